@@ -1,0 +1,89 @@
+#include "app/run.h"
+
+#include "pages/page_stage.h"
+#include "util/encoding.h"
+#include "util/files.h"
+#include "util/program_title.h"
+#include "util/text.h"
+#include "walk/walk.h"
+
+namespace quorvo {
+namespace {
+
+void SetCaption(const Host& host, std::string_view suffix) {
+  host.ui.SetCaption(ApplicationTitle(host.program) + Ansi(suffix));
+}
+
+void LoadSettingsIfNeeded(const Host& host, RunState& state) {
+  if (state.settings.ACTIF.empty()) {
+    ReadSettings(host.fs, SettingsFilePath(host.program), &state.settings);
+  }
+}
+
+// Stages 2 to 4: walk under the settings' filter, then write the page.
+void PageStage(const Host& host, RunState& state, PageKind kind, std::string_view caption) {
+  state.indexed_page_count = 0;
+  host.ui.SetBusy(true);
+  SetCaption(host, caption);
+  host.ui.Yield();
+  LoadSettingsIfNeeded(host, state);
+  const SiteSettings& s = state.settings;
+  const std::string output = s.REPERTOIRE + PageFileName(s, kind);
+  state.table.Clear();
+  Walk(host.fs, host.ui, s.REPERTOIRE, FilterOfCode(WalkCode(s), s.PERSO), &state.table);
+  // The previous page stays until the new one replaces it; it is never listed.
+  state.table.Erase(output);
+  WritePage(host, state, kind, output);
+}
+
+}  // namespace
+
+bool IsAutoSwitch(std::string_view argument_text) {
+  std::string upper = UpperCase(argument_text);
+  return upper == "/AUTO" || upper == "/A";
+}
+
+int StartUnattended(const Host& host, RunState& state) {
+  SetCaption(host, " - Indexation en cours");
+  host.ui.SetBusy(true);
+  host.ui.ShowStatusWindow();
+  return RunSequence(host, state);
+}
+
+int RunSequence(const Host& host, RunState& state) {
+  state.total_page_count = 0;
+  host.ui.SetBusy(true);
+  SetCaption(host, " - Préparation des répertoires");
+  host.ui.Yield();
+  LoadSettingsIfNeeded(host, state);
+  if (state.settings.ACTIF.empty()) {
+    host.ui.ShowMessage(Ansi("Le paramètre /auto ne peut pas être utilisé à la première utilisation !"));
+    host.ui.SetBusy(false);
+    return kRunRefused;
+  }
+  if (!DirectoryExists(host.fs, state.settings.REPERTOIRE)) {
+    host.ui.ShowMessage(Ansi("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...") +
+                        LineBreaks() + state.settings.REPERTOIRE);
+    host.ui.SetBusy(false);
+    return kRunRefused;
+  }
+  state.table.Clear();
+  Walk(host.fs, host.ui, state.settings.REPERTOIRE, CountingFilter(), &state.table);
+  state.total_page_count = state.table.size();
+  host.ui.Yield();
+
+  PageStage(host, state, PageKind::kRecent, " - Indexation en cours: Page 1");
+  host.ui.Yield();
+  PageStage(host, state, PageKind::kAll, " - Indexation en cours: Page 2");
+  host.ui.Yield();
+  PageStage(host, state, PageKind::kSearch, " - Indexation en cours: Page 3");
+
+  SetCaption(host, " - Indexation terminée");
+  host.ui.SetStatusText(" Fermeture du programme ");
+  host.ui.Yield();
+  host.ui.Yield();
+  host.ui.SetBusy(false);
+  return state.exit_status;
+}
+
+}  // namespace quorvo

@@ -1,0 +1,25 @@
+// The run: the switch test at start and the chain of four stages, counting the
+// site's pages and writing the three pages.
+#ifndef QUORVO_APP_RUN_H_
+#define QUORVO_APP_RUN_H_
+
+#include <string_view>
+
+#include "app/run_state.h"
+
+namespace quorvo {
+
+// True for "/auto" or "/A" in any letter case, with nothing before or after.
+bool IsAutoSwitch(std::string_view argument_text);
+
+// The unattended start: shows the status window and runs the whole chain.
+// Returns the exit status.
+int StartUnattended(const Host& host, RunState& state);
+
+// The chain of stages, from counting to the end of the run; also what the
+// parameters dialog starts. Returns the exit status.
+int RunSequence(const Host& host, RunState& state);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_APP_RUN_H_

@@ -1,0 +1,87 @@
+#include "app/run.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+TEST(AutoSwitchTest, OnlyTheSwitchAlone) {
+  for (const char* yes : {"/A", "/a", "/auto", "/AUTO", "/Auto"}) EXPECT_TRUE(IsAutoSwitch(yes)) << yes;
+  for (const char* no : {"/A ", " /a", "-a", "/auto x", "", "/au", "auto"}) {
+    EXPECT_FALSE(IsAutoSwitch(no)) << no;
+  }
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_.directory = "C:\\prog";
+    program_.base_name = "quorvo";
+    program_.major = 1;
+    fs_.AddDirectory("C:\\prog");
+    fs_.AddFile("C:\\prog\\meta_r.txt", "script();");
+  }
+  std::vector<std::string> Captions() {
+    std::vector<std::string> out;
+    for (const std::string& c : ui_.Texts(RecordingWindowSystem::Event::kCaption)) {
+      out.push_back(c.substr(std::string("quorvo v1.0.0").size()));
+    }
+    return out;
+  }
+
+  MemoryFileSystem fs_;
+  FixedClock clock_{DateTime{2024, 3, 6, 15, 30, 0}};
+  RecordingWindowSystem ui_;
+  ProgramInfo program_;
+  Host host_{fs_, clock_, ui_, program_};
+  RunState state_;
+};
+
+TEST_F(RunTest, FirstUseIsRefusedAndTouchesNoSite) {
+  fs_.AddFile("C:\\site\\a.htm", "");
+  EXPECT_EQ(StartUnattended(host_, state_), kRunRefused);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{" - Indexation en cours", Ansi(" - Préparation des répertoires")}));
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage),
+            (std::vector<std::string>{Ansi("Le paramètre /auto ne peut pas être utilisé à la première utilisation !")}));
+  EXPECT_TRUE(fs_.Exists("C:\\prog\\quorvo.INI"));  // the skeleton file
+  EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\prog\\.quorvo.INI.tmp"}));
+  EXPECT_TRUE(fs_.listed().empty());
+}
+
+TEST_F(RunTest, SavedSettingsRunTheWholeChain) {
+  fs_.AddFile("C:\\prog\\quorvo.INI",
+              "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\n"
+              "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=cgi-bin\r\nLIBRE=\r\nACTIF=0\r\n");
+  fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\index.htm", "", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\b.html", "", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\all.htm", "old all page", {2024, 3, 5});
+  EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{
+                            " - Indexation en cours", Ansi(" - Préparation des répertoires"),
+                            " - Indexation en cours: Page 1", " - Indexation en cours: Page 2",
+                            " - Indexation en cours: Page 3", Ansi(" - Indexation terminée")}));
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kStatus).back(), " Fermeture du programme ");
+  EXPECT_EQ(state_.total_page_count, 4);  // every page, the old output and index included
+  EXPECT_EQ(state_.indexed_page_count, 1);
+  for (const char* page : {"recent.htm", "all.htm", "search.htm"}) {
+    std::string content = fs_.Content(std::string("C:\\site\\") + page);
+    EXPECT_NE(content.find(Ansi("nombre total de 4 pages !")), std::string::npos) << page;
+    EXPECT_NE(content.find(Ansi(">1 pages indexées !")), std::string::npos) << page;
+  }
+  EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
+}
+
+TEST_F(RunTest, MissingBaseDirectoryIsRefusedBeforeAnyPage) {
+  fs_.AddFile("C:\\prog\\quorvo.INI", "REPERTOIRE=C:\\gone\\\r\nACTIF=0\r\nNEWS=recent.htm\r\n");
+  EXPECT_EQ(StartUnattended(host_, state_), kRunRefused);
+  auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("C:\\gone\\"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvo

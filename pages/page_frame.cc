@@ -1,0 +1,87 @@
+#include "pages/page_frame.h"
+
+#include <cmath>
+
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+const std::string kCellStart = "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">";
+
+}  // namespace
+
+void PageFrame::Head(std::string_view page_title, const std::vector<std::string>& head_insert) {
+  const std::string& maker = credits_.maker_site_address;
+  Line("<HTML>");
+  Line("<HEAD>");
+  Line("<TITLE>" + std::string(page_title) + "</TITLE>");
+  for (const std::string& line : head_insert) Line(line);
+  Line("<meta name=\"author\" content=\"" + credits_.author_credit + "\">");
+  Line("<meta name=\"GENERATOR\" CONTENT=\"" + title_ + "; " + credits_.maker_site_host + "\">");
+  Line("<meta name=\"copyright\" content=\"" + credits_.author_credit + "\">");
+  Line("<meta name=\"description\" content=\"Quorvo, le moteur gratuit des sites virtuels\">");
+  Line("<meta name=\"keywords\" content=\"moteur, cherche, search\">");
+  Line("</HEAD>");
+  Line("<BODY BACKGROUND=\"images/domaine.gif\" BGCOLOR=\"#FFEEEE\">");
+  Line("<FONT SIZE=\"1\"><A HREF=\"" + maker + "/Download/Internet/4.htm\">" + title_ +
+       "</A> by <A HREF=\"" + maker + "\">Kelvra</A></FONT><BR>");
+  Line("<CENTER><H2><FONT COLOR=\"#009900\">" + std::string(page_title) + "</FONT></H2></CENTER>");
+  Line(libre_);
+  Line("<HR>");
+}
+
+void PageFrame::ListStart() {
+  Line("<CENTER><TABLE>");
+  Line("<COL ALIGN=LEFT><COL ALIGN=LEFT><COL ALIGN=CENTER>");
+  Line("<TR>");
+  Line(Ansi("<TH ALIGN=LEFT>Page</TH><TH ALIGN=LEFT>Titre</TH><TH>Modifié le</TH></TR>"));
+}
+
+void PageFrame::ListRow(const PageEntry& e) {
+  Line("<TR>");
+  Line("<TD><A HREF=\"" + e.relative_link + "\">" + e.display_name + "</A></TD>");
+  Line("<TD>" + e.subdirectory_label + e.title + "</TD>");
+  Line("<TD>" + FormatShortDate(e.modified) + "</TD>");
+  Line("</TR>");
+}
+
+void PageFrame::ListEnd() { Line("</TABLE></CENTER><BR><BR>"); }
+
+void PageFrame::Closing(FooterKind kind, const DateTime& now, int64_t total, int64_t indexed,
+                        int64_t percentage) {
+  const std::string thanks = kCellStart + Ansi("Merci à ") + credits_.thanks_name + " pour son aide.</TD>";
+  const std::string script_credit =
+      kCellStart + Ansi("Le code source Javascript est diffusé librement par <A HREF=\"") +
+      credits_.script_author_site_address + "\">Orlimo</A></TD>";
+  const std::string indexed_cell = kCellStart + std::to_string(indexed) + Ansi(" pages indexées !</TD>");
+  const std::string percentage_cell =
+      kCellStart + std::to_string(percentage) + Ansi(" % de pages mises à jour !</TD>");
+  const std::string empty_cell = kCellStart + "</TD>";
+
+  Line(Ansi("Mis à jour le ") + FormatUpdateTime(now) +
+       " / Le site comptabilise un nombre total de " + std::to_string(total) + " pages !");
+  Line("<TABLE WIDTH=\"100%\">");
+  Line("<TR>");
+  Line(kind == FooterKind::kSearch ? script_credit : thanks);
+  Line(kind == FooterKind::kRecent ? indexed_cell : empty_cell);
+  Line("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"" + credits_.maker_site_address +
+       "\">Kelvra</A></TD>");
+  Line("</TR>");
+  Line("<TR>");
+  Line(Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\"><A HREF=\"Javascript:history.go(-1)\">Retour à la page précédente</A></TD>"));
+  Line(kind == FooterKind::kRecent ? percentage_cell : indexed_cell);
+  Line("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"index.html\">Index principal</A></TD>");
+  Line("</TR>");
+  Line("</TABLE>");
+  Line("</BODY>");
+  Line("</HTML>");
+}
+
+int64_t UpdatedPercentage(int64_t indexed, int64_t total) {
+  if (total == 0) return 0;
+  double share = static_cast<double>(indexed) / static_cast<double>(total) * 100.0;
+  return static_cast<int64_t>(std::nearbyint(share));
+}
+
+}  // namespace quorvo

@@ -1,0 +1,52 @@
+// The frame shared by the three generated pages: head, banner, title block,
+// the list table of the two list pages, and the closing with its footer.
+#ifndef QUORVO_PAGES_PAGE_FRAME_H_
+#define QUORVO_PAGES_PAGE_FRAME_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pages/credits.h"
+#include "pages/page_reading.h"
+#include "platform/file_system.h"
+#include "util/date_time.h"
+
+namespace quorvo {
+
+enum class FooterKind { kRecent, kAll, kSearch };
+
+class PageFrame {
+ public:
+  // Writes to `out`; `application_title` and `libre` (the text under the
+  // title) go into the head.
+  PageFrame(LineWriter& out, const Credits& credits, std::string application_title,
+            std::string libre)
+      : out_(out), credits_(credits), title_(std::move(application_title)), libre_(std::move(libre)) {}
+
+  // The head and title block; `head_insert` follows the title line.
+  void Head(std::string_view page_title, const std::vector<std::string>& head_insert = {});
+  void ListStart();
+  void ListRow(const PageEntry& entry);
+  void ListEnd();
+  // The update line and the footer; `percentage` is used by the recent kind.
+  void Closing(FooterKind kind, const DateTime& now, int64_t total, int64_t indexed,
+               int64_t percentage = 0);
+
+ private:
+  void Line(std::string_view text) { out_.WriteLine(text); }
+
+  LineWriter& out_;
+  const Credits& credits_;
+  std::string title_;
+  std::string libre_;
+};
+
+// The share of listed pages in percent, rounded half to even; 0 when nothing
+// was counted.
+int64_t UpdatedPercentage(int64_t indexed, int64_t total);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PAGES_PAGE_FRAME_H_

@@ -1,0 +1,57 @@
+// How a page stage reads its rows: the date window, the copy test, the title
+// and keywords of a page, and the link, name and label a listed page gets.
+#ifndef QUORVO_PAGES_PAGE_READING_H_
+#define QUORVO_PAGES_PAGE_READING_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/window_system.h"
+#include "util/date_time.h"
+#include "walk/page_table.h"
+
+namespace quorvo {
+
+// Midnight of the run's day; Sunday and Monday fall back to the Saturday
+// before.
+DateTime ReferenceDay(const DateTime& now);
+
+// The start of a window of `days` days: midnight `days` calendar days before
+// the reference day. A page is listed when it is strictly later.
+DateTime WindowStart(const DateTime& reference_day, int days);
+
+// Whether the row is listed: its name, less its last four characters, does
+// not begin with "COPIE DE " in any letter case, and its date is strictly
+// later than `window_start`.
+bool RowListed(const PageRow& row, const DateTime& window_start);
+
+// The text of the first <TITLE> (any letter case) up to the next "<", pieces
+// of several lines joined by one blank; a later <TITLE> starts over. Reads no
+// further than the end of the title. Trimmed of blanks.
+std::string ReadTitle(LineReader& page);
+
+// The content of the keywords meta, pieces of several lines trimmed and joined
+// by one blank; empty when the page has none.
+std::string ReadKeywords(LineReader& page);
+
+struct PageEntry {
+  std::string display_name;        // the file name less its extension
+  std::string relative_link;       // the path less the base directory
+  std::string subdirectory_label;  // empty, or the folder's name and " / "
+  std::string title;
+  DateTime modified;
+};
+
+// The entry of a listed row under the base directory `repertoire`.
+PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string title);
+
+// Opens the page and reads its title or keywords, converting a UTF-8 text to
+// Windows-1252; a page that cannot be opened or read gives empty text and a
+// warning.
+std::string PageTitle(FileSystem& fs, WindowSystem& ui, const std::string& path);
+std::string PageKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PAGES_PAGE_READING_H_

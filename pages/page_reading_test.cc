@@ -1,0 +1,138 @@
+#include "pages/page_reading.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+std::string Title(const std::string& page) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\p.htm", page);
+  std::string err;
+  return ReadTitle(*fs.OpenForReading("C:\\p.htm", &err));
+}
+
+std::string Keywords(const std::string& page) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\p.htm", page);
+  std::string err;
+  return ReadKeywords(*fs.OpenForReading("C:\\p.htm", &err));
+}
+
+TEST(PageReadingTest, ReferenceDayAndWindow) {
+  struct Case {
+    DateTime now;
+    DateTime start;  // of the four-day window
+  } cases[] = {
+      {{2024, 3, 6, 15, 0, 0}, {2024, 3, 2}},   // Wednesday: the Saturday before
+      {{2024, 3, 7, 0, 0, 1}, {2024, 3, 3}},    // Thursday: the Sunday before
+      {{2024, 3, 10, 12, 0, 0}, {2024, 3, 5}},  // Sunday: as on Saturday the 9th
+      {{2024, 3, 11, 8, 0, 0}, {2024, 3, 5}},   // Monday: the same
+      {{2024, 3, 9, 23, 59, 59}, {2024, 3, 5}}, // Saturday
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowStart(ReferenceDay(c.now), 4), c.start) << c.now.day;
+  }
+  EXPECT_EQ(WindowStart(ReferenceDay({2025, 1, 2, 10, 0, 0}), 300), (DateTime{2024, 3, 8}));
+}
+
+TEST(PageReadingTest, RowTest) {
+  const DateTime start{2024, 3, 2};
+  struct Case {
+    const char* name;
+    DateTime modified;
+    bool listed;
+  } cases[] = {
+      {"page.htm", {2024, 3, 2, 0, 0, 0}, false},  // exactly at the start
+      {"page.htm", {2024, 3, 2, 0, 0, 1}, true},
+      {"page.htm", {2030, 1, 1}, true},            // the future is listed
+      {"Copie de accueil.htm", {2024, 3, 5}, false},
+      {"COPIE DE x.htm", {2024, 3, 5}, false},
+      {"copie de x.htm", {2024, 3, 5}, false},
+      {"Copie des pages.htm", {2024, 3, 5}, true},
+      {"copie de.htm", {2024, 3, 5}, true},        // too short to match
+  };
+  for (const Case& c : cases) {
+    PageRow row{std::string("C:\\site\\") + c.name, c.modified};
+    EXPECT_EQ(RowListed(row, start), c.listed) << c.name << " " << c.modified.second;
+  }
+  EXPECT_FALSE(RowListed(PageRow{"C:\\x.htm", std::nullopt}, start));
+}
+
+TEST(PageReadingTest, TitleReader) {
+  struct Case {
+    const char* name;
+    std::string page;
+    std::string title;
+  } cases[] = {
+      {"one line, lower case tag", "<html><title>Mon site</title>", "Mon site"},
+      {"over lines", "<TITLE>\r\nMon\r\nsite\r\n</TITLE>", "Mon site"},
+      {"empty line between", "<TITLE>\r\nMon\r\n\r\nsite</TITLE>", "Mon  site"},
+      {"stops at the first <", "<TITLE>A<B>b</B></TITLE>", "A"},
+      {"no title", "<HTML>\r\n<BODY>x</BODY>", ""},
+      {"no closing", "<TITLE> a \r\n b ", "a b"},
+      {"tabs stay", "<TITLE>\ta\t</TITLE>", "\ta\t"},
+      {"attributes are not a tag", "<TITLE lang=fr>x</TITLE>", ""},
+      {"a later <TITLE> restarts the line", "<TITLE>A\r\nnoise <TITLE>B</TITLE>", "A B"},
+      {"references pass", "<TITLE>Caf&eacute;</TITLE>", "Caf&eacute;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Title(c.page), c.title) << c.name;
+}
+
+TEST(PageReadingTest, KeywordReader) {
+  struct Case {
+    const char* name;
+    std::string page;
+    std::string keywords;
+  } cases[] = {
+      {"one line", "<meta name=\"keywords\" content=\"plan, site\">", "plan, site"},
+      {"case kept", "<META NAME=\"KEYWORDS\" CONTENT=\"Rome, Été\">", "Rome, Été"},
+      {"three lines", "<META NAME=\"keywords\" CONTENT=\" a,\r\n  b,  \r\n c \">", "a, b, c"},
+      {"empty content", "<META NAME=\"keywords\" CONTENT=\"\">", ""},
+      {"> alone on the next line", "<META NAME=\"keywords\" CONTENT=\"x\r\n>\r\n", "x"},
+      {"no > at all", "<META NAME=\"keywords\" CONTENT=\"a\r\nb\r\nc", "a b c"},
+      {"other spelling not found", "<META NAME=keywords CONTENT=\"a\">", ""},
+      {"none", "<HTML></HTML>", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Keywords(c.page), c.keywords) << c.name;
+}
+
+TEST(PageReadingTest, EntryForming) {
+  struct Case {
+    const char* base;
+    const char* path;
+    const char* name;
+    const char* link;
+    const char* label;
+  } cases[] = {
+      {"C:\\site\\", "C:\\site\\Photos.HTM", "Photos", "Photos.HTM", ""},
+      {"C:\\site\\", "C:\\site\\voyages\\rome.htm", "rome", "voyages\\rome.htm", "voyages / "},
+      {"C:\\site\\", "C:\\site\\voyages\\2024\\rome.htm", "rome", "voyages\\2024\\rome.htm", "2024 / "},
+      {"D:\\", "D:\\x.htm", "x", "x.htm", ""},
+      {"/srv/site\\", "/srv/site\\a\\b.htm", "b", "a\\b.htm", "a / "},
+  };
+  for (const Case& c : cases) {
+    PageEntry e = MakeEntry(PageRow{c.path, DateTime{2024, 3, 5}}, c.base, "T");
+    EXPECT_EQ(e.display_name, c.name) << c.path;
+    EXPECT_EQ(e.relative_link, c.link) << c.path;
+    EXPECT_EQ(e.subdirectory_label, c.label) << c.path;
+    EXPECT_EQ(e.title, "T");
+  }
+}
+
+TEST(PageReadingTest, PageTitleConvertsUtf8AndWarnsOnUnreadablePages) {
+  MemoryFileSystem fs;
+  RecordingWindowSystem ui;
+  fs.AddFile("C:\\u.htm", "<title>\xC3\xA9t\xC3\xA9</title>");
+  fs.AddFile("C:\\w.htm", "<title>\xE9t\xE9</title>");
+  EXPECT_EQ(PageTitle(fs, ui, "C:\\u.htm"), "\xE9t\xE9");
+  EXPECT_EQ(PageTitle(fs, ui, "C:\\w.htm"), "\xE9t\xE9");
+  EXPECT_EQ(PageTitle(fs, ui, "C:\\gone.htm"), "");
+  EXPECT_EQ(ui.Texts(RecordingWindowSystem::Event::kWarning).size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvo

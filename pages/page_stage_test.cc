@@ -1,0 +1,143 @@
+#include "pages/page_stage.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+class PageStageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_.directory = "C:\\prog";
+    program_.base_name = "quorvo";
+    program_.major = 1;
+    fs_.AddDirectory("C:\\prog");
+    fs_.AddDirectory("C:\\site");
+    state_.settings = {"search.htm", "all.htm", "recent.htm", "C:\\site\\", "1", "0", "1", "1",
+                       "cgi-bin", "", "0"};
+    state_.total_page_count = 8;
+  }
+  // Adds a page and its row.
+  void Page(const std::string& rel, const std::string& content, DateTime modified) {
+    fs_.AddFile("C:\\site\\" + rel, content, modified);
+    rows_.push_back(PageRow{"C:\\site\\" + rel, modified});
+  }
+  std::vector<std::string> Lines(const std::string& path) {
+    std::string content = fs_.Content(path);
+    if (content.empty()) ADD_FAILURE() << path << " was not written";
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t at; (at = content.find("\r\n", start)) != std::string::npos; start = at + 2) {
+      lines.push_back(content.substr(start, at - start));
+    }
+    return lines;
+  }
+  void Write(PageKind kind, const std::string& name) {
+    state_.table.Assign(rows_);
+    state_.indexed_page_count = 0;
+    WritePage(host_, state_, kind, "C:\\site\\" + name);
+  }
+
+  MemoryFileSystem fs_;
+  FixedClock clock_{DateTime{2024, 3, 6, 15, 30, 0}};  // a Wednesday
+  RecordingWindowSystem ui_;
+  ProgramInfo program_;
+  Host host_{fs_, clock_, ui_, program_};
+  RunState state_;
+  std::vector<PageRow> rows_;
+};
+
+TEST_F(PageStageTest, RecentPageListsTheWindowAndOpensNothingElse) {
+  Page("new.htm", "<title>Neuf</title>", {2024, 3, 5, 8, 0, 0});
+  Page("voyages\\rome.htm", "<title>Rome</title>", {2024, 3, 2, 0, 0, 1});
+  Page("old.htm", "<title>Vieux</title>", {2024, 3, 2, 0, 0, 0});
+  Page("Copie de new.htm", "<title>Copie</title>", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\recent.htm", "previous");
+  Write(PageKind::kRecent, "recent.htm");
+  EXPECT_EQ(state_.indexed_page_count, 2);
+  EXPECT_EQ(state_.exit_status, kRunCompleted);
+  EXPECT_EQ(fs_.opened(), (std::vector<std::string>{"C:\\site\\new.htm", "C:\\site\\voyages\\rome.htm"}));
+  std::vector<std::string> l = Lines("C:\\site\\recent.htm");
+  EXPECT_EQ(l[2], Ansi("<TITLE>Nouvelles pages (ou modifiées)</TITLE>"));
+  EXPECT_EQ(l[20], "<TD>Neuf</TD>");
+  EXPECT_EQ(l[25], "<TD>voyages / Rome</TD>");
+  EXPECT_EQ(l[28 + 1 + 4], Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">2 pages indexées !</TD>"));
+  EXPECT_EQ(l[28 + 1 + 9], Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">25 % de pages mises à jour !</TD>"));
+  // The page went through a dot-named file that no longer exists.
+  EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\site\\.recent.htm.tmp"}));
+  EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.tmp"));
+}
+
+TEST_F(PageStageTest, AllPagesWindowIs300Days) {
+  Page("a.htm", "<title>A</title>", {2023, 5, 11, 12, 0, 0});  // 300 days before the reference day
+  Page("b.htm", "<title>B</title>", {2023, 5, 10, 23, 59, 59});
+  Write(PageKind::kAll, "all.htm");
+  EXPECT_EQ(state_.indexed_page_count, 1);
+  EXPECT_EQ(Lines("C:\\site\\all.htm")[2], "<TITLE>Velmora - Index</TITLE>");
+}
+
+TEST_F(PageStageTest, UnwritablePageKeepsThePreviousOneAndSaysSo) {
+  Page("a.htm", "", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\recent.htm", "previous");
+  fs_.FailOn(MemoryFileSystem::Op::kWrite, "C:\\site\\.recent.htm.tmp");
+  Write(PageKind::kRecent, "recent.htm");
+  EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous");
+  EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.tmp"));
+  EXPECT_EQ(state_.exit_status, kPageNotWritten);
+  auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind(Ansi("Je ne peux pas écrire le fichier: C:\\site\\recent.htm\r\n\r\n"), 0), 0u);
+}
+
+TEST_F(PageStageTest, EngineRecords) {
+  PageEntry sub{"plan", "sub\\plan.htm", "sub / ", "Plan du site", {}};
+  EXPECT_EQ(EngineRecord(sub, "plan site"), "sub\\plan.htm~sub / Plan du site|plan site*");
+  PageEntry top{"plan", "plan.htm", "", "Le \"plan\"", {}};
+  EXPECT_EQ(EngineRecord(top, "a \"b\""), "plan.htm~Le &quot;plan&quot;|a &quot;b&quot;*");
+}
+
+TEST_F(PageStageTest, SearchPageRecordsAndScript) {
+  fs_.AddFile("C:\\prog\\meta_r.txt", "\r\nvar a;\r\n   \r\nvar b;\r\n\r\n");
+  Page("a.htm", "<title>A / B</title>", {2024, 3, 5});
+  Page("k.htm", "<title>K</title>\r\n<META NAME=\"KEYWORDS\" CONTENT=\"x,, y\">", {2024, 3, 5});
+  Page("sub\\u.htm", "<title>\xC3\xA9t\xC3\xA9</title><meta name=\"keywords\" content=\"\xC3\xA9, b\">",
+       {2024, 3, 5});
+  Page("old.htm", "<title>Old</title>", {2022, 7, 15, 0, 0, 0});
+  Write(PageKind::kSearch, "search.htm");
+  std::vector<std::string> l = Lines("C:\\site\\search.htm");
+  EXPECT_EQ(l[2], "<TITLE> - Moteur de recherche -</TITLE>");
+  EXPECT_EQ(l[3 + 8], "    if  (navigator.javaEnabled() || document.getElementById)");
+  EXPECT_EQ(l[3 + 19], "    <META HTTP-EQUIV=\"Refresh\" CONTENT=\"1; URL =all.htm\">");
+  const size_t form = 3 + 21 + 11;  // notice line
+  EXPECT_EQ(l[form + 1], "<form name=\"database\">");
+  EXPECT_EQ(l[form + 3], "a.htm~A / B|A B*");
+  EXPECT_EQ(l[form + 4], "k.htm~K|x y*");
+  EXPECT_EQ(l[form + 5], "sub\\u.htm~sub / \xE9t\xE9|\xE9 b*");
+  EXPECT_EQ(l[form + 6], "\">");
+  EXPECT_EQ(l[form + 9], "var a;");
+  EXPECT_EQ(l[form + 10], "var b;");
+  EXPECT_EQ(l[form + 11].rfind(Ansi("Mis à jour le "), 0), 0u);
+  EXPECT_EQ(state_.indexed_page_count, 3);
+  EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
+}
+
+TEST_F(PageStageTest, SearchPageWithoutScriptIsStillWritten) {
+  Write(PageKind::kSearch, "search.htm");
+  std::vector<std::string> l = Lines("C:\\site\\search.htm");
+  const size_t form = 3 + 21 + 11;
+  EXPECT_EQ(l[form + 3], "\">");
+  EXPECT_EQ(l[form + 6], "");  // the empty script line
+  EXPECT_EQ(l.back(), "</HTML>");
+  auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], Ansi("Je ne trouve pas le fichier: C:\\prog\\meta_r.txt\r\n\r\nSi vous l'avez "
+                              "effacé par erreur: créez un nouveau site et copiez le fichier manquant "
+                              "dans le répertoire actuel..."));
+  EXPECT_EQ(state_.exit_status, kRunCompleted);
+}
+
+}  // namespace
+}  // namespace quorvo

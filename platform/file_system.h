@@ -1,0 +1,83 @@
+// The file system as the system sees it: Windows-style paths in Windows-1252,
+// "\" being the separator. Every failure comes back as false with a message
+// that names the path.
+#ifndef QUORVO_PLATFORM_FILE_SYSTEM_H_
+#define QUORVO_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/date_time.h"
+
+namespace quorvo {
+
+enum class EntryKind { kFile, kDirectory, kOther };
+
+// One name of a directory listing; links are reported as what they point to,
+// kOther standing also for a link whose target cannot be read.
+struct DirEntry {
+  std::string name;
+  EntryKind kind = EntryKind::kFile;
+};
+
+struct EntryInfo {
+  EntryKind kind = EntryKind::kFile;
+  DateTime modified;      // local time, cut to the second
+  uint64_t device = 0;    // device and inode tell one directory from another
+  uint64_t inode = 0;
+};
+
+// Reads a text file line by line. CR LF, a lone LF and a lone CR each end a
+// line; a last line without an end counts.
+class LineReader {
+ public:
+  virtual ~LineReader() = default;
+  // The next line without its end, or false at the end of the file or on a
+  // read error (then failed() is true).
+  virtual bool ReadLine(std::string* line) = 0;
+  virtual bool failed() const = 0;
+};
+
+// Writes a text file line by line, each line followed by CR LF.
+class LineWriter {
+ public:
+  virtual ~LineWriter() = default;
+  virtual void WriteLine(std::string_view line) = 0;
+  // Writes out what is buffered and closes; false with a message when any
+  // write failed.
+  virtual bool Close(std::string* err) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The names in a directory, the entries for itself and its parent left out.
+  // Names that cannot be paths of this system are not returned; a warning
+  // naming each is added to `warnings`. False when the directory cannot be
+  // listed.
+  virtual bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
+                             std::vector<std::string>* warnings, std::string* err) = 0;
+
+  // The kind, date and identity of an entry, links followed.
+  virtual bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) = 0;
+
+  virtual bool RemoveFile(std::string_view path, std::string* err) = 0;
+
+  // Replaces `to` by `from` in one step.
+  virtual bool Rename(std::string_view from, std::string_view to, std::string* err) = 0;
+
+  // Null, with a message, when the file cannot be opened.
+  virtual std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) = 0;
+
+  // Creates the file empty, replacing one that exists; null, with a message,
+  // when it cannot be created.
+  virtual std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) = 0;
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PLATFORM_FILE_SYSTEM_H_

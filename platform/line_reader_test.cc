@@ -1,0 +1,41 @@
+#include "platform/memory_file_system.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvo {
+namespace {
+
+std::vector<std::string> Lines(const std::string& content) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\f.txt", content);
+  std::string err;
+  auto reader = fs.OpenForReading("C:\\f.txt", &err);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader->ReadLine(&line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(LineReaderTest, EveryLineEndCounts) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Lines(""), V{});
+  EXPECT_EQ(Lines("a\r\nb\r\n"), (V{"a", "b"}));
+  EXPECT_EQ(Lines("a\nb"), (V{"a", "b"}));
+  EXPECT_EQ(Lines("a\rb\r"), (V{"a", "b"}));
+  EXPECT_EQ(Lines("a\r\n\r\nb"), (V{"a", "", "b"}));
+  EXPECT_EQ(Lines("a\n\rb"), (V{"a", "", "b"}));
+}
+
+TEST(LineReaderTest, LinesLongerThanTheBuffer) {
+  std::string big(200000, 'x');
+  auto lines = Lines(big + "\r\n" + big + "\r");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], big);
+  EXPECT_EQ(lines[1], big);
+  // A CR LF pair cut by the buffer's edge is still one line end.
+  std::string edge(64 * 1024 - 1, 'y');
+  EXPECT_EQ(Lines(edge + "\r\nz").size(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvo

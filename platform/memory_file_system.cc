@@ -1,0 +1,199 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/line_reader.h"
+#include "util/text.h"
+
+namespace quorvo {
+namespace {
+
+class StringLineReader : public ChunkedLineReader {
+ public:
+  explicit StringLineReader(std::string content) : content_(std::move(content)) {}
+
+ protected:
+  long Fill(char* buf, size_t capacity) override {
+    size_t n = std::min(capacity, content_.size() - pos_);
+    std::memcpy(buf, content_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string content_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+class MemoryFileSystem::Writer : public LineWriter {
+ public:
+  Writer(MemoryFileSystem* fs, std::string key) : fs_(fs), key_(std::move(key)) {}
+  void WriteLine(std::string_view line) override {
+    if (fs_->Fails(Op::kWrite, key_)) failed_ = true;
+    Node* node = fs_->Find(key_);
+    if (node == nullptr) return;
+    node->content.append(line);
+    node->content.append("\r\n");
+  }
+  bool Close(std::string* err) override {
+    if (failed_) *err = key_ + ": write failed";
+    return !failed_;
+  }
+
+ private:
+  MemoryFileSystem* fs_;
+  std::string key_;
+  bool failed_ = false;
+};
+
+std::string MemoryFileSystem::Key(std::string_view path) {
+  std::string key(path);
+  while (key.size() > 1 && key.back() == '\\') key.pop_back();
+  return key;
+}
+
+bool MemoryFileSystem::Fails(Op op, std::string_view path) const {
+  return failures_.count({op, Key(path)}) != 0;
+}
+
+MemoryFileSystem::Node* MemoryFileSystem::Find(std::string_view path) {
+  auto it = nodes_.find(Key(path));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+void MemoryFileSystem::AddDirectory(std::string_view path) {
+  std::string key = Key(path);
+  if (key.empty()) return;
+  std::string_view parent = DirectoryPart(key);
+  if (!parent.empty() && parent != key) AddDirectory(parent);
+  Node& node = nodes_[key];
+  if (node.inode == 0) node.inode = next_inode_++;
+  node.kind = EntryKind::kDirectory;
+}
+
+void MemoryFileSystem::AddFile(std::string_view path, std::string_view content, DateTime modified) {
+  std::string key = Key(path);
+  std::string_view parent = DirectoryPart(key);
+  if (!parent.empty()) AddDirectory(parent);
+  Node& node = nodes_[key];
+  if (node.inode == 0) node.inode = next_inode_++;
+  node.kind = EntryKind::kFile;
+  node.content = std::string(content);
+  node.modified = modified;
+}
+
+void MemoryFileSystem::AddOther(std::string_view path) {
+  std::string key = Key(path);
+  std::string_view parent = DirectoryPart(key);
+  if (!parent.empty()) AddDirectory(parent);
+  Node& node = nodes_[key];
+  node.inode = next_inode_++;
+  node.kind = EntryKind::kOther;
+}
+
+bool MemoryFileSystem::Exists(std::string_view path) const { return nodes_.count(Key(path)) != 0; }
+
+std::string MemoryFileSystem::Content(std::string_view path) const {
+  auto it = nodes_.find(Key(path));
+  return it == nodes_.end() ? std::string() : it->second.content;
+}
+
+std::vector<std::string> MemoryFileSystem::Paths() const {
+  std::vector<std::string> out;
+  for (const auto& [key, node] : nodes_) out.push_back(key);
+  return out;
+}
+
+void MemoryFileSystem::FailOn(Op op, std::string_view path) { failures_.insert({op, Key(path)}); }
+
+bool MemoryFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
+                                     std::vector<std::string>* /*warnings*/, std::string* err) {
+  std::string key = Key(path);
+  listed_.push_back(key);
+  Node* dir = Find(key);
+  if (dir == nullptr || dir->kind != EntryKind::kDirectory || Fails(Op::kList, key)) {
+    *err = key + ": cannot list the directory";
+    return false;
+  }
+  std::string prefix = key + "\\";
+  entries->clear();
+  for (auto it = nodes_.lower_bound(prefix); it != nodes_.end(); ++it) {
+    const std::string& name = it->first;
+    if (name.compare(0, prefix.size(), prefix) != 0) break;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (rest.find('\\') != std::string_view::npos) continue;
+    entries->push_back({std::string(rest), it->second.kind});
+  }
+  return true;
+}
+
+bool MemoryFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::string* err) {
+  Node* node = Find(path);
+  if (node == nullptr || Fails(Op::kInfo, path)) {
+    *err = Key(path) + ": no such entry";
+    return false;
+  }
+  info->kind = node->kind;
+  info->modified = node->modified;
+  info->device = 1;
+  info->inode = node->inode;
+  return true;
+}
+
+bool MemoryFileSystem::RemoveFile(std::string_view path, std::string* err) {
+  Node* node = Find(path);
+  if (node == nullptr || node->kind == EntryKind::kDirectory || Fails(Op::kRemove, path)) {
+    *err = Key(path) + ": cannot remove";
+    return false;
+  }
+  removed_.push_back(Key(path));
+  nodes_.erase(Key(path));
+  return true;
+}
+
+bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
+  Node* source = Find(from);
+  Node* target = Find(to);
+  if (source == nullptr || (target != nullptr && target->kind == EntryKind::kDirectory) ||
+      Fails(Op::kRename, to)) {
+    *err = Key(to) + ": cannot rename";
+    return false;
+  }
+  Node moved = *source;
+  nodes_.erase(Key(from));
+  nodes_[Key(to)] = moved;
+  return true;
+}
+
+std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view path, std::string* err) {
+  opened_.push_back(Key(path));
+  Node* node = Find(path);
+  if (node == nullptr || node->kind != EntryKind::kFile || Fails(Op::kRead, path)) {
+    *err = Key(path) + ": cannot open";
+    return nullptr;
+  }
+  return std::make_unique<StringLineReader>(node->content);
+}
+
+std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std::string* err) {
+  std::string key = Key(path);
+  Node* node = Find(key);
+  std::string_view parent = DirectoryPart(key);
+  Node* dir = parent.empty() ? nullptr : Find(parent);
+  if ((node != nullptr && node->kind != EntryKind::kFile) || dir == nullptr ||
+      dir->kind != EntryKind::kDirectory || Fails(Op::kCreate, key)) {
+    *err = key + ": cannot create";
+    return nullptr;
+  }
+  created_.push_back(key);
+  Node& file = nodes_[key];
+  if (file.inode == 0) file.inode = next_inode_++;
+  file.kind = EntryKind::kFile;
+  file.content.clear();
+  return std::make_unique<Writer>(this, key);
+}
+
+}  // namespace quorvo

@@ -1,0 +1,70 @@
+// A file system held in memory for tests. It records what the code under test
+// did, and can be told to fail one operation on one path.
+#ifndef QUORVO_PLATFORM_MEMORY_FILE_SYSTEM_H_
+#define QUORVO_PLATFORM_MEMORY_FILE_SYSTEM_H_
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace quorvo {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  enum class Op { kList, kInfo, kRemove, kRename, kRead, kCreate, kWrite };
+
+  // Adds a directory and its missing parents. Paths take no trailing "\".
+  void AddDirectory(std::string_view path);
+  // Adds or replaces a file, adding its missing parent directories.
+  void AddFile(std::string_view path, std::string_view content, DateTime modified = {});
+  // Adds an entry that is neither file nor directory (a FIFO, a dangling link).
+  void AddOther(std::string_view path);
+
+  bool Exists(std::string_view path) const;
+  // The content of a file; empty when there is none.
+  std::string Content(std::string_view path) const;
+  // Every path held, in order.
+  std::vector<std::string> Paths() const;
+
+  // Makes `op` on `path` fail from now on.
+  void FailOn(Op op, std::string_view path);
+
+  // What happened, in order.
+  const std::vector<std::string>& listed() const { return listed_; }
+  const std::vector<std::string>& opened() const { return opened_; }
+  const std::vector<std::string>& created() const { return created_; }
+  const std::vector<std::string>& removed() const { return removed_; }
+
+  bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
+                     std::vector<std::string>* warnings, std::string* err) override;
+  bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
+  bool RemoveFile(std::string_view path, std::string* err) override;
+  bool Rename(std::string_view from, std::string_view to, std::string* err) override;
+  std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
+  std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) override;
+
+ private:
+  struct Node {
+    EntryKind kind = EntryKind::kFile;
+    std::string content;
+    DateTime modified;
+    uint64_t inode = 0;
+  };
+  class Writer;
+
+  static std::string Key(std::string_view path);
+  bool Fails(Op op, std::string_view path) const;
+  Node* Find(std::string_view path);
+
+  std::map<std::string, Node> nodes_;
+  std::set<std::pair<Op, std::string>> failures_;
+  uint64_t next_inode_ = 1;
+  std::vector<std::string> listed_, opened_, created_, removed_;
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PLATFORM_MEMORY_FILE_SYSTEM_H_

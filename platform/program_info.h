@@ -1,0 +1,25 @@
+// What the program knows of itself: its argument text, where it lives, its
+// version.
+#ifndef QUORVO_PLATFORM_PROGRAM_INFO_H_
+#define QUORVO_PLATFORM_PROGRAM_INFO_H_
+
+#include <string>
+
+namespace quorvo {
+
+struct ProgramInfo {
+  std::string arguments;  // the arguments joined by one blank, Windows-1252
+  std::string directory;  // the executable's directory as a system path, no trailing "\"
+  std::string base_name;  // the executable's file name without extension
+  int major = 0;
+  int minor = 0;
+  int revision = 0;
+};
+
+// The running program's information: the directory read from /proc/self/exe
+// (falling back on argv[0]), the version of the build.
+ProgramInfo CurrentProgramInfo(int argc, char** argv);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PLATFORM_PROGRAM_INFO_H_

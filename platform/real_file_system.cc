@@ -1,0 +1,241 @@
+#include "platform/real_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "platform/line_reader.h"
+#include "util/encoding.h"
+#include "util/text.h"
+
+namespace quorvo {
+namespace {
+
+std::string Failure(std::string_view path, int error) {
+  return std::string(path) + ": " + std::strerror(error);
+}
+
+// A name that cannot be converted, shown with its odd bytes as \xNN.
+std::string Printable(std::string_view host_name) {
+  std::string out;
+  for (unsigned char c : host_name) {
+    if (c >= 0x20 && c < 0x7F) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return EntryKind::kDirectory;
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  return EntryKind::kOther;
+}
+
+DateTime LocalTime(time_t t) {
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  DateTime d;
+  d.year = tm.tm_year + 1900;
+  d.month = tm.tm_mon + 1;
+  d.day = tm.tm_mday;
+  d.hour = tm.tm_hour;
+  d.minute = tm.tm_min;
+  d.second = tm.tm_sec;
+  return d;
+}
+
+class FdLineReader : public ChunkedLineReader {
+ public:
+  explicit FdLineReader(int fd) : fd_(fd) {}
+  ~FdLineReader() override { ::close(fd_); }
+
+ protected:
+  long Fill(char* buf, size_t capacity) override {
+    for (;;) {
+      ssize_t n = ::read(fd_, buf, capacity);
+      if (n < 0 && errno == EINTR) continue;
+      return static_cast<long>(n);
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+class FdLineWriter : public LineWriter {
+ public:
+  FdLineWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~FdLineWriter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void WriteLine(std::string_view line) override {
+    buffer_.append(line);
+    buffer_.append("\r\n");
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  bool Close(std::string* err) override {
+    Flush();
+    if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
+    if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+    fd_ = -1;
+    if (error_ != 0) *err = Failure(path_, error_);
+    return error_ == 0;
+  }
+
+ private:
+  static constexpr size_t kFlushSize = 256 * 1024;
+  void Flush() {
+    size_t done = 0;
+    while (error_ == 0 && done < buffer_.size()) {
+      ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+      if (n < 0) {
+        if (errno != EINTR) error_ = errno;
+        continue;
+      }
+      done += static_cast<size_t>(n);
+    }
+    buffer_.clear();
+  }
+
+  int fd_;
+  std::string path_;
+  std::string buffer_;
+  int error_ = 0;
+};
+
+}  // namespace
+
+std::string HostPath(std::string_view path) {
+  std::string host = Utf8FromCp1252(path);
+  std::replace(host.begin(), host.end(), '\\', '/');
+  return host;
+}
+
+std::optional<std::string> SystemName(std::string_view host_name) {
+  std::optional<std::string> name = Cp1252FromUtf8(host_name);
+  if (!name) return std::nullopt;
+  for (unsigned char c : *name) {
+    if (c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr) return std::nullopt;
+  }
+  return name;
+}
+
+bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
+                                   std::vector<std::string>* warnings, std::string* err) {
+  std::string host = HostPath(path);
+  if (host.empty()) host = ".";
+  DIR* dir = ::opendir(host.c_str());
+  if (dir == nullptr) {
+    *err = Failure(path, errno);
+    return false;
+  }
+  entries->clear();
+  std::string dir_text(path);
+  if (!dir_text.empty() && dir_text.back() != '\\') dir_text += '\\';
+  errno = 0;
+  while (struct dirent* e = ::readdir(dir)) {
+    std::string_view host_name = e->d_name;
+    if (host_name == "." || host_name == "..") continue;
+    std::optional<std::string> name = SystemName(host_name);
+    if (!name) {
+      warnings->push_back(Ansi("Nom ignoré (illisible pour le système) : ") + dir_text +
+                          Printable(host_name));
+      continue;
+    }
+    EntryKind kind;
+    if (e->d_type == DT_DIR) {
+      kind = EntryKind::kDirectory;
+    } else if (e->d_type == DT_REG) {
+      kind = EntryKind::kFile;
+    } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      kind = ::fstatat(dirfd(dir), e->d_name, &st, 0) == 0 ? KindOf(st.st_mode) : EntryKind::kOther;
+    } else {
+      kind = EntryKind::kOther;
+    }
+    entries->push_back({std::move(*name), kind});
+  }
+  int error = errno;
+  ::closedir(dir);
+  if (error != 0) {
+    *err = Failure(path, error);
+    return false;
+  }
+  // Host listings come in no useful order; give one that does not change.
+  std::sort(entries->begin(), entries->end(), [](const DirEntry& a, const DirEntry& b) {
+    return CompareCodeValue(a.name, b.name) < 0;
+  });
+  return true;
+}
+
+bool RealFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::string* err) {
+  struct stat st;
+  std::string host = HostPath(path);
+  if (host.empty() || ::stat(host.c_str(), &st) != 0) {
+    *err = Failure(path, host.empty() ? ENOENT : errno);
+    return false;
+  }
+  info->kind = KindOf(st.st_mode);
+  info->modified = LocalTime(st.st_mtime);
+  info->device = static_cast<uint64_t>(st.st_dev);
+  info->inode = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool RealFileSystem::RemoveFile(std::string_view path, std::string* err) {
+  if (::unlink(HostPath(path).c_str()) != 0) {
+    *err = Failure(path, errno);
+    return false;
+  }
+  return true;
+}
+
+bool RealFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
+  if (::rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) {
+    *err = Failure(to, errno);
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path, std::string* err) {
+  // Opened without blocking so that a FIFO cannot hang the run; only regular
+  // files are read.
+  int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    *err = Failure(path, errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *err = Failure(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    ::close(fd);
+    return nullptr;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return std::make_unique<FdLineReader>(fd);
+}
+
+std::unique_ptr<LineWriter> RealFileSystem::Create(std::string_view path, std::string* err) {
+  int fd = ::open(HostPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *err = Failure(path, errno);
+    return nullptr;
+  }
+  return std::make_unique<FdLineWriter>(fd, std::string(path));
+}
+
+}  // namespace quorvo

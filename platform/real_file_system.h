@@ -1,0 +1,33 @@
+// The host's file system. System paths are mapped to host paths here only:
+// every "\" becomes "/" and the Windows-1252 text becomes UTF-8.
+#ifndef QUORVO_PLATFORM_REAL_FILE_SYSTEM_H_
+#define QUORVO_PLATFORM_REAL_FILE_SYSTEM_H_
+
+#include <optional>
+
+#include "platform/file_system.h"
+
+namespace quorvo {
+
+// The host path of a system path.
+std::string HostPath(std::string_view path);
+
+// The system text of a name read from the disk; nothing when the name is not
+// valid UTF-8, holds a character Windows-1252 lacks, a control character, or
+// one of \ / : * ? " < > |.
+std::optional<std::string> SystemName(std::string_view host_name);
+
+class RealFileSystem : public FileSystem {
+ public:
+  bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
+                     std::vector<std::string>* warnings, std::string* err) override;
+  bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
+  bool RemoveFile(std::string_view path, std::string* err) override;
+  bool Rename(std::string_view from, std::string_view to, std::string* err) override;
+  std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
+  std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) override;
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PLATFORM_REAL_FILE_SYSTEM_H_

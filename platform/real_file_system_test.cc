@@ -1,0 +1,96 @@
+#include "platform/real_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+class RealFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quorvo-fs-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    host_dir_ = tmpl;
+    dir_ = *Cp1252FromUtf8(host_dir_);
+  }
+  void TearDown() override { std::system(("rm -rf '" + host_dir_ + "'").c_str()); }
+
+  void Touch(const std::string& host_name) { std::ofstream(host_dir_ + "/" + host_name) << "x"; }
+
+  std::string host_dir_;
+  std::string dir_;  // as a system path
+  RealFileSystem fs_;
+};
+
+TEST_F(RealFileSystemTest, ConvertsNamesAndRefusesWhatCannotBeAPath) {
+  Touch("\xC3\xA9t\xC3\xA9.htm");  // été
+  Touch("\xC5\x93uvre.htm");       // œuvre
+  Touch("\xE2\x82\xAC.htm");       // €
+  ::mkdir((host_dir_ + "/sub").c_str(), 0755);
+  for (const char* bad : {"\xFF.htm", "\xE6\x97\xA5.htm", "a\x01" "b.htm", "a:b.htm", "a*b.htm",
+                          "a\\b.htm", "q\"t.htm", "\xC2\x85.htm"}) {
+    Touch(bad);
+  }
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string err;
+  ASSERT_TRUE(fs_.ListDirectory(dir_ + "\\", &entries, &warnings, &err)) << err;
+  std::vector<std::string> names;
+  for (const DirEntry& e : entries) names.push_back(e.name);
+  // In code-value order: é (U+00E9) before œ (U+0153) before € (U+20AC).
+  EXPECT_EQ(names, (std::vector<std::string>{"sub", "\xE9t\xE9.htm", "\x9Cuvre.htm", "\x80.htm"}));
+  EXPECT_EQ(entries[0].kind, EntryKind::kDirectory);
+  EXPECT_EQ(entries[1].kind, EntryKind::kFile);
+  EXPECT_EQ(warnings.size(), 8u);
+}
+
+TEST_F(RealFileSystemTest, MapsBackslashesAndWritesCrLf) {
+  ::mkdir((host_dir_ + "/sub").c_str(), 0755);
+  std::string path = dir_ + "\\sub\\" + Ansi("œuvre.htm");
+  std::string err;
+  auto out = fs_.Create(path, &err);
+  ASSERT_TRUE(out) << err;
+  out->WriteLine(Ansi("Modifié"));
+  out->WriteLine("");
+  ASSERT_TRUE(out->Close(&err)) << err;
+
+  std::ifstream in(host_dir_ + "/sub/\xC5\x93uvre.htm", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, "Modifi\xE9\r\n\r\n");
+
+  EntryInfo info;
+  ASSERT_TRUE(fs_.GetInfo(path, &info, &err));
+  EXPECT_EQ(info.kind, EntryKind::kFile);
+  auto reader = fs_.OpenForReading(path, &err);
+  std::string line;
+  ASSERT_TRUE(reader->ReadLine(&line));
+  EXPECT_EQ(line, "Modifi\xE9");
+
+  ASSERT_TRUE(fs_.Rename(path, dir_ + "\\moved.htm", &err)) << err;
+  EXPECT_FALSE(fs_.GetInfo(path, &info, &err));
+  EXPECT_NE(err.find(path), std::string::npos);  // the message names the path
+  EXPECT_TRUE(fs_.RemoveFile(dir_ + "\\moved.htm", &err));
+}
+
+TEST_F(RealFileSystemTest, ReadsNoFifoAndNoDirectory) {
+  ASSERT_EQ(::mkfifo((host_dir_ + "/pipe.htm").c_str(), 0644), 0);
+  std::string err;
+  EXPECT_EQ(fs_.OpenForReading(dir_ + "\\pipe.htm", &err), nullptr);
+  EXPECT_EQ(fs_.OpenForReading(dir_, &err), nullptr);
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(fs_.ListDirectory(dir_, &entries, &warnings, &err));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].kind, EntryKind::kOther);
+}
+
+}  // namespace
+}  // namespace quorvo

@@ -1,0 +1,73 @@
+#include "platform/terminal_window_system.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+size_t TerminalWidth(std::FILE* out) {
+  struct winsize ws {};
+  if (::ioctl(fileno(out), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+  return 80;
+}
+
+}  // namespace
+
+TerminalWindowSystem::TerminalWindowSystem(std::FILE* out, bool live) : out_(out), live_(live) {}
+
+TerminalWindowSystem::~TerminalWindowSystem() {
+  if (live_ && drawn_) {
+    std::fputs("\n", out_);
+    std::fflush(out_);
+  }
+}
+
+void TerminalWindowSystem::SetCaption(std::string_view caption) {
+  caption_ = caption;
+  if (live_) {
+    Redraw();
+  } else {
+    PrintLine(caption);
+  }
+}
+
+void TerminalWindowSystem::SetStatusText(std::string_view text) {
+  status_ = text;
+  if (live_) Redraw();
+}
+
+void TerminalWindowSystem::ShowMessage(std::string_view text) {
+  PrintLine(Ansi("Quorvo : ") + std::string(text));
+}
+
+void TerminalWindowSystem::Warn(std::string_view text) {
+  PrintLine(Ansi("Attention : ") + std::string(text));
+}
+
+void TerminalWindowSystem::PrintLine(std::string_view cp1252) {
+  if (live_ && drawn_) std::fputs("\r\033[K", out_);
+  std::string line = Utf8FromCp1252(cp1252);
+  line += '\n';
+  std::fputs(line.c_str(), out_);
+  drawn_ = false;
+  if (live_) Redraw();
+  std::fflush(out_);
+}
+
+void TerminalWindowSystem::Redraw() {
+  std::string text = caption_;
+  if (!status_.empty()) text += " | " + status_;
+  // Cut to the terminal's width so that the line can be rewritten in place;
+  // the text is Windows-1252, one byte a character.
+  size_t width = TerminalWidth(out_);
+  if (width > 1 && text.size() > width - 1) text = text.substr(0, width - 1);
+  std::string line = "\r\033[K" + Utf8FromCp1252(text);
+  std::fputs(line.c_str(), out_);
+  std::fflush(out_);
+  drawn_ = true;
+}
+
+}  // namespace quorvo

@@ -1,0 +1,41 @@
+// The window system without a display: the status window is standard error.
+// On a terminal one status line is rewritten in place; otherwise (a scheduled
+// run's log) each caption, warning and message gets a line of its own.
+#ifndef QUORVO_PLATFORM_TERMINAL_WINDOW_SYSTEM_H_
+#define QUORVO_PLATFORM_TERMINAL_WINDOW_SYSTEM_H_
+
+#include <cstdio>
+#include <string>
+
+#include "platform/window_system.h"
+
+namespace quorvo {
+
+class TerminalWindowSystem : public WindowSystem {
+ public:
+  // `out` is where lines go; `live` selects the rewritten status line.
+  TerminalWindowSystem(std::FILE* out, bool live);
+  ~TerminalWindowSystem() override;
+
+  void ShowStatusWindow() override {}
+  void SetCaption(std::string_view caption) override;
+  void SetStatusText(std::string_view text) override;
+  void SetBusy(bool) override {}
+  void ShowMessage(std::string_view text) override;
+  void Warn(std::string_view text) override;
+  void Yield() override {}
+
+ private:
+  void PrintLine(std::string_view cp1252);
+  void Redraw();
+
+  std::FILE* out_;
+  bool live_;
+  bool drawn_ = false;
+  std::string caption_;
+  std::string status_;
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PLATFORM_TERMINAL_WINDOW_SYSTEM_H_

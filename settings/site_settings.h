@@ -1,0 +1,46 @@
+// The site's settings: the record in memory and the settings file beside the
+// program ("KEY=value" lines, Windows-1252, CR LF).
+#ifndef QUORVO_SETTINGS_SITE_SETTINGS_H_
+#define QUORVO_SETTINGS_SITE_SETTINGS_H_
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/program_info.h"
+
+namespace quorvo {
+
+struct SiteSettings {
+  std::string SEARCH;      // file name of the search page
+  std::string ALL;         // file name of the all-pages page
+  std::string NEWS;        // file name of the recent-pages page
+  std::string REPERTOIRE;  // the site's base directory, ending in "\"
+  std::string IMAGES;      // "1" walks the folders named images
+  std::string FRAME;       // "1" walks the folders named frame
+  std::string JAVA;        // "1" walks the folders named java
+  std::string SOUND;       // "1" walks the folders named sound
+  std::string PERSO;       // the one name that may be excluded
+  std::string LIBRE;       // optional text under each page title
+  std::string ACTIF;       // "1" excludes PERSO; empty until first saved
+
+  bool operator==(const SiteSettings&) const = default;
+};
+
+// The settings file: the program's directory, "\", its base name and ".INI".
+std::string SettingsFilePath(const ProgramInfo& program);
+
+// Empties every field but ACTIF, creates the file with WriteSettings when
+// there is none, then takes the value of each known key from the file (keys in
+// any letter case, in the first column; the last occurrence wins). A file that
+// cannot be read leaves the record empty; nothing is reported.
+void ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings);
+
+// Replaces the file by the twelve lines of the record. The new file is written
+// beside it first and renamed over it, so a failed write keeps the previous
+// file; nothing is reported. A line break inside a value is written as one
+// blank.
+void WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_SETTINGS_SITE_SETTINGS_H_

@@ -1,0 +1,104 @@
+#include "settings/site_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+
+namespace quorvo {
+namespace {
+
+const char kPath[] = "C:\\prog\\quorvo.INI";
+
+class SiteSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs_.AddDirectory("C:\\prog"); }
+  SiteSettings Read(const std::string& file) {
+    fs_.AddFile(kPath, file);
+    SiteSettings s;
+    ReadSettings(fs_, kPath, &s);
+    return s;
+  }
+  MemoryFileSystem fs_;
+};
+
+TEST_F(SiteSettingsTest, FilePathFollowsTheProgram) {
+  ProgramInfo program;
+  program.directory = "/opt/quorvo";
+  program.base_name = "quorvo";
+  EXPECT_EQ(SettingsFilePath(program), "/opt/quorvo\\quorvo.INI");
+}
+
+TEST_F(SiteSettingsTest, MissingFileBecomesTheSkeleton) {
+  SiteSettings s;
+  ReadSettings(fs_, kPath, &s);
+  EXPECT_EQ(s, SiteSettings());
+  EXPECT_EQ(fs_.Content(kPath),
+            "SEARCH=\r\nALL=\r\nNEWS=\r\nREPERTOIRE=\r\nAUTORISE=OUI\r\nIMAGES=\r\nFRAME=\r\n"
+            "JAVA=\r\nSOUND=\r\nPERSO=\r\nLIBRE=\r\nACTIF=\r\n");
+}
+
+TEST_F(SiteSettingsTest, WriteThenReadGivesTheSameValues) {
+  SiteSettings s{"s.htm", "a.htm", "n.htm", "C:\\site\\", "1", "0", "1", "0", "cgi-bin",
+                 "<CENTER>x=y</CENTER>  ", "1"};
+  WriteSettings(fs_, kPath, s);
+  SiteSettings back;
+  ReadSettings(fs_, kPath, &back);
+  EXPECT_EQ(back, s);
+  EXPECT_EQ(fs_.Paths(), (std::vector<std::string>{"C:", "C:\\prog", kPath}));  // no temporary left
+}
+
+TEST_F(SiteSettingsTest, ReadingRules) {
+  SiteSettings s = Read(
+      "search=Mixed.HTM\r\n"   // key in any case, value keeps its case
+      " ALL=ignored\r\n"       // a key not in the first column
+      "LIBRE=a=b \r\n"         // the whole rest, trailing blank kept
+      "NEWS=first\r\nNEWS=second\r\n"
+      "\r\n   \r\nAUTORISE=OUI\r\nOTHER=x\r\n");
+  EXPECT_EQ(s.SEARCH, "Mixed.HTM");
+  EXPECT_EQ(s.ALL, "");
+  EXPECT_EQ(s.LIBRE, "a=b ");
+  EXPECT_EQ(s.NEWS, "second");
+  EXPECT_EQ(s.ACTIF, "");  // no ACTIF line: still a first use
+}
+
+TEST_F(SiteSettingsTest, ActifSurvivesAFileThatLostIt) {
+  SiteSettings s;
+  s.ACTIF = "1";
+  s.NEWS = "old";
+  fs_.AddFile(kPath, "NEWS=new\r\n");
+  ReadSettings(fs_, kPath, &s);
+  EXPECT_EQ(s.ACTIF, "1");
+  EXPECT_EQ(s.NEWS, "new");
+}
+
+TEST_F(SiteSettingsTest, LineBreaksInAValueBecomeBlanks) {
+  SiteSettings s;
+  s.LIBRE = "a\r\nb\nc\rd";
+  s.ACTIF = "0";
+  WriteSettings(fs_, kPath, s);
+  SiteSettings back;
+  ReadSettings(fs_, kPath, &back);
+  EXPECT_EQ(back.LIBRE, "a b c d");
+  EXPECT_EQ(back.ACTIF, "0");
+}
+
+TEST_F(SiteSettingsTest, FailedWriteKeepsThePreviousFile) {
+  fs_.AddFile(kPath, "NEWS=kept\r\n");
+  fs_.FailOn(MemoryFileSystem::Op::kWrite, "C:\\prog\\.quorvo.INI.tmp");
+  SiteSettings s;
+  s.NEWS = "lost";
+  WriteSettings(fs_, kPath, s);
+  EXPECT_EQ(fs_.Content(kPath), "NEWS=kept\r\n");
+  EXPECT_FALSE(fs_.Exists("C:\\prog\\.quorvo.INI.tmp"));
+}
+
+TEST_F(SiteSettingsTest, UnreadableFileGivesAnEmptyRecord) {
+  fs_.AddFile(kPath, "NEWS=x\r\nACTIF=1\r\n");
+  fs_.FailOn(MemoryFileSystem::Op::kRead, kPath);
+  SiteSettings s;
+  ReadSettings(fs_, kPath, &s);
+  EXPECT_EQ(s, SiteSettings());
+}
+
+}  // namespace
+}  // namespace quorvo

@@ -1,0 +1,148 @@
+#include "util/encoding.h"
+
+#include <array>
+
+namespace quorvo {
+namespace {
+
+// Code points of bytes 0x80..0x9F; the undefined ones keep their own value.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool IsUndefinedByte(unsigned char b) {
+  return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+void AppendUtf8(char32_t cp, std::string* out) {
+  if (cp < 0x80) {
+    out->push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Decodes one UTF-8 character at text[*pos]; false on an invalid sequence
+// (overlong forms, surrogates and values above U+10FFFF included).
+bool NextUtf8(std::string_view text, size_t* pos, char32_t* cp) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char b0 = byte(*pos);
+  int extra;
+  char32_t value;
+  if (b0 < 0x80) {
+    *cp = b0;
+    ++*pos;
+    return true;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    extra = 1;
+    value = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    extra = 2;
+    value = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    extra = 3;
+    value = b0 & 0x07;
+  } else {
+    return false;
+  }
+  if (*pos + extra >= text.size()) return false;
+  for (int i = 1; i <= extra; ++i) {
+    unsigned char b = byte(*pos + i);
+    if ((b & 0xC0) != 0x80) return false;
+    value = (value << 6) | (b & 0x3F);
+  }
+  if ((extra == 2 && value < 0x800) || (extra == 3 && value < 0x10000) ||
+      value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return false;
+  }
+  *cp = value;
+  *pos += extra + 1;
+  return true;
+}
+
+}  // namespace
+
+char32_t CodePointOfCp1252(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
+  return byte;
+}
+
+std::optional<unsigned char> Cp1252OfCodePoint(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+  for (unsigned i = 0; i < kHighControls.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(0x80 + i);
+    if (kHighControls[i] == cp && !IsUndefinedByte(b)) return b;
+  }
+  return std::nullopt;
+}
+
+std::string Utf8FromCp1252(std::string_view cp1252) {
+  std::string out;
+  out.reserve(cp1252.size() + cp1252.size() / 4);
+  for (char c : cp1252) AppendUtf8(CodePointOfCp1252(static_cast<unsigned char>(c)), &out);
+  return out;
+}
+
+std::optional<std::string> Cp1252FromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t cp;
+    if (!NextUtf8(utf8, &pos, &cp)) return std::nullopt;
+    std::optional<unsigned char> b = Cp1252OfCodePoint(cp);
+    if (!b) return std::nullopt;
+    out.push_back(static_cast<char>(*b));
+  }
+  return out;
+}
+
+std::string Ansi(std::string_view utf8_literal) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < utf8_literal.size()) {
+    char32_t cp;
+    if (!NextUtf8(utf8_literal, &pos, &cp)) {
+      out.push_back('?');
+      ++pos;
+      continue;
+    }
+    std::optional<unsigned char> b = Cp1252OfCodePoint(cp);
+    out.push_back(b ? static_cast<char>(*b) : '?');
+  }
+  return out;
+}
+
+std::string TitleToCp1252(std::string_view text) {
+  bool high = false;
+  for (char c : text) high |= static_cast<unsigned char>(c) >= 0x80;
+  if (!high) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t cp;
+    if (!NextUtf8(text, &pos, &cp)) return std::string(text);
+    std::optional<unsigned char> b = Cp1252OfCodePoint(cp);
+    if (b) {
+      out.push_back(static_cast<char>(*b));
+    } else {
+      out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+    }
+  }
+  return out;
+}
+
+}  // namespace quorvo

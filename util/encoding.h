@@ -1,0 +1,38 @@
+// Conversions between Windows-1252 (the system's text) and Unicode.
+#ifndef QUORVO_UTIL_ENCODING_H_
+#define QUORVO_UTIL_ENCODING_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvo {
+
+// The Unicode code point of a Windows-1252 byte. The five bytes the code page
+// leaves undefined map to the C1 control of the same value.
+char32_t CodePointOfCp1252(unsigned char byte);
+
+// The Windows-1252 byte of a code point, or nothing when the code page lacks it
+// (the five undefined bytes included).
+std::optional<unsigned char> Cp1252OfCodePoint(char32_t code_point);
+
+// Windows-1252 text as UTF-8; never fails.
+std::string Utf8FromCp1252(std::string_view cp1252);
+
+// UTF-8 text as Windows-1252; nothing when the text is not valid UTF-8 or holds
+// a character that Windows-1252 lacks.
+std::optional<std::string> Cp1252FromUtf8(std::string_view utf8);
+
+// A text literal of our UTF-8 sources as Windows-1252 bytes ("é" becomes E9).
+// Characters that Windows-1252 lacks become "?"; literals never hold any.
+std::string Ansi(std::string_view utf8_literal);
+
+// The title rule for pages saved as UTF-8: text that is valid UTF-8 and holds a
+// byte of 0x80 or more is converted to Windows-1252, each character the code
+// page lacks written as a decimal reference "&#N;". Any other text is returned
+// unchanged, so a Windows-1252 page keeps its bytes.
+std::string TitleToCp1252(std::string_view text);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_UTIL_ENCODING_H_

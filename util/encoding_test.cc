@@ -1,0 +1,46 @@
+#include "util/encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvo {
+namespace {
+
+TEST(EncodingTest, LiteralsBecomeWindows1252Bytes) {
+  EXPECT_EQ(Ansi("Modifié"), "\x4D\x6F\x64\x69\x66\x69\xE9");
+  EXPECT_EQ(Ansi("œ€"), "\x9C\x80");
+  EXPECT_EQ(Ansi("日"), "?");
+}
+
+TEST(EncodingTest, RoundTripsEveryDefinedByte) {
+  for (int b = 1; b < 256; ++b) {
+    if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;
+    std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(Cp1252FromUtf8(Utf8FromCp1252(one)), one) << "byte " << b;
+  }
+}
+
+TEST(EncodingTest, RefusesWhatWindows1252Lacks) {
+  EXPECT_FALSE(Cp1252FromUtf8("\xC3"));          // cut sequence
+  EXPECT_FALSE(Cp1252FromUtf8("\xC0\xA9"));      // overlong
+  EXPECT_FALSE(Cp1252FromUtf8("\xED\xA0\x80"));  // surrogate
+  EXPECT_FALSE(Cp1252FromUtf8("日本"));
+  EXPECT_FALSE(Cp1252FromUtf8("\xC2\x81"));      // U+0081, undefined in the code page
+  EXPECT_EQ(Cp1252FromUtf8("été"), "\xE9t\xE9");
+}
+
+TEST(EncodingTest, TitleRule) {
+  struct Case {
+    const char* name;
+    std::string in, out;
+  } cases[] = {
+      {"ascii unchanged", "Plan du site", "Plan du site"},
+      {"utf-8 accents converted", "\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
+      {"missing character as reference", "Tokyo \xE6\x97\xA5", "Tokyo &#26085;"},
+      {"windows-1252 kept byte for byte", "\xE9t\xE9", "\xE9t\xE9"},
+      {"mixed invalid kept", "\xC3\xA9 \xE9", "\xC3\xA9 \xE9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TitleToCp1252(c.in), c.out) << c.name;
+}
+
+}  // namespace
+}  // namespace quorvo

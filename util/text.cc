@@ -1,0 +1,140 @@
+#include "util/text.h"
+
+#include <array>
+#include <cmath>
+
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+constexpr std::array<unsigned char, 256> MakeUpperTable() {
+  std::array<unsigned char, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
+  for (int c = 0xE0; c <= 0xFE; ++c) {
+    if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 32);
+  }
+  t[0x9A] = 0x8A;  // š
+  t[0x9C] = 0x8C;  // œ
+  t[0x9E] = 0x8E;  // ž
+  t[0xFF] = 0x9F;  // ÿ
+  return t;
+}
+constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
+
+inline char Up(char c) { return static_cast<char>(kUpper[static_cast<unsigned char>(c)]); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Up(c);
+  return out;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return text.substr(b, e - b);
+}
+
+bool EndsWithUpper(std::string_view text, std::string_view upper_suffix) {
+  if (text.size() < upper_suffix.size()) return false;
+  size_t off = text.size() - upper_suffix.size();
+  for (size_t i = 0; i < upper_suffix.size(); ++i) {
+    if (Up(text[off + i]) != upper_suffix[i]) return false;
+  }
+  return true;
+}
+
+bool StartsWithUpper(std::string_view text, std::string_view upper_prefix) {
+  if (text.size() < upper_prefix.size()) return false;
+  for (size_t i = 0; i < upper_prefix.size(); ++i) {
+    if (Up(text[i]) != upper_prefix[i]) return false;
+  }
+  return true;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view search,
+                       std::string_view replacement) {
+  std::string work(text);
+  if (search.empty()) return work;
+  const std::string needle = UpperCase(search);
+  for (;;) {
+    const std::string upper = UpperCase(work);
+    size_t p = upper.find(needle);
+    if (p == std::string::npos) return work;
+    work.replace(p, search.size(), replacement);
+  }
+}
+
+std::string LineBreaks(std::optional<double> count) {
+  double n = count.value_or(1.0);
+  if (std::isnan(n) || n <= 0) n = 1;
+  if (n > 100) n = 100;
+  long pairs = std::lrint(n);  // the default rounding mode: halves to even
+  std::string out;
+  for (long i = 0; i < pairs; ++i) out += "\r\n";
+  return out;
+}
+
+std::string_view DirectoryPart(std::string_view path) {
+  size_t p = path.find_last_of("\\:");
+  if (p == std::string_view::npos) return {};
+  return path[p] == '\\' ? path.substr(0, p) : path.substr(0, p + 1);
+}
+
+std::string_view PathPrefix(std::string_view path) {
+  size_t p = path.find_last_of("\\:/");
+  if (p == std::string_view::npos) return {};
+  return path.substr(0, p + 1);
+}
+
+std::string_view FileNamePart(std::string_view path) {
+  size_t p = path.find_last_of("\\:");
+  if (p == std::string_view::npos) return path;
+  return path.substr(p + 1);
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+  std::string_view t = TrimBlanks(text);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  double value = 0;
+  bool any_digit = false;
+  while (i < t.size() && IsDigit(t[i])) {
+    value = value * 10 + (t[i++] - '0');
+    any_digit = true;
+  }
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    double scale = 0.1;
+    while (i < t.size() && IsDigit(t[i])) {
+      value += (t[i++] - '0') * scale;
+      scale /= 10;
+      any_digit = true;
+    }
+  }
+  if (!any_digit || i != t.size()) return std::nullopt;
+  return negative ? -value : value;
+}
+
+int CompareCodeValue(std::string_view a, std::string_view b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) {
+      char32_t ca = CodePointOfCp1252(static_cast<unsigned char>(a[i]));
+      char32_t cb = CodePointOfCp1252(static_cast<unsigned char>(b[i]));
+      return ca < cb ? -1 : 1;
+    }
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace quorvo

@@ -1,0 +1,59 @@
+// Text and path helpers over Windows-1252 text. None keeps state or reports
+// an error; positions in comments count from 1.
+#ifndef QUORVO_UTIL_TEXT_H_
+#define QUORVO_UTIL_TEXT_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvo {
+
+// Upper case as the Windows-1252 code page knows it: a-z, the accented
+// letters à..þ (÷ apart), š, œ, ž and ÿ.
+std::string UpperCase(std::string_view text);
+
+// Removes leading and trailing blanks (character 32) only; tabs stay.
+std::string_view TrimBlanks(std::string_view text);
+
+// Whether `text` ends with `suffix` once upper-cased; `suffix` is upper case.
+bool EndsWithUpper(std::string_view text, std::string_view upper_suffix);
+// Whether `text` begins with `prefix` once upper-cased; `prefix` is upper case.
+bool StartsWithUpper(std::string_view text, std::string_view upper_prefix);
+
+// Replaces every occurrence of `search` (found without regard to letter case),
+// searching again from the start after each replacement, so an occurrence that
+// a replacement forms is replaced too.
+// REQUIRES: `search` is not empty and `replacement` does not contain it.
+std::string ReplaceAll(std::string_view text, std::string_view search,
+                       std::string_view replacement);
+
+// `count` CR LF pairs: a missing count, or one of 0 or less, becomes 1; above
+// 100 becomes 100; then rounded to the nearest whole number, halves to even.
+std::string LineBreaks(std::optional<double> count = std::nullopt);
+
+// The directory part: up to, not including, the last backslash; up to and
+// including the last colon when that comes later; empty when neither occurs.
+std::string_view DirectoryPart(std::string_view path);
+
+// The beginning up to and including the last backslash, colon or "/"; empty
+// when none occurs.
+std::string_view PathPrefix(std::string_view path);
+
+// The characters after the last backslash or colon; the whole text when
+// neither occurs.
+std::string_view FileNamePart(std::string_view path);
+
+// The value of a decimal number text: optional blanks around, an optional
+// sign, digits with an optional fraction ("1", "01", "+1", "1.0", ".5");
+// nothing for an empty or non-numeric text ("", "oui", "1a").
+std::optional<double> ParseDecimal(std::string_view text);
+
+// Code-value order of two Windows-1252 texts: character by character by the
+// character's Unicode code point, case-sensitive, a prefix first. Returns a
+// negative number, 0 or a positive number.
+int CompareCodeValue(std::string_view a, std::string_view b);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_UTIL_TEXT_H_

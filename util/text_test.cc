@@ -1,0 +1,98 @@
+#include "util/text.h"
+
+#include <gtest/gtest.h>
+
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+TEST(TextTest, UpperCaseKnowsAccentedLetters) {
+  EXPECT_EQ(UpperCase(Ansi("copie de été œ ÿ ÷")), Ansi("COPIE DE ÉTÉ Œ Ÿ ÷"));
+}
+
+TEST(TextTest, TrimRemovesBlanksOnly) {
+  EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+  EXPECT_EQ(TrimBlanks("\ta\t "), "\ta\t");
+  EXPECT_EQ(TrimBlanks("   "), "");
+}
+
+TEST(TextTest, ReplaceAll) {
+  struct Case {
+    const char* text;
+    const char* search;
+    const char* replacement;
+    const char* expected;
+  } cases[] = {
+      {"a,, b", ", ", " ", "a b"},  // the ", " the first replacement forms is replaced too
+      {"PLAN / site", " / ", " ", "PLAN site"},
+      {"xABCx", "abc", "-", "x-x"},  // found whatever the letter case
+      {"abc", "z", "y", "abc"},
+      {"", ", ", " ", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReplaceAll(c.text, c.search, c.replacement), c.expected) << c.text;
+  }
+}
+
+TEST(TextTest, LineBreaks) {
+  struct Case {
+    std::optional<double> count;
+    size_t pairs;
+  } cases[] = {{std::nullopt, 1}, {0, 1}, {-3, 1}, {2, 2}, {250, 100}, {2.5, 2}, {3.5, 4}, {0.4, 0}};
+  for (const auto& c : cases) {
+    std::string expected;
+    for (size_t i = 0; i < c.pairs; ++i) expected += "\r\n";
+    EXPECT_EQ(LineBreaks(c.count), expected) << c.count.value_or(-99);
+  }
+  EXPECT_EQ(LineBreaks(ParseDecimal("abc")), "\r\n");  // a non-numeric count
+}
+
+TEST(TextTest, PathParts) {
+  struct Case {
+    const char* path;
+    const char* directory;
+    const char* prefix;
+    const char* file;
+  } cases[] = {
+      {"C:\\site\\sub\\plan.htm", "C:\\site\\sub", "C:\\site\\sub\\", "plan.htm"},
+      {"C:\\plan.htm", "C:", "C:\\", "plan.htm"},
+      {"C:plan.htm", "C:", "C:", "plan.htm"},
+      {"plan.htm", "", "", "plan.htm"},
+      {"C:\\site\\", "C:\\site", "C:\\site\\", ""},
+      {"C:\\site\\sub", "C:\\site", "C:\\site\\", "sub"},
+      {"C:", "C:", "C:", ""},
+      {"a/b", "", "a/", "a/b"},
+      {"/srv/site\\voyages\\rome.htm", "/srv/site\\voyages", "/srv/site\\voyages\\", "rome.htm"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectoryPart(c.path), c.directory) << c.path;
+    EXPECT_EQ(PathPrefix(c.path), c.prefix) << c.path;
+    EXPECT_EQ(FileNamePart(c.path), c.file) << c.path;
+  }
+}
+
+TEST(TextTest, ParseDecimal) {
+  EXPECT_EQ(ParseDecimal("1"), 1.0);
+  EXPECT_EQ(ParseDecimal(" 01 "), 1.0);
+  EXPECT_EQ(ParseDecimal("+1"), 1.0);
+  EXPECT_EQ(ParseDecimal("1.0"), 1.0);
+  EXPECT_EQ(ParseDecimal("-2.5"), -2.5);
+  for (const char* bad : {"", " ", "oui", "1a", "+", ".", "1 1"}) {
+    EXPECT_FALSE(ParseDecimal(bad)) << bad;
+  }
+}
+
+TEST(TextTest, CodeValueOrder) {
+  // Upper case first, "\" between upper and lower case, accents after ASCII,
+  // é (U+00E9) before Œ (U+0152) although its byte is larger.
+  EXPECT_LT(CompareCodeValue("Z.htm", "a.htm"), 0);
+  EXPECT_LT(CompareCodeValue("sub2.htm", "sub\\x.htm"), 0);
+  EXPECT_LT(CompareCodeValue("sub\\x.htm", "suba.htm"), 0);
+  EXPECT_LT(CompareCodeValue("\xE9", "\x8C"), 0);
+  EXPECT_LT(CompareCodeValue("pag", "page"), 0);
+  EXPECT_EQ(CompareCodeValue("same", "same"), 0);
+}
+
+}  // namespace
+}  // namespace quorvo

@@ -1,0 +1,123 @@
+#include "walk/walk.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+#include "util/text.h"
+
+namespace quorvo {
+namespace {
+
+class WalkTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Run(const WalkFilter& filter, std::string_view root = "C:\\site\\") {
+    PageTable table;
+    Walk(fs_, ui_, root, filter, &table);
+    std::vector<std::string> keys;
+    for (int32_t r = 1; r <= table.size(); ++r) keys.push_back(table.row(r).path.substr(8));
+    return keys;
+  }
+  MemoryFileSystem fs_;
+  RecordingWindowSystem ui_;
+};
+
+TEST_F(WalkTest, FilesAndFoldersAsEachWalkTakesThem) {
+  for (const char* page : {"page.htm", "PAGE.HTM", "page.html", "index.htm", "Index2.htm", "homepage.htm",
+                           "search.htm", "recent.htm", "all.htm", "Allemagne.htm", "recently.htm",
+                           ".hidden.htm", "notes.txt", "test\\t.htm", "Test\\t.htm", "MonTest\\t.htm",
+                           "pagesTEST\\t.htm", "testing\\t.htm", ".git\\g.htm", "images\\i.htm",
+                           "Images\\i.htm", "cgi-bin\\c.htm", "CGI-BIN\\c.htm", "a\\cgi-bin\\c.htm"}) {
+    fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
+  }
+  EXPECT_EQ(Run(CountingFilter()),
+            (std::vector<std::string>{"Allemagne.htm", "CGI-BIN\\c.htm", "Images\\i.htm", "Index2.htm",
+                                      "PAGE.HTM", "a\\cgi-bin\\c.htm", "all.htm", "cgi-bin\\c.htm",
+                                      "homepage.htm", "images\\i.htm", "index.htm", "page.htm", "page.html",
+                                      "recent.htm", "recently.htm", "search.htm", "testing\\t.htm"}));
+  // images skipped, cgi-bin excluded at any depth; case-different names walked.
+  EXPECT_EQ(Run(FilterOfCode(11110, "cgi-bin")),
+            (std::vector<std::string>{"CGI-BIN\\c.htm", "Images\\i.htm", "PAGE.HTM", "page.htm",
+                                      "testing\\t.htm"}));
+  // The test folders and the dot-names were never even listed.
+  for (const std::string& listed : fs_.listed()) {
+    EXPECT_FALSE(EndsWithUpper(listed, "TEST")) << listed;
+    EXPECT_EQ(listed.find(".git"), std::string::npos) << listed;
+  }
+}
+
+SiteSettings Flags(const char* images, const char* frame, const char* java, const char* sound,
+                   const char* perso, const char* actif) {
+  SiteSettings s;
+  s.IMAGES = images;
+  s.FRAME = frame;
+  s.JAVA = java;
+  s.SOUND = sound;
+  s.PERSO = perso;
+  s.ACTIF = actif;
+  return s;
+}
+
+TEST_F(WalkTest, WalkCodeAndFilters) {
+  struct Case {
+    SiteSettings s;
+    int code;
+  } cases[] = {
+      {Flags("1", "0", "1", "1", "cgi-bin", "0"), 1101},
+      {Flags("01", "+1", "1.0", " 1 ", "x", "1"), 11111},
+      {Flags("", "oui", "1a", "2", "", "1"), 0},  // no exclusion without a name
+  };
+  for (const Case& c : cases) EXPECT_EQ(WalkCode(c.s), c.code) << c.code;
+  WalkFilter f = FilterOfCode(10101, "perso");
+  EXPECT_FALSE(f.skip_images);
+  EXPECT_TRUE(f.skip_frame);
+  EXPECT_FALSE(f.skip_java);
+  EXPECT_TRUE(f.skip_sound);
+  EXPECT_EQ(f.excluded, "perso");
+  EXPECT_EQ(FilterOfCode(1111, "perso").excluded, "");
+  EXPECT_FALSE(FilterOfCode(0, "").TakesEntry("sound"));
+  EXPECT_FALSE(FilterOfCode(10000, "a\\b").TakesFile("page.HTML"));
+}
+
+TEST_F(WalkTest, ShowsEachFolderAndTheSameKeysWithOrWithoutBackslash) {
+  fs_.AddFile("C:\\site\\a.htm", "", {2024, 1, 1});
+  fs_.AddFile("C:\\site\\voyages\\rome.htm", "", {2024, 1, 2});
+  fs_.AddFile("C:\\site\\voyages\\2024\\x.htm", "", {2024, 1, 3});
+  fs_.AddFile("C:\\site\\b\\y.htm", "", {2024, 1, 4});
+  std::vector<std::string> with = Run(CountingFilter(), "C:\\site\\");
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kStatus),
+            (std::vector<std::string>{"C:\\site\\", "C:\\site\\b", "C:\\site\\voyages",
+                                      "C:\\site\\voyages\\2024"}));
+  EXPECT_EQ(Run(CountingFilter(), "C:\\site"), with);
+  PageTable table;
+  Walk(fs_, ui_, "C:\\site", CountingFilter(), &table);
+  EXPECT_EQ(*table.row(4).modified, (DateTime{2024, 1, 2}));
+}
+
+TEST_F(WalkTest, PassesOverWhatItCannotReadWithAWarning) {
+  fs_.AddFile("C:\\site\\ok.htm", "", {2024, 1, 1});
+  fs_.AddFile("C:\\site\\locked\\x.htm", "");
+  fs_.AddFile("C:\\site\\nodate.htm", "");
+  fs_.AddOther("C:\\site\\fifo.htm");
+  fs_.AddOther("C:\\site\\socket");
+  fs_.FailOn(MemoryFileSystem::Op::kList, "C:\\site\\locked");
+  fs_.FailOn(MemoryFileSystem::Op::kInfo, "C:\\site\\nodate.htm");
+  EXPECT_EQ(Run(CountingFilter()), (std::vector<std::string>{"ok.htm"}));
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kWarning).size(), 3u);
+}
+
+TEST_F(WalkTest, DeepTreesWalkWithoutRecursion) {
+  std::string dir = "C:\\site";
+  for (int i = 0; i < 3000; ++i) dir += "\\d";
+  fs_.AddFile(dir + "\\deep.htm", "", {2024, 1, 1});
+  PageTable table;
+  Walk(fs_, ui_, "C:\\site\\", CountingFilter(), &table);
+  ASSERT_EQ(table.size(), 1);
+  EXPECT_EQ(table.row(1).path, dir + "\\deep.htm");
+}
+
+TEST_F(WalkTest, MissingRootGivesAnEmptyTable) {
+  EXPECT_TRUE(Run(CountingFilter(), "C:\\nothing\\").empty());
+}
+
+}  // namespace
+}  // namespace quorvo
