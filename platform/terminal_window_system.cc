@@ -49,7 +49,11 @@ void TerminalWindowSystem::Warn(std::string_view text) {
 
 void TerminalWindowSystem::PrintLine(std::string_view cp1252) {
   if (live_ && drawn_) std::fputs("\r\033[K", out_);
-  std::string line = Utf8FromCp1252(cp1252);
+  // Line breaks inside a message are CR LF pairs; a terminal wants LF alone.
+  std::string line;
+  for (char c : Utf8FromCp1252(cp1252)) {
+    if (c != '\r') line.push_back(c);
+  }
   line += '\n';
   std::fputs(line.c_str(), out_);
   drawn_ = false;

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds quorvo and runs it unattended on a copy of the bundled example site
+# (build/example-site), with a settings file prepared beside the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh
+
+site="$PWD/build/example-site"
+rm -rf "$site"
+cp -r examples/site "$site"
+# Dates spread over the windows of the three pages.
+touch -d "2 hours ago" "$site/voyages/2024/lisbonne.htm"
+touch -d "1 day ago" "$site/voyages/rome.htm" "$site/recettes/boeuf.htm"
+touch -d "3 days ago" "$site/recettes/tarte.htm" "$site/recettes/Copie de tarte.htm"
+touch -d "10 days ago" "$site/plan.htm" "$site/images/galerie.htm"
+touch -d "200 days ago" "$site/apropos.htm"
+touch -d "400 days ago" "$site/voyages/paris.htm"
+touch -d "800 days ago" "$site/archives/2019.htm"
+
+# The settings file is Windows-1252 with CR LF line ends; the base directory
+# ends with a backslash.
+{
+  printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\n'
+  printf 'REPERTOIRE=%s\\\r\n' "$site"
+  printf 'AUTORISE=OUI\r\nIMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=cgi-bin\r\n'
+  printf 'LIBRE=<CENTER>Le site de démonstration de Quorvo</CENTER>\r\nACTIF=1\r\n'
+} | iconv -f UTF-8 -t WINDOWS-1252 > build/quorvo.INI
+
+status=0
+build/quorvo /auto || status=$?
+echo
+echo "Pages written into $site:"
+ls -l "$site"/recent.htm "$site"/all.htm "$site"/search.htm
+exit $status

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds quorvo twice (plain, and with AddressSanitizer and UBSan) and runs
+# every test in both builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh cmake ninja-build g++ libgtest-dev faketime
+scripts/build.sh
+scripts/build.sh --sanitize
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+echo "== tests (plain build)"
+(cd build && ctest --output-on-failure -j2) || status=1
+echo "== tests (sanitizer build)"
+(cd build-asan && ctest --output-on-failure -j2) || status=1
+exit $status
