@@ -1,0 +1,65 @@
+// Times the counting walk and one filtered walk on a real site, several runs,
+// and prints the median time and the time per page.
+//
+// walk_bench SITE_DIR [RUNS]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/real_file_system.h"
+#include "platform/window_system.h"
+#include "walk/walk.h"
+
+namespace {
+
+class QuietWindowSystem : public quorvo::WindowSystem {
+ public:
+  void ShowStatusWindow() override {}
+  void SetCaption(std::string_view) override {}
+  void SetStatusText(std::string_view) override {}
+  void SetBusy(bool) override {}
+  void ShowMessage(std::string_view) override {}
+  void Warn(std::string_view) override {}
+  void Yield() override {}
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: walk_bench SITE_DIR [RUNS]\n");
+    return 2;
+  }
+  std::string root = std::string(argv[1]) + "\\";
+  int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+  quorvo::RealFileSystem fs;
+  QuietWindowSystem ui;
+  struct Walk {
+    const char* name;
+    quorvo::WalkFilter filter;
+  } walks[] = {{"counting walk", quorvo::CountingFilter()},
+               {"filtered walk 11101", quorvo::FilterOfCode(11101, "cgi-bin")}};
+  for (const Walk& w : walks) {
+    std::vector<double> times;
+    int32_t pages = 0;
+    for (int i = 0; i < runs; ++i) {
+      quorvo::PageTable table;
+      auto start = std::chrono::steady_clock::now();
+      quorvo::Walk(fs, ui, root, w.filter, &table);
+      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      pages = table.size();
+    }
+    double median = Median(times);
+    std::printf("%-20s %8d pages  median %8.3f s  %7.2f us/page\n", w.name, pages, median,
+                pages ? median * 1e6 / pages : 0.0);
+  }
+  return 0;
+}
