@@ -3,7 +3,8 @@
 # every test in both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh cmake ninja-build g++ libgtest-dev faketime
+scripts/install-deps.sh cmake ninja-build g++ libgtest-dev faketime nodejs chromium fonts-dejavu-core
+npm ci --no-audit --no-fund --loglevel=error
 scripts/build.sh
 scripts/build.sh --sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
