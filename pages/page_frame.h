@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pages/credits.h"
+#include "util/credits.h"
 #include "pages/page_reading.h"
 #include "platform/file_system.h"
 #include "util/date_time.h"

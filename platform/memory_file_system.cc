@@ -50,7 +50,9 @@ class MemoryFileSystem::Writer : public LineWriter {
 };
 
 std::string MemoryFileSystem::Key(std::string_view path) {
+  // "/" separates like "\", as on the host.
   std::string key(path);
+  std::replace(key.begin(), key.end(), '/', '\\');
   while (key.size() > 1 && key.back() == '\\') key.pop_back();
   return key;
 }
@@ -64,10 +66,16 @@ MemoryFileSystem::Node* MemoryFileSystem::Find(std::string_view path) {
   return it == nodes_.end() ? nullptr : &it->second;
 }
 
+std::string MemoryFileSystem::Parent(const std::string& key) {
+  std::string_view parent = DirectoryPart(key);
+  if (parent.empty() && key.size() > 1 && key[0] == '\\') return "\\";  // the root
+  return std::string(parent);
+}
+
 void MemoryFileSystem::AddDirectory(std::string_view path) {
   std::string key = Key(path);
   if (key.empty()) return;
-  std::string_view parent = DirectoryPart(key);
+  std::string parent = Parent(key);
   if (!parent.empty() && parent != key) AddDirectory(parent);
   Node& node = nodes_[key];
   if (node.inode == 0) node.inode = next_inode_++;
@@ -76,7 +84,7 @@ void MemoryFileSystem::AddDirectory(std::string_view path) {
 
 void MemoryFileSystem::AddFile(std::string_view path, std::string_view content, DateTime modified) {
   std::string key = Key(path);
-  std::string_view parent = DirectoryPart(key);
+  std::string parent = Parent(key);
   if (!parent.empty()) AddDirectory(parent);
   Node& node = nodes_[key];
   if (node.inode == 0) node.inode = next_inode_++;
@@ -87,7 +95,7 @@ void MemoryFileSystem::AddFile(std::string_view path, std::string_view content, 
 
 void MemoryFileSystem::AddOther(std::string_view path) {
   std::string key = Key(path);
-  std::string_view parent = DirectoryPart(key);
+  std::string parent = Parent(key);
   if (!parent.empty()) AddDirectory(parent);
   Node& node = nodes_[key];
   node.inode = next_inode_++;
@@ -118,7 +126,7 @@ bool MemoryFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry
     *err = key + ": cannot list the directory";
     return false;
   }
-  std::string prefix = key + "\\";
+  std::string prefix = key == "\\" ? key : key + "\\";
   entries->clear();
   for (auto it = nodes_.lower_bound(prefix); it != nodes_.end(); ++it) {
     const std::string& name = it->first;
@@ -181,7 +189,7 @@ std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view pa
 std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std::string* err) {
   std::string key = Key(path);
   Node* node = Find(key);
-  std::string_view parent = DirectoryPart(key);
+  std::string parent = Parent(key);
   Node* dir = parent.empty() ? nullptr : Find(parent);
   if ((node != nullptr && node->kind != EntryKind::kFile) || dir == nullptr ||
       dir->kind != EntryKind::kDirectory || Fails(Op::kCreate, key)) {

@@ -16,7 +16,8 @@ class MemoryFileSystem : public FileSystem {
  public:
   enum class Op { kList, kInfo, kRemove, kRename, kRead, kCreate, kWrite };
 
-  // Adds a directory and its missing parents. Paths take no trailing "\".
+  // Adds a directory and its missing parents. Paths take no trailing "\";
+  // "/" is a separator as well, as it is on the host.
   void AddDirectory(std::string_view path);
   // Adds or replaces a file, adding its missing parent directories.
   void AddFile(std::string_view path, std::string_view content, DateTime modified = {});
@@ -56,6 +57,7 @@ class MemoryFileSystem : public FileSystem {
   class Writer;
 
   static std::string Key(std::string_view path);
+  static std::string Parent(const std::string& key);
   bool Fails(Op op, std::string_view path) const;
   Node* Find(std::string_view path);
 

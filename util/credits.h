@@ -1,7 +1,7 @@
 // The credit texts written into the pages, fixed when the program is built.
 // All are Windows-1252.
-#ifndef QUORVO_PAGES_CREDITS_H_
-#define QUORVO_PAGES_CREDITS_H_
+#ifndef QUORVO_UTIL_CREDITS_H_
+#define QUORVO_UTIL_CREDITS_H_
 
 #include <string>
 
@@ -21,4 +21,4 @@ const Credits& BuildCredits();
 
 }  // namespace quorvo
 
-#endif  // QUORVO_PAGES_CREDITS_H_
+#endif  // QUORVO_UTIL_CREDITS_H_

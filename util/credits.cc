@@ -1,4 +1,4 @@
-#include "pages/credits.h"
+#include "util/credits.h"
 
 #include "util/encoding.h"
 

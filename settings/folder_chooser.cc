@@ -1,0 +1,95 @@
+#include "settings/folder_chooser.h"
+
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+bool Holds(const std::string& volume, const std::string& path) {
+  if (volume == "/") return !path.empty() && path[0] == '/';
+  return path == volume || path.compare(0, volume.size() + 1, volume + "/") == 0;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+}  // namespace
+
+FolderChooser::FolderChooser(FileSystem& fs, std::vector<std::string> volumes, std::string current)
+    : fs_(fs), volumes_(std::move(volumes)), current_(std::move(current)) {
+  if (volumes_.empty()) volumes_.push_back("/");
+  volume_ = VolumeOf(current_);
+  std::string ignored;
+  if (!Show(current_, &ignored)) Show(volumes_[volume_], &ignored);
+}
+
+size_t FolderChooser::VolumeOf(const std::string& path) const {
+  size_t best = 0, best_length = 0;
+  for (size_t i = 0; i < volumes_.size(); ++i) {
+    if (Holds(volumes_[i], path) && volumes_[i].size() >= best_length) {
+      best = i;
+      best_length = volumes_[i].size();
+    }
+  }
+  return best;
+}
+
+bool FolderChooser::Show(const std::string& path, std::string* message) {
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string err;
+  if (!fs_.ListDirectory(path, &entries, &warnings, &err)) {
+    *message = Ansi("Impossible de lire ce répertoire : ") + err;
+    return false;
+  }
+  rows_.clear();
+  // The parents, from the root down, then the directory itself.
+  std::vector<std::string> chain;
+  for (std::string p = path;;) {
+    chain.insert(chain.begin(), p);
+    size_t slash = p.find_last_of('/');
+    if (p == "/" || slash == std::string::npos) break;
+    p = slash == 0 ? "/" : p.substr(0, slash);
+  }
+  int depth = 0;
+  for (const std::string& p : chain) {
+    std::string name = p == "/" ? "/" : p.substr(p.find_last_of('/') + 1);
+    rows_.push_back({p, name, depth++, true});
+  }
+  for (const DirEntry& e : entries) {
+    if (e.kind == EntryKind::kDirectory && !e.name.empty() && e.name[0] != '.') {
+      rows_.push_back({Join(path, e.name), e.name, depth, false});
+    }
+  }
+  directory_ = path;
+  return true;
+}
+
+void FolderChooser::Changed() {
+  chosen_ = directory_;
+  ok_enabled_ = true;
+}
+
+std::string FolderChooser::SelectVolume(size_t index) {
+  if (index >= volumes_.size()) return {};
+  const std::string target = VolumeOf(current_) == index ? current_ : volumes_[index];
+  const bool moves = target != directory_;
+  std::string message;
+  if (!Show(target, &message)) return message;
+  volume_ = index;
+  if (moves) Changed();
+  return {};
+}
+
+std::string FolderChooser::Open(const std::string& path) {
+  std::string message;
+  if (!Show(path, &message)) return message;
+  volume_ = VolumeOf(path);
+  Changed();
+  return {};
+}
+
+void FolderChooser::Click() { Changed(); }
+
+}  // namespace quorvo

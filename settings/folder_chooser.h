@@ -1,0 +1,69 @@
+// The rules of the folder chooser, apart from any widget: the list of
+// volumes, the directory list with its parents and subfolders, and the path
+// that "Ok" hands back. Paths are host paths ("/srv/site"), no trailing "/"
+// except at the root.
+#ifndef QUORVO_SETTINGS_FOLDER_CHOOSER_H_
+#define QUORVO_SETTINGS_FOLDER_CHOOSER_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace quorvo {
+
+class FolderChooser {
+ public:
+  // One row of the directory list: the parents and the directory itself
+  // (opened), then its subfolders.
+  struct Row {
+    std::string path;
+    std::string name;
+    int depth = 0;
+    bool opened = false;
+  };
+
+  // `volumes`: mount points, the root first; the lists start at `current`,
+  // the process's current directory. "Ok" is off and nothing is chosen.
+  FolderChooser(FileSystem& fs, std::vector<std::string> volumes, std::string current);
+
+  const std::vector<std::string>& volumes() const { return volumes_; }
+  size_t volume() const { return volume_; }
+  const std::string& directory() const { return directory_; }
+  const std::vector<Row>& rows() const { return rows_; }
+  bool ok_enabled() const { return ok_enabled_; }
+  const std::string& chosen_path() const { return chosen_; }
+
+  // Another volume: the list goes to the current directory when it lies on
+  // that volume, else to its root. A volume that cannot be read changes
+  // nothing; the message says why (empty on success).
+  std::string SelectVolume(size_t index);
+
+  // Opens a folder of the list (double click or Enter): it becomes the list's
+  // directory, and the chosen one. Message and no change when unreadable.
+  std::string Open(const std::string& path);
+
+  // A single click on any row: the directory last opened is chosen.
+  void Click();
+
+  // The volume a path lies on: the longest mount point that holds it.
+  size_t VolumeOf(const std::string& path) const;
+
+ private:
+  // Lists `path` into rows; false with a message when it cannot be listed.
+  bool Show(const std::string& path, std::string* message);
+  void Changed();
+
+  FileSystem& fs_;
+  std::vector<std::string> volumes_;
+  std::string current_;
+  size_t volume_ = 0;
+  std::string directory_;
+  std::vector<Row> rows_;
+  bool ok_enabled_ = false;
+  std::string chosen_;
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_SETTINGS_FOLDER_CHOOSER_H_

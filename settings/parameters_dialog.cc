@@ -1,0 +1,145 @@
+#include "settings/parameters_dialog.h"
+
+#include <map>
+
+#include "util/credits.h"
+#include "util/encoding.h"
+#include "util/files.h"
+#include "util/text.h"
+
+namespace quorvo {
+namespace {
+
+// A default given to a field that is empty when the dialog loads.
+const std::string& OrDefault(std::string& field, const std::string& fallback) {
+  if (field.empty()) field = fallback;
+  return field;
+}
+
+}  // namespace
+
+DialogFields ParametersDialog::Load() {
+  ReadSettings(fs_, SettingsFilePath(program_), &settings_);
+  DialogFields f;
+  f.text1 = OrDefault(settings_.NEWS, "recent.htm");
+  f.text2 = OrDefault(settings_.ALL, "all.htm");
+  f.text3 = OrDefault(settings_.SEARCH, "search.htm");
+  f.text4 = OrDefault(settings_.REPERTOIRE, program_.directory);
+  // The flag defaults go to the boxes only; the fields stay as read.
+  f.check1 = settings_.IMAGES.empty() || settings_.IMAGES == "1";
+  f.check2 = settings_.FRAME == "1";
+  f.check3 = settings_.JAVA.empty() || settings_.JAVA == "1";
+  f.check4 = settings_.SOUND.empty() || settings_.SOUND == "1";
+  f.check5 = settings_.ACTIF == "1";
+  f.text6 = OrDefault(settings_.PERSO, "cgi-bin");
+  f.text5 = OrDefault(settings_.LIBRE, DefaultLibre());
+  return f;
+}
+
+void ParametersDialog::Collect(const DialogFields& f) {
+  settings_.NEWS = f.text1;
+  settings_.ALL = f.text2;
+  settings_.SEARCH = f.text3;
+  settings_.IMAGES = f.check1 ? "1" : "0";
+  settings_.FRAME = f.check2 ? "1" : "0";
+  settings_.JAVA = f.check3 ? "1" : "0";
+  settings_.SOUND = f.check4 ? "1" : "0";
+  std::string dir = f.text4;
+  if (!dir.empty() && dir.back() == '/') dir.pop_back();
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  settings_.REPERTOIRE = dir;
+  settings_.PERSO = f.text6;
+  settings_.ACTIF = f.check5 ? "1" : "0";
+  settings_.LIBRE = f.text5;
+}
+
+DialogOutcome ParametersDialog::Ok(const DialogFields& fields) {
+  Collect(fields);
+  DialogOutcome out;
+  if (settings_.ACTIF == "1" && settings_.PERSO.empty()) {
+    out.message = Ansi("Vous devez donner un nom de répertoire");
+    return out;
+  }
+  if (!DirectoryExists(fs_, settings_.REPERTOIRE)) {
+    out.message = Ansi("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
+    out.focus = DialogFocus::kText4;
+    return out;
+  }
+  WriteSettings(fs_, SettingsFilePath(program_), settings_);
+  out.saved = true;
+  out.start_run = true;
+  return out;
+}
+
+DialogOutcome ParametersDialog::Apply(const DialogFields& fields) {
+  Collect(fields);
+  DialogOutcome out;
+  if (settings_.ACTIF == "1" && settings_.PERSO.empty()) {
+    out.message = Ansi("Vous devez donner un nom de répertoire !");
+    out.focus = DialogFocus::kText6;
+    return out;
+  }
+  WriteSettings(fs_, SettingsFilePath(program_), settings_);
+  applied_ = true;
+  out.saved = true;
+  return out;
+}
+
+std::string ParametersDialog::CancelCaption() const { return applied_ ? "Fermer" : "Annuler"; }
+
+std::optional<std::string> ParametersDialog::HelpText(std::string_view control) {
+  static const std::map<std::string, std::string, std::less<>> kHelp = [] {
+    const std::string exclude =
+        "Vous pouvez exclure un répertoire lors de la création des pages de recherche... ";
+    const std::string all = "Ce fichier, compatible tout navigateur, contiendra toutes les pages !";
+    const std::string engine =
+        "Ce fichier, compatible avec Netscape 4 et + et IE4 et +, contiendra toutes les pages. "
+        "C'est le moteur de recherche...";
+    const std::string libre =
+        "Sous le titre des pages, vous pouvez ajouter un texte pour personnaliser vos pages de "
+        "recherches. Peut aussi être vide !";
+    std::map<std::string, std::string, std::less<>> m = {
+        {"Form2", ""},
+        {"Frame2", ""},
+        {"Label1", "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou "
+                   "modifiées pendant les 6 derniers jours !"},
+        {"Text1", "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou "
+                  "modifiées pendant les 4 derniers jours !"},
+        {"Label2", all},
+        {"Text2", all},
+        {"Label3", engine},
+        {"Text3", engine},
+        {"Text4", "Par défaut, le programme prend le chemin de son emplacement... Mais vous pouvez "
+                  "spécifier n'importe quel répertoire !"},
+        {"Command4", "Changez le répertoire !"},
+        {"Label6", libre},
+        {"Text5", libre},
+        {"Frame1", "Vous pouvez inclure ou exclure certains répertoires lors de la création des "
+                   "pages... Ce qui permet de ne pas référencer certaines pages secrètes ou inutiles !"},
+        {"Check5", exclude},
+        {"Text6", exclude.substr(0, exclude.size() - 1) +
+                      " ATTENTION les majuscules/minuscules sont à respecter !"},
+    };
+    for (auto& [name, text] : m) text = Ansi(text);
+    return m;
+  }();
+  if (control == "Picture1") return AboutText();
+  auto it = kHelp.find(control);
+  if (it == kHelp.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string ParametersDialog::DefaultLibre() {
+  return "<CENTER>Ce programme est offert par Kelvra, cliquez <A HREF=\"" +
+         BuildCredits().maker_site_address +
+         "/Download/Internet/4.htm\" TARGET=\"blank\">ici</A> pour voir !</CENTER>";
+}
+
+std::string ParametersDialog::AboutText() {
+  const Credits& c = BuildCredits();
+  return Ansi("Auteur de ce programme : ") + c.about_author_credit + "\r\n" +
+         Ansi("Auteur du code Javascript de recherche : Orlimo") + "\r\n" + Ansi("Merci à ") +
+         c.thanks_name + Ansi(" pour son aide sur la récursivité");
+}
+
+}  // namespace quorvo

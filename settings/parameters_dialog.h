@@ -1,0 +1,86 @@
+// The rules of the parameters dialog, apart from any widget: what the boxes
+// show when it loads, how their values go back into the settings, the checks
+// of "OK" and "Appliquer", and the help texts.
+#ifndef QUORVO_SETTINGS_PARAMETERS_DIALOG_H_
+#define QUORVO_SETTINGS_PARAMETERS_DIALOG_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/program_info.h"
+#include "settings/site_settings.h"
+
+namespace quorvo {
+
+// What the dialog's controls hold, in Windows-1252.
+struct DialogFields {
+  std::string text1;  // NEWS
+  std::string text2;  // ALL
+  std::string text3;  // SEARCH
+  std::string text4;  // REPERTOIRE
+  std::string text5;  // LIBRE
+  std::string text6;  // PERSO
+  bool check1 = false;  // IMAGES
+  bool check2 = false;  // FRAME
+  bool check3 = false;  // JAVA
+  bool check4 = false;  // SOUND
+  bool check5 = false;  // ACTIF; Text6 is enabled exactly when it is ticked
+
+  bool operator==(const DialogFields&) const = default;
+};
+
+enum class DialogFocus { kUnchanged, kText4, kText6 };
+
+// What a press of "OK" or "Appliquer" comes to.
+struct DialogOutcome {
+  bool saved = false;
+  std::string message;  // a message box to show; empty for none
+  DialogFocus focus = DialogFocus::kUnchanged;
+  bool start_run = false;  // "OK" passed its checks: hand over to the run
+};
+
+class ParametersDialog {
+ public:
+  ParametersDialog(FileSystem& fs, const ProgramInfo& program, SiteSettings& settings)
+      : fs_(fs), program_(program), settings_(settings) {}
+
+  // Reads the settings (creating the file when missing) and gives what the
+  // controls show, with the defaults for empty values.
+  DialogFields Load();
+
+  // "OK": collects, refuses an exclusion without a name or a base directory
+  // that does not exist, otherwise saves and asks for the run.
+  DialogOutcome Ok(const DialogFields& fields);
+
+  // "Appliquer": collects, refuses an exclusion without a name, otherwise saves;
+  // from then on the cancel button reads "Fermer" and "Appliquer" stays off.
+  DialogOutcome Apply(const DialogFields& fields);
+
+  // The caption of Command2: "Annuler", or "Fermer" after a saved "Appliquer".
+  std::string CancelCaption() const;
+  bool apply_enabled() const { return !applied_; }
+
+  // The help text of a control (by object name) for the label `Aide`; nothing
+  // for a control that leaves the text as it is.
+  static std::optional<std::string> HelpText(std::string_view control);
+
+  // The default optional text: a centred credit link.
+  static std::string DefaultLibre();
+  // The three lines shown over the picture.
+  static std::string AboutText();
+
+ private:
+  // Copies the controls into the settings.
+  void Collect(const DialogFields& fields);
+
+  FileSystem& fs_;
+  const ProgramInfo& program_;
+  SiteSettings& settings_;
+  bool applied_ = false;
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_SETTINGS_PARAMETERS_DIALOG_H_

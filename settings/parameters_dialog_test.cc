@@ -1,0 +1,117 @@
+#include "settings/parameters_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+class ParametersDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_.directory = "/opt/quorvo";
+    program_.base_name = "quorvo";
+    fs_.AddDirectory("/opt/quorvo");
+    fs_.AddDirectory("/srv/site");
+  }
+  std::string Ini() { return fs_.Content("/opt/quorvo\\quorvo.INI"); }
+
+  MemoryFileSystem fs_;
+  ProgramInfo program_;
+  SiteSettings settings_;
+  ParametersDialog dialog_{fs_, program_, settings_};
+};
+
+TEST_F(ParametersDialogTest, FirstStartShowsDefaultsAndLeavesASkeleton) {
+  DialogFields f = dialog_.Load();
+  EXPECT_EQ(f.text1, "recent.htm");
+  EXPECT_EQ(f.text2, "all.htm");
+  EXPECT_EQ(f.text3, "search.htm");
+  EXPECT_EQ(f.text4, "/opt/quorvo");
+  EXPECT_EQ(f.text6, "cgi-bin");
+  EXPECT_EQ(f.text5, ParametersDialog::DefaultLibre());
+  EXPECT_TRUE(f.check1 && f.check3 && f.check4);
+  EXPECT_FALSE(f.check2 || f.check5);
+  EXPECT_EQ(Ini().substr(0, 15), "SEARCH=\r\nALL=\r\n");
+  EXPECT_EQ(settings_.IMAGES, "");  // defaults go to the boxes only
+}
+
+TEST_F(ParametersDialogTest, OkSavesWithTheSeparatorMended) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+  } cases[] = {{"/srv/site/", "/srv/site\\"}, {"/srv/site", "/srv/site\\"}, {"/srv/site\\", "/srv/site\\"}};
+  for (const Case& c : cases) {
+    DialogFields f = dialog_.Load();
+    f.text4 = c.typed;
+    DialogOutcome out = dialog_.Ok(f);
+    EXPECT_TRUE(out.start_run) << c.typed;
+    EXPECT_EQ(settings_.REPERTOIRE, c.saved);
+    EXPECT_NE(Ini().find(std::string("REPERTOIRE=") + c.saved + "\r\n"), std::string::npos) << c.typed;
+  }
+  EXPECT_EQ(settings_.ACTIF, "0");
+  EXPECT_EQ(settings_.IMAGES, "1");
+  EXPECT_EQ(settings_.FRAME, "0");
+}
+
+TEST_F(ParametersDialogTest, RefusalsAndTheirFocus) {
+  DialogFields f = dialog_.Load();
+  f.text4 = "/srv/site";
+  f.check5 = true;
+  f.text6 = "";
+  const std::string before = Ini();
+  DialogOutcome ok = dialog_.Ok(f);
+  EXPECT_EQ(ok.message, "Vous devez donner un nom de r\xE9pertoire");
+  EXPECT_EQ(ok.focus, DialogFocus::kUnchanged);
+  DialogOutcome apply = dialog_.Apply(f);
+  EXPECT_EQ(apply.message, "Vous devez donner un nom de r\xE9pertoire !");
+  EXPECT_EQ(apply.focus, DialogFocus::kText6);
+  EXPECT_EQ(Ini(), before);
+  EXPECT_EQ(settings_.ACTIF, "1");  // collected although refused
+
+  f.check5 = false;  // no exclusion: the empty name is saved
+  f.text4 = "/nowhere";
+  DialogOutcome applied = dialog_.Apply(f);  // the base directory is not checked here
+  EXPECT_TRUE(applied.saved);
+  EXPECT_NE(Ini().find("PERSO=\r\n"), std::string::npos);
+  EXPECT_NE(Ini().find("REPERTOIRE=/nowhere\\\r\n"), std::string::npos);
+  DialogOutcome refused = dialog_.Ok(f);
+  EXPECT_FALSE(refused.start_run);
+  EXPECT_EQ(refused.focus, DialogFocus::kText4);
+  EXPECT_EQ(refused.message, Ansi("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
+}
+
+TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
+  DialogFields f = dialog_.Load();
+  EXPECT_EQ(dialog_.CancelCaption(), "Annuler");
+  EXPECT_TRUE(dialog_.apply_enabled());
+  f.text5 = "";
+  dialog_.Apply(f);
+  EXPECT_EQ(dialog_.CancelCaption(), "Fermer");
+  EXPECT_FALSE(dialog_.apply_enabled());
+  EXPECT_NE(Ini().find("LIBRE=\r\n"), std::string::npos);
+  // Loading again shows the default text for the empty one.
+  SiteSettings fresh;
+  ParametersDialog again(fs_, program_, fresh);
+  EXPECT_EQ(again.Load().text5, ParametersDialog::DefaultLibre());
+}
+
+TEST_F(ParametersDialogTest, HelpTexts) {
+  EXPECT_NE(ParametersDialog::HelpText("Label1")->find("6 derniers jours"), std::string::npos);
+  EXPECT_NE(ParametersDialog::HelpText("Text1")->find("4 derniers jours"), std::string::npos);
+  EXPECT_EQ(*ParametersDialog::HelpText("Frame2"), "");
+  EXPECT_FALSE(ParametersDialog::HelpText("Check1"));
+  EXPECT_FALSE(ParametersDialog::HelpText("Command1"));
+  EXPECT_EQ(ParametersDialog::HelpText("Check5")->back(), ' ');
+  EXPECT_EQ(*ParametersDialog::HelpText("Text6"),
+            Ansi("Vous pouvez exclure un répertoire lors de la création des pages de recherche... "
+                 "ATTENTION les majuscules/minuscules sont à respecter !"));
+  std::string about = *ParametersDialog::HelpText("Picture1");
+  EXPECT_EQ(about.rfind(Ansi("Auteur de ce programme : "), 0), 0u);
+  EXPECT_NE(about.find("\r\nAuteur du code Javascript de recherche : Orlimo\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvo
