@@ -9,10 +9,18 @@
 #include "platform/real_file_system.h"
 #include "platform/terminal_window_system.h"
 
+#ifdef QUORVO_WITH_QT
+#include "gui/desktop.h"
+#endif
+
 int main(int argc, char** argv) {
   using namespace quorvo;
   const ProgramInfo program = CurrentProgramInfo(argc, argv);
-  if (!IsAutoSwitch(program.arguments)) {
+  const bool unattended = IsAutoSwitch(program.arguments);
+#ifdef QUORVO_WITH_QT
+  if (DesktopAvailable(argc, argv)) return RunDesktop(argc, argv, program, unattended);
+#endif
+  if (!unattended) {
     std::fputs(
         "quorvo : la fenêtre des paramètres a besoin d'un affichage graphique.\n"
         "Sans affichage, lancez « quorvo /auto » avec des paramètres déjà enregistrés.\n",

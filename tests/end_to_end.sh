@@ -8,6 +8,8 @@ bin="$1"
 src="$2"
 update="${3:-}"
 export TZ=UTC NO_FAKE_STAT=1
+# The headless form is under test: no display, whatever the caller has.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 # libfaketime is preloaded; a sanitizer build must accept that.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
 work=$(mktemp -d /tmp/quorvo-e2e-XXXXXX)

@@ -38,7 +38,9 @@ before(async () => {
   fs.writeFileSync(path.join(prog, "quorvo.INI"),
     `SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=${site}\\\r\n` +
     "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=\r\nLIBRE=\r\nACTIF=0\r\n");
-  execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env: { ...process.env, TZ: "UTC" } });
+  const env = { ...process.env, TZ: "UTC" };
+  for (const name of ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"]) delete env[name];
+  execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env });
 
   server = http.createServer((req, res) => {
     const file = path.join(site, decodeURIComponent(new URL(req.url, "http://x").pathname));

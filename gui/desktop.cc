@@ -1,0 +1,92 @@
+#include "gui/desktop.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "app/run.h"
+#include "gui/folder_chooser_form.h"
+#include "gui/parameters_form.h"
+#include "gui/status_window.h"
+#include "platform/clock.h"
+#include "platform/real_file_system.h"
+#include "platform/volumes.h"
+#include "util/encoding.h"
+#include "util/program_title.h"
+
+namespace quorvo {
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Host paths as system text; those that do not convert are left out.
+std::vector<std::string> SystemVolumes() {
+  std::vector<std::string> out;
+  for (const std::string& v : MountedVolumes()) {
+    if (std::optional<std::string> s = Cp1252FromUtf8(v)) out.push_back(*s);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool DesktopAvailable(int argc, char** argv) {
+  if (IsSet("QT_QPA_PLATFORM")) return true;
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return false;
+  pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDERR_FILENO);
+    QGuiApplication trial(argc, argv);
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int RunDesktop(int argc, char** argv, const ProgramInfo& program, bool unattended) {
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  RealFileSystem fs;
+  RealClock clock;
+  StatusWindow form1(ApplicationTitle(program) + " - Indexation en cours");
+  QtWindowSystem ui(form1);
+  Host host{fs, clock, ui, program};
+  RunState state;
+  if (unattended) return StartUnattended(host, state);
+
+  ParametersDialog dialog(fs, program, state.settings);
+  ParametersForm* form2 = nullptr;
+  auto choose_folder = [&]() -> std::string {
+    std::string current = Cp1252FromUtf8(CurrentDirectory()).value_or("/");
+    FolderChooser chooser(fs, SystemVolumes(), current);
+    FolderChooserForm form3(chooser, ui, form2);
+    form3.exec();
+    return form3.result();
+  };
+  auto start_run = [&] {
+    ui.ShowStatusWindow();
+    QCoreApplication::processEvents();
+    int status = RunSequence(host, state);
+    QCoreApplication::exit(status);
+  };
+  auto quit = [&] {
+    form1.close();
+    QCoreApplication::exit(kRunCompleted);
+  };
+  ParametersForm form(dialog, ui, choose_folder, start_run, quit);
+  form2 = &form;
+  form.show();
+  return app.exec();
+}
+
+}  // namespace quorvo

@@ -1,0 +1,21 @@
+// The program on a desktop: the status window, the parameters dialog and the
+// folder chooser in Qt.
+#ifndef QUORVO_GUI_DESKTOP_H_
+#define QUORVO_GUI_DESKTOP_H_
+
+#include "platform/program_info.h"
+
+namespace quorvo {
+
+// True when Qt can open a display: QT_QPA_PLATFORM names a platform, or a
+// display is set and a trial connection (in a child process, since Qt ends a
+// process that cannot connect) succeeds.
+bool DesktopAvailable(int argc, char** argv);
+
+// Runs the program with windows: an unattended run with the status window, or
+// the parameters dialog. Returns the exit status.
+int RunDesktop(int argc, char** argv, const ProgramInfo& program, bool unattended);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_GUI_DESKTOP_H_

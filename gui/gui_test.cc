@@ -1,0 +1,248 @@
+// Tests of the windows, driven like a user would: clicks, keys and pointer
+// moves on the offscreen platform. Message boxes are recorded, not shown.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "gui/folder_chooser_form.h"
+#include "gui/parameters_form.h"
+#include "gui/qt_text.h"
+#include "gui/status_window.h"
+#include "platform/memory_file_system.h"
+
+namespace quorvo {
+namespace {
+
+template <typename W>
+W* Find(QWidget& parent, const char* name) {
+  W* w = parent.findChild<W*>(name);
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+class ParametersFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_.directory = "/opt/quorvo";
+    program_.base_name = "quorvo";
+    fs_.AddDirectory("/opt/quorvo");
+    fs_.AddDirectory("/srv/site");
+    form_ = std::make_unique<ParametersForm>(
+        dialog_, ui_, [this] { return chooser_answer_; }, [this] { ++runs_; }, [this] { ++quits_; });
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+  std::string Ini() { return fs_.Content("/opt/quorvo\\quorvo.INI"); }
+  std::vector<std::string> Messages() { return ui_.Texts(RecordingWindowSystem::Event::kMessage); }
+  void Type(const char* name, const QString& text) {
+    auto* box = Find<QLineEdit>(*form_, name);
+    box->clear();
+    QTest::keyClicks(box, text);
+  }
+  void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(*form_, name), Qt::LeftButton); }
+  QString Help() { return Find<QLabel>(*form_, "Aide")->text(); }
+
+  MemoryFileSystem fs_;
+  ProgramInfo program_;
+  SiteSettings settings_;
+  ParametersDialog dialog_{fs_, program_, settings_};
+  RecordingWindowSystem ui_;
+  std::string chooser_answer_;
+  int runs_ = 0;
+  int quits_ = 0;
+  std::unique_ptr<ParametersForm> form_;
+};
+
+TEST_F(ParametersFormTest, FirstStartShowsTheDefaults) {
+  EXPECT_EQ(form_->windowTitle(), QString::fromUtf8("Paramètres"));
+  EXPECT_EQ(Find<QLineEdit>(*form_, "Text1")->text(), "recent.htm");
+  EXPECT_EQ(Find<QLineEdit>(*form_, "Text4")->text(), "/opt/quorvo");
+  EXPECT_EQ(Find<QLineEdit>(*form_, "Text6")->text(), "cgi-bin");
+  EXPECT_FALSE(Find<QLineEdit>(*form_, "Text6")->isEnabled());
+  EXPECT_TRUE(Find<QCheckBox>(*form_, "Check1")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*form_, "Check2")->isChecked());
+  EXPECT_TRUE(Find<QPlainTextEdit>(*form_, "Text5")->toPlainText().startsWith("<CENTER>Ce programme est offert"));
+  EXPECT_EQ(Ini().substr(0, 7), "SEARCH=");  // the skeleton file exists
+}
+
+TEST_F(ParametersFormTest, OkSavesWithTheSlashMendedAndStartsTheRun) {
+  Type("Text4", "/srv/site/");
+  Click("Command1");
+  EXPECT_EQ(runs_, 1);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_NE(Ini().find("REPERTOIRE=/srv/site\\\r\n"), std::string::npos);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(ParametersFormTest, RefusalsSayWhyAndPlaceTheFocus) {
+  Click("Check5");
+  EXPECT_TRUE(Find<QLineEdit>(*form_, "Text6")->isEnabled());
+  Type("Text6", "");
+  Type("Text4", "/srv/site");
+  Find<QLineEdit>(*form_, "Text1")->setFocus();
+  Click("Command1");
+  EXPECT_EQ(Messages().back(), "Vous devez donner un nom de r\xE9pertoire");
+  Click("Command3");
+  EXPECT_EQ(Messages().back(), "Vous devez donner un nom de r\xE9pertoire !");
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, "Text6"));
+  Click("Check5");
+  Type("Text4", "/nowhere");
+  QTest::keyClick(Find<QLineEdit>(*form_, "Text4"), Qt::Key_Return);  // Enter presses OK
+  EXPECT_EQ(Messages().back(),
+            Ansi("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, "Text4"));
+  EXPECT_EQ(runs_, 0);
+}
+
+TEST_F(ParametersFormTest, ApplyThenClose) {
+  Type("Text2", "toutes.htm");
+  Click("Command3");
+  EXPECT_NE(Ini().find("ALL=toutes.htm\r\n"), std::string::npos);
+  EXPECT_EQ(Find<QPushButton>(*form_, "Command2")->text(), "Fermer");
+  EXPECT_FALSE(Find<QPushButton>(*form_, "Command3")->isEnabled());
+  Type("Text2", "lost.htm");
+  Click("Command2");
+  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(Ini().find("lost.htm"), std::string::npos);
+}
+
+TEST_F(ParametersFormTest, EscapeLeaves) {
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  EXPECT_EQ(quits_, 1);
+  EXPECT_EQ(runs_, 0);
+}
+
+TEST_F(ParametersFormTest, HelpFollowsThePointer) {
+  auto move_to = [&](const char* name) {
+    QWidget* w = Find<QWidget>(*form_, name);
+    QTest::mouseMove(w, QPoint(3, 3));
+    QApplication::processEvents();
+  };
+  move_to("Label1");
+  EXPECT_TRUE(Help().contains("6 derniers jours"));
+  move_to("Text1");
+  EXPECT_TRUE(Help().contains("4 derniers jours"));
+  move_to("Check1");  // leaves the text as it was
+  EXPECT_TRUE(Help().contains("4 derniers jours"));
+  move_to("Text6");  // disabled, and still helps
+  EXPECT_TRUE(Help().contains("ATTENTION"));
+  move_to("Text5");
+  EXPECT_TRUE(Help().contains("Peut aussi"));
+  move_to("Frame2");
+  EXPECT_EQ(Help(), "");
+}
+
+TEST_F(ParametersFormTest, TheChooserAnswerReplacesTheBaseDirectory) {
+  chooser_answer_ = "";
+  Click("Command4");
+  EXPECT_EQ(Find<QLineEdit>(*form_, "Text4")->text(), "/opt/quorvo");
+  chooser_answer_ = "/srv/site";
+  Click("Command4");
+  EXPECT_EQ(Find<QLineEdit>(*form_, "Text4")->text(), "/srv/site");
+}
+
+class FolderChooserFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs_.AddDirectory("/home/ana/site/voyages");
+    fs_.AddDirectory("/home/ana/notes");
+    fs_.AddDirectory("/mnt/usb/photos");
+    chooser_ = std::make_unique<FolderChooser>(fs_, std::vector<std::string>{"/", "/mnt/usb"}, "/home/ana");
+    form_ = std::make_unique<FolderChooserForm>(*chooser_, ui_);
+    form_->show();
+  }
+  QListWidgetItem* Row(const char* name) {
+    auto* list = Find<QListWidget>(*form_, "LR");
+    for (int i = 0; i < list->count(); ++i) {
+      if (list->item(i)->text().trimmed() == name) return list->item(i);
+    }
+    ADD_FAILURE() << name;
+    return nullptr;
+  }
+  void ClickRow(const char* name, bool twice = false) {
+    auto* list = Find<QListWidget>(*form_, "LR");
+    QRect rect = list->visualItemRect(Row(name));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  QPushButton* Ok() { return Find<QPushButton>(*form_, "Command1"); }
+
+  MemoryFileSystem fs_;
+  RecordingWindowSystem ui_;
+  std::unique_ptr<FolderChooser> chooser_;
+  std::unique_ptr<FolderChooserForm> form_;
+};
+
+TEST_F(FolderChooserFormTest, OkIsOffUntilTheListMoves) {
+  EXPECT_EQ(form_->windowTitle(), QString::fromUtf8("Ouvrir répertoire"));
+  EXPECT_FALSE(Ok()->isEnabled());
+  QTest::keyClick(form_.get(), Qt::Key_Return);
+  EXPECT_EQ(form_->result(), "");
+  QTest::mouseClick(Find<QPushButton>(*form_, "Command2"), Qt::LeftButton);
+  EXPECT_EQ(form_->result(), "");
+}
+
+TEST_F(FolderChooserFormTest, AClickHandsOverTheDirectoryLastOpened) {
+  ClickRow("site");
+  ASSERT_TRUE(Ok()->isEnabled());
+  QTest::mouseClick(Ok(), Qt::LeftButton);
+  EXPECT_EQ(form_->result(), "/home/ana");
+}
+
+TEST_F(FolderChooserFormTest, OpeningAFolderHandsItOver) {
+  ClickRow("site", true);
+  EXPECT_TRUE(Row("voyages") != nullptr);
+  QTest::mouseClick(Ok(), Qt::LeftButton);
+  EXPECT_EQ(form_->result(), "/home/ana/site");
+}
+
+TEST_F(FolderChooserFormTest, AnotherVolume) {
+  Find<QComboBox>(*form_, "LD")->setCurrentIndex(1);
+  EXPECT_TRUE(Row("photos") != nullptr);
+  QTest::mouseClick(Ok(), Qt::LeftButton);
+  EXPECT_EQ(form_->result(), "/mnt/usb");
+}
+
+// Renders the three windows to build/screenshots/ for a look.
+TEST(Screenshots, ThreeWindows) {
+  QDir().mkpath("screenshots");
+  StatusWindow form1("quorvo v1.0.0 - Indexation en cours: Page 1");
+  form1.label()->setText("/srv/site\\voyages\\2024");
+  EXPECT_TRUE(form1.grab().save("screenshots/form1.png"));
+  MemoryFileSystem fs;
+  fs.AddDirectory("/opt/quorvo");
+  fs.AddDirectory("/srv/site/voyages");
+  ProgramInfo program;
+  program.directory = "/opt/quorvo";
+  program.base_name = "quorvo";
+  SiteSettings settings;
+  ParametersDialog dialog(fs, program, settings);
+  RecordingWindowSystem ui;
+  ParametersForm form2(dialog, ui, [] { return std::string(); }, [] {}, [] {});
+  form2.show();
+  QTest::mouseMove(form2.findChild<QWidget*>("Label1"), QPoint(3, 3));
+  EXPECT_TRUE(form2.grab().save("screenshots/form2.png"));
+  FolderChooser chooser(fs, {"/", "/mnt/usb"}, "/srv/site");
+  FolderChooserForm form3(chooser, ui);
+  EXPECT_TRUE(form3.grab().save("screenshots/form3.png"));
+}
+
+}  // namespace
+}  // namespace quorvo
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

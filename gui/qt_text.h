@@ -1,0 +1,38 @@
+// Text between the system (Windows-1252) and Qt.
+#ifndef QUORVO_GUI_QT_TEXT_H_
+#define QUORVO_GUI_QT_TEXT_H_
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "util/encoding.h"
+
+namespace quorvo {
+
+inline QString ToQt(std::string_view cp1252) {
+  const std::string utf8 = Utf8FromCp1252(cp1252);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Characters that Windows-1252 lacks become "?".
+inline std::string FromQt(const QString& text) { return Ansi(text.toUtf8().toStdString()); }
+
+// The windows' font: the size of the classic 8-point dialog font, so that
+// texts fit the layouts given in twips.
+inline QFont SmallFont() {
+  QFont font;
+  font.setPointSizeF(7.5);
+  return font;
+}
+
+// A rectangle given in twips (15 to a pixel at 96 dots per inch).
+inline QRect Twips(int left, int top, int width, int height) {
+  return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+}  // namespace quorvo
+
+#endif  // QUORVO_GUI_QT_TEXT_H_

@@ -1,0 +1,78 @@
+#include "gui/status_window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdio>
+
+#include "gui/icon.h"
+#include "gui/qt_text.h"
+#include "util/program_title.h"
+
+namespace quorvo {
+
+StatusWindow::StatusWindow(const std::string& caption) {
+  setObjectName("Form1");
+  setWindowIcon(ProgramIcon());
+  setFont(SmallFont());
+  const QRect size = Twips(0, 0, 6705, 810);
+  setFixedSize(size.size());
+  WindowRect rect{0, 0, size.width(), size.height()};
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    CenterOnScreen(&rect, screen->geometry().width(), screen->geometry().height());
+  }
+  move(rect.left, rect.top);
+  setWindowTitle(ToQt(caption));
+  label_ = new QLabel(" ", this);
+  label_->setObjectName("E");
+  label_->setGeometry(Twips(120, 120, 6375, 615));
+  label_->setWordWrap(true);
+  // The four stage commands exist for the run but are never shown.
+  const char* captions[] = {"Execute", "", "", ""};
+  for (int i = 0; i < 4; ++i) {
+    auto* command = new QPushButton(captions[i], this);
+    command->setObjectName(QString("Command%1").arg(i + 1));
+    command->setVisible(false);
+  }
+  hide();
+}
+
+void QtWindowSystem::ShowStatusWindow() { window_.show(); }
+
+void QtWindowSystem::SetCaption(std::string_view caption) { window_.setWindowTitle(ToQt(caption)); }
+
+void QtWindowSystem::SetStatusText(std::string_view text) { window_.label()->setText(ToQt(text)); }
+
+void QtWindowSystem::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtWindowSystem::ShowMessage(std::string_view text) {
+  if (hook_) {
+    hook_(std::string(text));
+    return;
+  }
+  QMessageBox box(QMessageBox::NoIcon, "Quorvo", ToQt(text), QMessageBox::Ok, window_.isVisible() ? &window_ : nullptr);
+  box.setWindowIcon(ProgramIcon());
+  if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  box.exec();
+  if (busy_) QApplication::restoreOverrideCursor();
+}
+
+void QtWindowSystem::Warn(std::string_view text) {
+  // Warnings go to the log a desktop run keeps on standard error.
+  std::string line = Utf8FromCp1252(text) + "\n";
+  std::fputs(("Attention : " + line).c_str(), stderr);
+}
+
+void QtWindowSystem::Yield() { QCoreApplication::processEvents(); }
+
+}  // namespace quorvo

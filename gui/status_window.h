@@ -1,0 +1,48 @@
+// The status window (Form1) and the window system of a desktop run: caption,
+// label E, hourglass, message boxes and yielding go through Qt.
+#ifndef QUORVO_GUI_STATUS_WINDOW_H_
+#define QUORVO_GUI_STATUS_WINDOW_H_
+
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "platform/window_system.h"
+
+namespace quorvo {
+
+class StatusWindow : public QWidget {
+ public:
+  // Centred on the screen, hidden, with the caption given.
+  explicit StatusWindow(const std::string& caption);
+  QLabel* label() const { return label_; }
+
+ private:
+  QLabel* label_;
+};
+
+class QtWindowSystem : public WindowSystem {
+ public:
+  explicit QtWindowSystem(StatusWindow& window) : window_(window) {}
+
+  // Message boxes go to `hook` instead of a box waiting for OK (tests).
+  void set_message_hook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
+
+  void ShowStatusWindow() override;
+  void SetCaption(std::string_view caption) override;
+  void SetStatusText(std::string_view text) override;
+  void SetBusy(bool busy) override;
+  void ShowMessage(std::string_view text) override;
+  void Warn(std::string_view text) override;
+  void Yield() override;
+
+ private:
+  StatusWindow& window_;
+  std::function<void(const std::string&)> hook_;
+  bool busy_ = false;
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_GUI_STATUS_WINDOW_H_
