@@ -2,8 +2,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 
 #include "app/run.h"
+#include "app/terminal_dialog.h"
+#include "util/program_title.h"
 #include "platform/clock.h"
 #include "platform/program_info.h"
 #include "platform/real_file_system.h"
@@ -20,10 +23,24 @@ int main(int argc, char** argv) {
 #ifdef QUORVO_WITH_QT
   if (DesktopAvailable(argc, argv)) return RunDesktop(argc, argv, program, unattended);
 #endif
+  if (!unattended && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    // No display, but a terminal: the parameters dialog as a terminal form.
+    RealFileSystem fs;
+    RealClock clock;
+    RunState state;
+    ParametersDialog dialog(fs, program, state.settings);
+    if (RunTerminalDialog(dialog, ApplicationTitle(program), std::cin, std::cout) == TerminalDialogResult::kQuit) {
+      return kRunCompleted;
+    }
+    TerminalWindowSystem ui(stderr, ::isatty(STDERR_FILENO) != 0);
+    Host host{fs, clock, ui, program};
+    ui.ShowStatusWindow();
+    return RunSequence(host, state);
+  }
   if (!unattended) {
     std::fputs(
-        "quorvo : la fenêtre des paramètres a besoin d'un affichage graphique.\n"
-        "Sans affichage, lancez « quorvo /auto » avec des paramètres déjà enregistrés.\n",
+        "quorvo : la fenêtre des paramètres a besoin d'un affichage graphique, ou d'un terminal.\n"
+        "Sans l'un ni l'autre, lancez « quorvo /auto » avec des paramètres déjà enregistrés.\n",
         stderr);
     return kRunRefused;
   }

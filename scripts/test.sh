@@ -3,7 +3,8 @@
 # every test in both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh cmake ninja-build g++ libgtest-dev faketime nodejs chromium fonts-dejavu-core
+scripts/install-deps.sh cmake ninja-build g++ libgtest-dev qt6-base-dev libgl-dev faketime nodejs chromium \
+  fonts-dejavu-core xvfb xauth x11-utils
 npm ci --no-audit --no-fund --loglevel=error
 scripts/build.sh
 scripts/build.sh --sanitize

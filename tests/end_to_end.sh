@@ -103,5 +103,17 @@ for args in "" "/auto x" "-a"; do
 done
 [ "$(ls "$prog")" = "quorvo" ] && pass || fail "no switch: files were created: $(ls "$prog")"
 
+# On a terminal without a display: the parameters dialog as a terminal form
+# (through a pseudo-terminal); "OK" saves what the window would, then runs.
+prepare "" terminal
+cp "$(dirname "$bin")/meta_r.txt" "$prog/"
+printf '<TITLE>Rome</TITLE>\r\n' > "$site/rome.htm"
+printf '1\n%s/\n2\nnouveautes.htm\no\n' "$site" \
+  | script -qec "env -u DISPLAY -u WAYLAND_DISPLAY $prog/quorvo" /dev/null > "$work/terminal.out" 2>&1
+status=$?
+[ "$status" = 0 ] && pass || fail "terminal form: exit status $status"
+grep -qa "REPERTOIRE=$site\\\\"$'\r' "$prog/quorvo.INI" && pass || fail "terminal form: base directory not saved: $(grep -a REPERTOIRE "$prog/quorvo.INI")"
+[ -s "$site/nouveautes.htm" ] && [ -s "$site/search.htm" ] && pass || fail "terminal form: the run did not follow"
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -1,0 +1,25 @@
+// The parameters dialog on a terminal, for machines without a display: the
+// same fields, defaults, checks and outcomes as the window, as a numbered list
+// of fields and one-letter commands.
+#ifndef QUORVO_APP_TERMINAL_DIALOG_H_
+#define QUORVO_APP_TERMINAL_DIALOG_H_
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "settings/parameters_dialog.h"
+
+namespace quorvo {
+
+enum class TerminalDialogResult { kRun, kQuit };
+
+// Runs the dialog, reading UTF-8 lines from `in` and writing UTF-8 to `out`.
+// kRun when "OK" passed its checks (the settings are saved); kQuit when the
+// user left, or the input ended.
+TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::string& title,
+                                       std::istream& in, std::ostream& out);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_APP_TERMINAL_DIALOG_H_

@@ -1,0 +1,61 @@
+#include "app/terminal_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/memory_file_system.h"
+
+namespace quorvo {
+namespace {
+
+class TerminalDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_.directory = "/opt/quorvo";
+    program_.base_name = "quorvo";
+    fs_.AddDirectory("/opt/quorvo");
+    fs_.AddDirectory("/srv/site");
+  }
+  TerminalDialogResult Run(const std::string& input) {
+    std::istringstream in(input);
+    return RunTerminalDialog(dialog_, "quorvo v1.0.0", in, out_);
+  }
+  std::string Ini() { return fs_.Content("/opt/quorvo\\quorvo.INI"); }
+
+  MemoryFileSystem fs_;
+  ProgramInfo program_;
+  SiteSettings settings_;
+  ParametersDialog dialog_{fs_, program_, settings_};
+  std::ostringstream out_;
+};
+
+TEST_F(TerminalDialogTest, OkSavesWhatTheWindowWouldSave) {
+  EXPECT_EQ(Run("1\n/srv/site/\n2\nnouveautés.htm\n7\no\n"), TerminalDialogResult::kRun);
+  EXPECT_NE(Ini().find("REPERTOIRE=/srv/site\\\r\n"), std::string::npos);
+  EXPECT_NE(Ini().find("NEWS=nouveaut\xE9s.htm\r\n"), std::string::npos);
+  EXPECT_NE(Ini().find("FRAME=1\r\n"), std::string::npos);
+  EXPECT_NE(Ini().find("ACTIF=0\r\n"), std::string::npos);
+  EXPECT_NE(out_.str().find("Nouveautés : recent.htm"), std::string::npos);
+}
+
+TEST_F(TerminalDialogTest, RefusalsApplyAndLeaving) {
+  EXPECT_EQ(Run("11\n10\n11\n<vide>\no\na\n1\n/nowhere\n10\na\na\no\nq\n"), TerminalDialogResult::kQuit);
+  const std::string out = out_.str();
+  EXPECT_NE(out.find("Ce champ est inactif"), std::string::npos);
+  EXPECT_NE(out.find("Quorvo : Vous devez donner un nom de répertoire\n"), std::string::npos);
+  EXPECT_NE(out.find("Quorvo : Vous devez donner un nom de répertoire !\n(champ 11)"), std::string::npos);
+  EXPECT_NE(out.find("Enregistré."), std::string::npos);
+  EXPECT_NE(out.find("q pour Fermer"), std::string::npos);
+  EXPECT_NE(out.find("n'est pas juste; veuillez le corriger...\n(champ 1)"), std::string::npos);
+  EXPECT_NE(Ini().find("REPERTOIRE=/nowhere\\\r\n"), std::string::npos);  // saved by Appliquer
+}
+
+TEST_F(TerminalDialogTest, HelpOnRequestAndEndOfInput) {
+  EXPECT_EQ(Run("?2\n?6\n"), TerminalDialogResult::kQuit);
+  EXPECT_NE(out_.str().find("4 derniers jours"), std::string::npos);
+  EXPECT_NE(out_.str().find("Pas d'aide pour ce champ."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvo
