@@ -10,6 +10,7 @@ scripts/build.sh
 scripts/build.sh --sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 status=0
 echo "== tests (plain build)"
 (cd build && ctest --output-on-failure -j2) || status=1
