@@ -96,30 +96,45 @@ PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string
 
 namespace {
 
-std::string ReadFromPage(FileSystem& fs, WindowSystem& ui, const std::string& path,
-                         std::string (*read)(LineReader&)) {
+std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std::string& path) {
   std::string err;
   std::unique_ptr<LineReader> page = fs.OpenForReading(path, &err);
-  if (!page) {
-    ui.Warn(Ansi("Page illisible, listée sans titre : ") + err);
-    return {};
-  }
-  std::string text = read(*page);
-  if (page->failed()) {
+  if (!page) ui.Warn(Ansi("Page illisible, listée sans titre : ") + err);
+  return page;
+}
+
+// What a reader gave, converted from UTF-8; empty, with a warning, when the
+// page could not be read.
+bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text) {
+  if (page.failed()) {
     ui.Warn(Ansi("Page illisible, listée sans titre : ") + path);
-    return {};
+    text->clear();
+    return false;
   }
-  return TitleToCp1252(text);
+  *text = TitleToCp1252(*text);
+  return true;
 }
 
 }  // namespace
 
 std::string PageTitle(FileSystem& fs, WindowSystem& ui, const std::string& path) {
-  return ReadFromPage(fs, ui, path, &ReadTitle);
+  std::unique_ptr<LineReader> page = OpenPage(fs, ui, path);
+  if (!page) return {};
+  std::string title = ReadTitle(*page);
+  Finish(ui, *page, path, &title);
+  return title;
 }
 
-std::string PageKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path) {
-  return ReadFromPage(fs, ui, path, &ReadKeywords);
+TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path) {
+  TitleAndKeywords out;
+  std::unique_ptr<LineReader> page = OpenPage(fs, ui, path);
+  if (!page) return out;
+  out.title = ReadTitle(*page);
+  if (!Finish(ui, *page, path, &out.title)) return out;
+  page->Rewind();
+  out.keywords = ReadKeywords(*page);
+  Finish(ui, *page, path, &out.keywords);
+  return out;
 }
 
 }  // namespace quorvo

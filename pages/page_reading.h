@@ -50,7 +50,14 @@ PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string
 // Windows-1252; a page that cannot be opened or read gives empty text and a
 // warning.
 std::string PageTitle(FileSystem& fs, WindowSystem& ui, const std::string& path);
-std::string PageKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path);
+
+struct TitleAndKeywords {
+  std::string title;
+  std::string keywords;
+};
+// The title, then the keywords read again from the page's start, with one
+// opening of the page.
+TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path);
 
 }  // namespace quorvo
 

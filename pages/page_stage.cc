@@ -56,10 +56,10 @@ void WriteSearchContent(const Host& host, RunState& state, LineWriter& out,
     const PageRow& row = state.table.row(r);
     if (!RowListed(row, window_start)) continue;
     ++state.indexed_page_count;
-    std::string title = PageTitle(host.fs, host.ui, row.path);
-    std::string keywords = ReplaceAll(PageKeywords(host.fs, host.ui, row.path), ", ", " ");
-    if (keywords.empty()) keywords = ReplaceAll(title, " / ", " ");
-    out.WriteLine(EngineRecord(MakeEntry(row, s.REPERTOIRE, std::move(title)), keywords));
+    TitleAndKeywords page = PageTitleAndKeywords(host.fs, host.ui, row.path);
+    std::string keywords = ReplaceAll(page.keywords, ", ", " ");
+    if (keywords.empty()) keywords = ReplaceAll(page.title, " / ", " ");
+    out.WriteLine(EngineRecord(MakeEntry(row, s.REPERTOIRE, std::move(page.title)), keywords));
   }
   out.WriteLine("\">");
   out.WriteLine("</FORM>");

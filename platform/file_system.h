@@ -39,6 +39,9 @@ class LineReader {
   // read error (then failed() is true).
   virtual bool ReadLine(std::string* line) = 0;
   virtual bool failed() const = 0;
+  // Starts again at the first line; what was read is not read from the disk
+  // again.
+  virtual void Rewind() = 0;
 };
 
 // Writes a text file line by line, each line followed by CR LF.

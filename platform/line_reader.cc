@@ -6,42 +6,54 @@ namespace quorvo {
 
 bool ChunkedLineReader::Refill() {
   if (eof_) return false;
-  long n = Fill(buffer_.data(), buffer_.size());
-  pos_ = 0;
-  end_ = 0;
-  if (n < 0) {
-    failed_ = true;
+  if (pos_ == data_.size() && data_.size() >= kKeep) {
+    data_.clear();
+    pos_ = 0;
+    dropped_ = true;
+  }
+  const size_t old = data_.size();
+  data_.resize(old + kChunk);
+  long n = Fill(data_.data() + old, kChunk);
+  data_.resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
+  if (n <= 0) {
+    failed_ = n < 0;
     eof_ = true;
     return false;
   }
-  if (n == 0) {
-    eof_ = true;
-    return false;
-  }
-  end_ = static_cast<size_t>(n);
   return true;
+}
+
+void ChunkedLineReader::Rewind() {
+  pos_ = 0;
+  skip_lf_ = false;
+  if (dropped_) {
+    data_.clear();
+    dropped_ = false;
+    eof_ = !Restart();
+    failed_ = eof_;
+  }
 }
 
 bool ChunkedLineReader::ReadLine(std::string* line) {
   line->clear();
   bool any = false;
   for (;;) {
-    if (pos_ == end_ && !Refill()) return any;
+    if (pos_ == data_.size() && !Refill()) return any;
     if (skip_lf_) {
       skip_lf_ = false;
-      if (buffer_[pos_] == '\n') {
+      if (data_[pos_] == '\n') {
         ++pos_;
         continue;
       }
     }
-    const char* start = buffer_.data() + pos_;
-    size_t avail = end_ - pos_;
+    const char* start = data_.data() + pos_;
+    const size_t avail = data_.size() - pos_;
     size_t i = 0;
     while (i < avail && start[i] != '\n' && start[i] != '\r') ++i;
     line->append(start, i);
     any = true;
     if (i == avail) {
-      pos_ = end_;
+      pos_ = data_.size();
       continue;
     }
     skip_lf_ = start[i] == '\r';

@@ -1,5 +1,7 @@
 // Line splitting shared by the file systems: the caller supplies chunks of
-// bytes, the reader cuts them at CR LF, a lone LF or a lone CR.
+// bytes, the reader cuts them at CR LF, a lone LF or a lone CR. Up to 1 MiB of
+// what was read stays in memory, so that Rewind() on a page costs no new read;
+// past that the source is read again from its start.
 #ifndef QUORVO_PLATFORM_LINE_READER_H_
 #define QUORVO_PLATFORM_LINE_READER_H_
 
@@ -14,21 +16,25 @@ class ChunkedLineReader : public LineReader {
  public:
   bool ReadLine(std::string* line) override;
   bool failed() const override { return failed_; }
+  void Rewind() override;
 
  protected:
   // Fills `buf` with up to `capacity` bytes; returns the count, 0 at the end,
   // or -1 on a read error.
   virtual long Fill(char* buf, size_t capacity) = 0;
+  // Goes back to the first byte of the source; false when it cannot.
+  virtual bool Restart() = 0;
 
  private:
   bool Refill();
 
-  static constexpr size_t kCapacity = 64 * 1024;
-  std::string buffer_ = std::string(kCapacity, '\0');
+  static constexpr size_t kChunk = 16 * 1024;
+  static constexpr size_t kKeep = 1024 * 1024;
+  std::string data_;  // every byte read so far
   size_t pos_ = 0;
-  size_t end_ = 0;
   bool eof_ = false;
   bool failed_ = false;
+  bool dropped_ = false;  // bytes were let go: Rewind() reads again
   bool skip_lf_ = false;  // the last line ended with CR: a following LF belongs to it
 };
 

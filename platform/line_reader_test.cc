@@ -39,3 +39,27 @@ TEST(LineReaderTest, LinesLongerThanTheBuffer) {
 
 }  // namespace
 }  // namespace quorvo
+
+namespace quorvo {
+namespace {
+
+TEST(LineReaderTest, RewindStartsOverBeforeAndAfterTheKeptBytes) {
+  for (size_t size : {100u, 3u * 1024 * 1024}) {
+    MemoryFileSystem fs;
+    fs.AddFile("C:\\f.txt", "first\r\n" + std::string(size, 'x') + "\r\nlast");
+    std::string err;
+    auto reader = fs.OpenForReading("C:\\f.txt", &err);
+    std::string line;
+    while (reader->ReadLine(&line)) {
+    }
+    EXPECT_EQ(line, "last") << size;
+    reader->Rewind();
+    ASSERT_TRUE(reader->ReadLine(&line)) << size;
+    EXPECT_EQ(line, "first") << size;
+    ASSERT_TRUE(reader->ReadLine(&line));
+    EXPECT_EQ(line.size(), size);
+  }
+}
+
+}  // namespace
+}  // namespace quorvo

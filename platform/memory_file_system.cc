@@ -20,6 +20,10 @@ class StringLineReader : public ChunkedLineReader {
     pos_ += n;
     return static_cast<long>(n);
   }
+  bool Restart() override {
+    pos_ = 0;
+    return true;
+  }
 
  private:
   std::string content_;

@@ -69,6 +69,7 @@ class FdLineReader : public ChunkedLineReader {
       return static_cast<long>(n);
     }
   }
+  bool Restart() override { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 
  private:
   int fd_;
@@ -224,8 +225,6 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
     ::close(fd);
     return nullptr;
   }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return std::make_unique<FdLineReader>(fd);
 }
 
