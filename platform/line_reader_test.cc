@@ -49,10 +49,9 @@ TEST(LineReaderTest, RewindStartsOverBeforeAndAfterTheKeptBytes) {
     fs.AddFile("C:\\f.txt", "first\r\n" + std::string(size, 'x') + "\r\nlast");
     std::string err;
     auto reader = fs.OpenForReading("C:\\f.txt", &err);
-    std::string line;
-    while (reader->ReadLine(&line)) {
-    }
-    EXPECT_EQ(line, "last") << size;
+    std::string line, last;
+    while (reader->ReadLine(&line)) last = line;
+    EXPECT_EQ(last, "last") << size;
     reader->Rewind();
     ASSERT_TRUE(reader->ReadLine(&line)) << size;
     EXPECT_EQ(line, "first") << size;
