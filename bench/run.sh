@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The whole run, measured side by side on generated sites:
+#   quorvo   - `quorvo /auto` (headless): wall time, CPU time, peak memory;
+#   floor    - the I/O floor: GNU find walking the site four times printing each
+#              page's date, plus reading in full every page the three pages list;
+#   indexer  - the same site indexed by pagefind (npm), the tool a user would
+#              otherwise pick (up to 100,000 pages unless INDEXER_MAX says more).
+# Medians of RUNS runs (default 3), page cache warm.
+# Environment: SIZES (default "10000 100000 1000000"), PAGE_BYTES (6000),
+# BENCH_DIR (/tmp/quorvo-bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh time findutils nodejs >/dev/null
+scripts/build.sh >/dev/null
+(cd bench/indexer && npm ci --no-audit --no-fund --loglevel=error)
+sizes="${SIZES:-10000 100000 1000000}"
+runs="${RUNS:-3}"
+bytes="${PAGE_BYTES:-6000}"
+indexer_max="${INDEXER_MAX:-100000}"
+work="${BENCH_DIR:-/tmp/quorvo-bench}"
+mkdir -p "$work"
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+# Runs "$@" RUNS times under GNU time; prints the medians "wall cpu peak_kb".
+measure() {
+  local out="$work/measure.txt"
+  : > "$out"
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" > /dev/null 2>&1 || true
+    tail -n 1 "$work/time.txt" >> "$out"
+  done
+  echo "$(awk '{print $1}' "$out" | median) $(awk '{print $2 + $3}' "$out" | median) $(awk '{print $4}' "$out" | median)"
+}
+
+printf '%-9s %-8s %9s %9s %10s %12s\n' pages what wall_s cpu_s peak_MB us_per_page
+for pages in $sizes; do
+  site="$work/site-$pages-$bytes"
+  [ -d "$site" ] || build/make_site "$site" --pages "$pages" --size "$bytes" --seed 7 > /dev/null
+  prog="$work/prog"
+  mkdir -p "$prog"
+  cp build/quorvo build/meta_r.txt "$prog/"
+  printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=%s\\\r\nIMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=\r\nLIBRE=\r\nACTIF=0\r\n' \
+    "$site" > "$prog/quorvo.INI"
+  "$prog/quorvo" /auto 2> /dev/null  # warms the page cache, writes the pages
+
+  # The pages the three pages list, as host paths.
+  {
+    for page in recent.htm all.htm; do
+      grep -ao '<TD><A HREF="[^"]*">' "$site/$page" | sed -e 's/^<TD><A HREF="//' -e 's/">$//'
+    done
+    awk 'BEGIN { RS = "\r\n" } /name="list" value="/ { on = 1; next } /^">$/ { on = 0 } on { print }' \
+      "$site/search.htm" | sed -E 's/(\.[hH][tT][mM])~.*/\1/'
+  } | tr '\\' '/' | sed "s|^|$site/|" | tr '\n' '\0' > "$work/listed-$pages"
+  cat > "$work/floor.sh" <<FLOOR
+#!/usr/bin/env bash
+for i in 1 2 3 4; do find "$site" \( -name '*.htm' -o -name '*.html' \) -printf '%T@ %p\n' > /dev/null; done
+xargs -0 cat < "$work/listed-$pages" > /dev/null
+FLOOR
+  chmod +x "$work/floor.sh"
+
+  read -r q_wall q_cpu q_kb <<< "$(measure "$prog/quorvo" /auto)"
+  read -r f_wall f_cpu f_kb <<< "$(measure "$work/floor.sh")"
+  row() { awk -v p="$pages" -v w="$2" -v c="$3" -v k="$4" -v name="$1" \
+    'BEGIN { printf "%-9s %-8s %9.2f %9.2f %10.1f %12.1f\n", p, name, w, c, k / 1024, w * 1e6 / p }'; }
+  row quorvo "$q_wall" "$q_cpu" "$q_kb"
+  row floor "$f_wall" "$f_cpu" "$f_kb"
+  ratios="quorvo/floor $(awk -v a="$q_wall" -v b="$f_wall" 'BEGIN { printf "%.2f", a / b }')"
+  if [ "$pages" -le "$indexer_max" ]; then
+    rm -rf "$work/indexer-out"
+    read -r i_wall i_cpu i_kb <<< "$(measure bench/indexer/node_modules/.bin/pagefind --site "$site" \
+      --output-path "$work/indexer-out" --glob '**/*.{htm,html}')"
+    row indexer "$i_wall" "$i_cpu" "$i_kb"
+    ratios="$ratios  quorvo/indexer time $(awk -v a="$q_wall" -v b="$i_wall" 'BEGIN { printf "%.3f", a / b }')"
+    ratios="$ratios  memory $(awk -v a="$q_kb" -v b="$i_kb" 'BEGIN { printf "%.3f", a / b }')"
+  fi
+  echo "          $ratios"
+done
