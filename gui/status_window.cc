@@ -69,6 +69,7 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
 
 void QtWindowSystem::Warn(std::string_view text) {
   // Warnings go to the log a desktop run keeps on standard error.
+  if (!warned_.insert(std::string(text)).second) return;
   std::string line = Utf8FromCp1252(text) + "\n";
   std::fputs(("Attention : " + line).c_str(), stderr);
 }

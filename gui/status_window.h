@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/window_system.h"
@@ -41,6 +42,7 @@ class QtWindowSystem : public WindowSystem {
   StatusWindow& window_;
   std::function<void(const std::string&)> hook_;
   bool busy_ = false;
+  std::set<std::string> warned_;  // each walk meets the same faults: told once
 };
 
 }  // namespace quorvo

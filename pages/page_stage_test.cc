@@ -92,6 +92,31 @@ TEST_F(PageStageTest, UnwritablePageKeepsThePreviousOneAndSaysSo) {
   EXPECT_EQ(messages[0].rfind(Ansi("Je ne peux pas écrire le fichier: C:\\site\\recent.htm\r\n\r\n"), 0), 0u);
 }
 
+TEST_F(PageStageTest, AFolderThatRefusesNewFilesKeepsThePreviousPage) {
+  Page("a.htm", "", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\all.htm", "previous");
+  fs_.FailOn(MemoryFileSystem::Op::kCreate, "C:\\site\\.all.htm.tmp");
+  Write(PageKind::kAll, "all.htm");
+  EXPECT_EQ(fs_.Content("C:\\site\\all.htm"), "previous");
+  EXPECT_EQ(state_.exit_status, kPageNotWritten);
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage).size(), 1u);
+}
+
+TEST_F(PageStageTest, APageGoneSinceTheWalkIsListedWithoutTitle) {
+  Page("a.htm", "<title>A</title>", {2024, 3, 5});
+  Page("b.htm", "<title>B</title>", {2024, 3, 5});
+  fs_.FailOn(MemoryFileSystem::Op::kRead, "C:\\site\\a.htm");
+  Write(PageKind::kSearch, "search.htm");
+  std::vector<std::string> l = Lines("C:\\site\\search.htm");
+  const size_t form = 3 + 21 + 11;
+  EXPECT_EQ(l[form + 3], "a.htm~|*");
+  EXPECT_EQ(l[form + 4], "b.htm~B|B*");
+  auto warnings = ui_.Texts(RecordingWindowSystem::Event::kWarning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("a.htm"), std::string::npos);
+  EXPECT_EQ(state_.exit_status, kRunCompleted);
+}
+
 TEST_F(PageStageTest, EngineRecords) {
   PageEntry sub{"plan", "sub\\plan.htm", "sub / ", "Plan du site", {}};
   EXPECT_EQ(EngineRecord(sub, "plan site"), "sub\\plan.htm~sub / Plan du site|plan site*");

@@ -145,8 +145,12 @@ bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>*
   entries->clear();
   std::string dir_text(path);
   if (!dir_text.empty() && dir_text.back() != '\\') dir_text += '\\';
-  errno = 0;
-  while (struct dirent* e = ::readdir(dir)) {
+  for (;;) {
+    // errno tells the end of the listing from a failure; the checks below
+    // may set it, so it is cleared before each entry.
+    errno = 0;
+    struct dirent* e = ::readdir(dir);
+    if (e == nullptr) break;
     std::string_view host_name = e->d_name;
     if (host_name == "." || host_name == "..") continue;
     std::optional<std::string> name = SystemName(host_name);

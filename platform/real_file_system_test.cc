@@ -80,6 +80,19 @@ TEST_F(RealFileSystemTest, MapsBackslashesAndWritesCrLf) {
   EXPECT_TRUE(fs_.RemoveFile(dir_ + "\\moved.htm", &err));
 }
 
+TEST_F(RealFileSystemTest, ADanglingLinkDoesNotEndTheListing) {
+  Touch("a.htm");
+  ASSERT_EQ(::symlink((host_dir_ + "/nothing").c_str(), (host_dir_ + "/dangling.htm").c_str()), 0);
+  Touch("z.htm");
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string err;
+  ASSERT_TRUE(fs_.ListDirectory(dir_, &entries, &warnings, &err)) << err;
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[1].name, "dangling.htm");
+  EXPECT_EQ(entries[1].kind, EntryKind::kOther);
+}
+
 TEST_F(RealFileSystemTest, ReadsNoFifoAndNoDirectory) {
   ASSERT_EQ(::mkfifo((host_dir_ + "/pipe.htm").c_str(), 0644), 0);
   std::string err;

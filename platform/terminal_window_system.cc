@@ -44,6 +44,7 @@ void TerminalWindowSystem::ShowMessage(std::string_view text) {
 }
 
 void TerminalWindowSystem::Warn(std::string_view text) {
+  if (!warned_.insert(std::string(text)).second) return;
   PrintLine(Ansi("Attention : ") + std::string(text));
 }
 

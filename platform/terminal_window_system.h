@@ -5,6 +5,7 @@
 #define QUORVO_PLATFORM_TERMINAL_WINDOW_SYSTEM_H_
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "platform/window_system.h"
@@ -34,6 +35,7 @@ class TerminalWindowSystem : public WindowSystem {
   bool drawn_ = false;
   std::string caption_;
   std::string status_;
+  std::set<std::string> warned_;  // each walk meets the same faults: told once
 };
 
 }  // namespace quorvo

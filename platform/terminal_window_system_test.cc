@@ -47,3 +47,18 @@ TEST(TerminalWindowSystemTest, TerminalRewritesOneStatusLine) {
 
 }  // namespace
 }  // namespace quorvo
+
+namespace quorvo {
+namespace {
+
+TEST(TerminalWindowSystemTest, TheSameWarningIsToldOnce) {
+  EXPECT_EQ(Output(false, [](WindowSystem& ui) {
+              ui.Warn("a");
+              ui.Warn("b");
+              ui.Warn("a");
+            }),
+            "Attention : a\nAttention : b\n");
+}
+
+}  // namespace
+}  // namespace quorvo

@@ -61,15 +61,30 @@ bool StartsWithUpper(std::string_view text, std::string_view upper_prefix) {
 
 std::string ReplaceAll(std::string_view text, std::string_view search,
                        std::string_view replacement) {
-  std::string work(text);
-  if (search.empty()) return work;
+  // Replacing the first occurrence and searching again from the start comes
+  // to this single pass: characters move one by one from the input to the
+  // result, and whenever the result ends with the search text, that end is
+  // dropped and the replacement goes back in front of the input (it may form
+  // an occurrence with what came before or after). All occurrences have the
+  // same length, so the first to end is the first to start.
+  if (search.empty()) return std::string(text);
   const std::string needle = UpperCase(search);
-  for (;;) {
-    const std::string upper = UpperCase(work);
-    size_t p = upper.find(needle);
-    if (p == std::string::npos) return work;
-    work.replace(p, search.size(), replacement);
+  const size_t n = needle.size();
+  std::string input(text.rbegin(), text.rend());  // the next character last
+  std::string out;
+  out.reserve(text.size());
+  while (!input.empty()) {
+    out.push_back(input.back());
+    input.pop_back();
+    if (out.size() < n) continue;
+    size_t i = 0;
+    const size_t from = out.size() - n;
+    while (i < n && Up(out[from + i]) == needle[i]) ++i;
+    if (i < n) continue;
+    out.resize(from);
+    input.append(replacement.rbegin(), replacement.rend());
   }
+  return out;
 }
 
 std::string LineBreaks(std::optional<double> count) {

@@ -28,6 +28,9 @@ TEST(TextTest, ReplaceAll) {
       {"PLAN / site", " / ", " ", "PLAN site"},
       {"xABCx", "abc", "-", "x-x"},  // found whatever the letter case
       {"abc", "z", "y", "abc"},
+      {"x, , , y", ", ", " ", "x   y"},
+      {"abb", "ab", "a", "a"},  // each replacement forms the next occurrence
+      {"aab", "AB", "a", "aa"},
       {"", ", ", " ", ""},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (build-fuzz/) and runs each for
+# SECONDS seconds (default 60) from the seed corpus in tests/fuzz/corpus.
+# New inputs go to build-fuzz/corpus; a crash leaves its input in
+# build-fuzz/crashes and fails the script: add it to the seed corpus once fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+scripts/install-deps.sh clang libclang-rt-14-dev cmake ninja-build
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUORVO_FUZZ=ON -DQUORVO_TESTS=OFF \
+  -DQUORVO_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+targets="settings page_reading text page_table encoding"
+cmake --build build-fuzz --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done) > /dev/null
+mkdir -p build-fuzz/crashes
+status=0
+for t in $targets; do
+  mkdir -p "build-fuzz/corpus/$t"
+  if build-fuzz/fuzz_$t "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" -max_total_time="$seconds" \
+      -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/crashes/$t-" > "build-fuzz/$t.log" 2>&1; then
+    runs=$(grep -a 'stat::number_of_executed_units' "build-fuzz/$t.log" | awk '{print $2}')
+    echo "fuzz_$t: ${runs:-?} inputs in ${seconds}s, no crash"
+  else
+    echo "fuzz_$t: CRASH (see build-fuzz/$t.log and build-fuzz/crashes/)"
+    tail -n 30 "build-fuzz/$t.log"
+    status=1
+  fi
+done
+exit $status

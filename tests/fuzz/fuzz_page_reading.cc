@@ -1,0 +1,31 @@
+// Any page: the title and keywords readers end, give trimmed one-line texts,
+// and reading both with one opening gives what two openings give.
+#include <cstdlib>
+#include <string>
+
+#include "pages/page_reading.h"
+#include "platform/memory_file_system.h"
+
+namespace {
+
+bool Trimmed(const std::string& s) {
+  return (s.empty() || (s.front() != ' ' && s.back() != ' ')) && s.find_first_of("\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
+  quorvo::MemoryFileSystem fs;
+  quorvo::RecordingWindowSystem ui;
+  const std::string path = "C:\\site\\page.htm";
+  fs.AddFile(path, std::string(reinterpret_cast<const char*>(data), size));
+  std::string err;
+  std::string title = quorvo::ReadTitle(*fs.OpenForReading(path, &err));
+  std::string keywords = quorvo::ReadKeywords(*fs.OpenForReading(path, &err));
+  if (!Trimmed(title) || !Trimmed(keywords)) std::abort();
+  quorvo::TitleAndKeywords both = quorvo::PageTitleAndKeywords(fs, ui, path);
+  if (both.title != quorvo::TitleToCp1252(title) || both.keywords != quorvo::TitleToCp1252(keywords)) {
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,20 @@
+// Any settings file: reading never fails, and what is written reads back the
+// same.
+#include <cstdlib>
+#include <string>
+
+#include "platform/memory_file_system.h"
+#include "settings/site_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
+  quorvo::MemoryFileSystem fs;
+  const std::string path = "C:\\prog\\quorvo.INI";
+  fs.AddFile(path, std::string(reinterpret_cast<const char*>(data), size));
+  quorvo::SiteSettings read;
+  quorvo::ReadSettings(fs, path, &read);
+  quorvo::WriteSettings(fs, path, read);
+  quorvo::SiteSettings again;
+  quorvo::ReadSettings(fs, path, &again);
+  if (!(again == read)) std::abort();
+  return 0;
+}
