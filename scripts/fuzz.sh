@@ -10,7 +10,9 @@ scripts/install-deps.sh clang libclang-rt-14-dev cmake ninja-build
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUORVO_FUZZ=ON -DQUORVO_TESTS=OFF \
   -DQUORVO_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 targets="settings page_reading text page_table encoding"
-cmake --build build-fuzz --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done) > /dev/null
+mkdir -p build-fuzz
+cmake --build build-fuzz --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done) > build-fuzz/build.log 2>&1 \
+  || { tail -n 40 build-fuzz/build.log; exit 1; }
 mkdir -p build-fuzz/crashes
 status=0
 for t in $targets; do

@@ -16,4 +16,6 @@ echo "== tests (plain build)"
 (cd build && ctest --output-on-failure -j2) || status=1
 echo "== tests (sanitizer build)"
 (cd build-asan && ctest --output-on-failure -j2) || status=1
+echo "== fuzzing (a few seconds a target)"
+scripts/fuzz.sh 5 || status=1
 exit $status

@@ -5,6 +5,7 @@
 
 #include "pages/page_reading.h"
 #include "platform/memory_file_system.h"
+#include "util/encoding.h"
 
 namespace {
 
