@@ -33,9 +33,8 @@ std::string ReadTitle(LineReader& page) {
   bool inside = false;
   while (page.ReadLine(&line)) {
     std::string_view text = line;
-    std::string upper = UpperCase(line);
-    size_t at = upper.find("<TITLE>");
-    if (at != std::string::npos) {
+    size_t at = FindUpper(line, "<TITLE>");
+    if (at != std::string_view::npos) {
       text = text.substr(at + 7);
       inside = true;
     }
@@ -58,8 +57,8 @@ std::string ReadKeywords(LineReader& page) {
   bool inside = false;
   while (page.ReadLine(&line)) {
     std::string_view text = line;
-    size_t at = UpperCase(line).find(kMeta);
-    if (at != std::string::npos) {
+    size_t at = FindUpper(line, kMeta);
+    if (at != std::string_view::npos) {
       // The character after the match, the content's opening quote, is dropped.
       size_t from = at + kMeta.size() + 1;
       text = from <= text.size() ? text.substr(from) : std::string_view();

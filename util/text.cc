@@ -42,6 +42,19 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(b, e - b);
 }
 
+size_t FindUpper(std::string_view text, std::string_view upper_needle) {
+  if (upper_needle.empty()) return 0;
+  if (text.size() < upper_needle.size()) return std::string_view::npos;
+  const size_t last = text.size() - upper_needle.size();
+  for (size_t i = 0; i <= last; ++i) {
+    if (Up(text[i]) != upper_needle[0]) continue;
+    size_t j = 1;
+    while (j < upper_needle.size() && Up(text[i + j]) == upper_needle[j]) ++j;
+    if (j == upper_needle.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
 bool EndsWithUpper(std::string_view text, std::string_view upper_suffix) {
   if (text.size() < upper_suffix.size()) return false;
   size_t off = text.size() - upper_suffix.size();

@@ -16,6 +16,10 @@ std::string UpperCase(std::string_view text);
 // Removes leading and trailing blanks (character 32) only; tabs stay.
 std::string_view TrimBlanks(std::string_view text);
 
+// The position of the first occurrence of `upper_needle` (upper case) in
+// `text` once upper-cased, or npos; makes no copy of the text.
+size_t FindUpper(std::string_view text, std::string_view upper_needle);
+
 // Whether `text` ends with `suffix` once upper-cased; `suffix` is upper case.
 bool EndsWithUpper(std::string_view text, std::string_view upper_suffix);
 // Whether `text` begins with `prefix` once upper-cased; `prefix` is upper case.

@@ -11,6 +11,13 @@ TEST(TextTest, UpperCaseKnowsAccentedLetters) {
   EXPECT_EQ(UpperCase(Ansi("copie de été œ ÿ ÷")), Ansi("COPIE DE ÉTÉ Œ Ÿ ÷"));
 }
 
+TEST(TextTest, FindUpper) {
+  EXPECT_EQ(FindUpper("<html><Title>x", "<TITLE>"), 6u);
+  EXPECT_EQ(FindUpper(Ansi("été"), Ansi("ÉT")), 0u);
+  EXPECT_EQ(FindUpper("<TITL", "<TITLE>"), std::string_view::npos);
+  EXPECT_EQ(FindUpper("", "A"), std::string_view::npos);
+}
+
 TEST(TextTest, TrimRemovesBlanksOnly) {
   EXPECT_EQ(TrimBlanks("  a b  "), "a b");
   EXPECT_EQ(TrimBlanks("\ta\t "), "\ta\t");
