@@ -11,14 +11,16 @@ const browser = await chromium.launch({
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const shown = [];
 const ready = [];
+const complete = [];
 const query = {};
 const queries = ["e", "mu", "voyage", "musee ete", "chateau riviere marche", "page12345", "recettte"];
 for (let run = 0; run < 5; run++) {
   const page = await browser.newPage();
     await page.goto(`file://${file}`, { waitUntil: "domcontentloaded" });
-  await page.waitForSelector("#qv-search[data-ready]");
+  await page.waitForSelector("#qv-search[data-complete]", { timeout: 60000 });
   shown.push(Number(await page.getAttribute("#qv-search", "data-shown")));
   ready.push(Number(await page.getAttribute("#qv-search", "data-ready")));
+  complete.push(Number(await page.getAttribute("#qv-search", "data-complete")));
   for (const q of queries) {
     const ms = await page.evaluate((text) => {
       const input = document.getElementById("qv-query");
@@ -32,6 +34,7 @@ for (let run = 0; run < 5; run++) {
   await page.close();
 }
 console.log(`search box shown: median ${median(shown)} ms (runs: ${shown.join(", ")})`);
-console.log(`index ready:      median ${median(ready)} ms (runs: ${ready.join(", ")})`);
+console.log(`searchable:       median ${median(ready)} ms (runs: ${ready.join(", ")})`);
+console.log(`all parsed, typo words ready: median ${median(complete)} ms (runs: ${complete.join(", ")})`);
 for (const q of queries) console.log(`query "${q}": median ${median(query[q]).toFixed(1)} ms`);
 await browser.close();
