@@ -23,21 +23,9 @@ int main(int argc, char** argv) {
 #ifdef QUORVO_WITH_QT
   if (DesktopAvailable(argc, argv)) return RunDesktop(argc, argv, program, unattended);
 #endif
-  if (!unattended && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-    // No display, but a terminal: the parameters dialog as a terminal form.
-    RealFileSystem fs;
-    RealClock clock;
-    RunState state;
-    ParametersDialog dialog(fs, program, state.settings);
-    if (RunTerminalDialog(dialog, ApplicationTitle(program), std::cin, std::cout) == TerminalDialogResult::kQuit) {
-      return kRunCompleted;
-    }
-    TerminalWindowSystem ui(stderr, ::isatty(STDERR_FILENO) != 0);
-    Host host{fs, clock, ui, program};
-    ui.ShowStatusWindow();
-    return RunSequence(host, state);
-  }
-  if (!unattended) {
+  // Without a display, the parameters dialog needs a terminal.
+  const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  if (!unattended && !terminal) {
     std::fputs(
         "quorvo : la fenêtre des paramètres a besoin d'un affichage graphique, ou d'un terminal.\n"
         "Sans l'un ni l'autre, lancez « quorvo /auto » avec des paramètres déjà enregistrés.\n",
@@ -49,5 +37,12 @@ int main(int argc, char** argv) {
   TerminalWindowSystem ui(stderr, ::isatty(STDERR_FILENO) != 0);
   Host host{fs, clock, ui, program};
   RunState state;
-  return StartUnattended(host, state);
+  if (unattended) return StartUnattended(host, state);
+  // No display, but a terminal: the parameters dialog as a terminal form.
+  ParametersDialog dialog(fs, program, state.settings);
+  if (RunTerminalDialog(dialog, ApplicationTitle(program), std::cin, std::cout) == TerminalDialogResult::kQuit) {
+    return kRunCompleted;
+  }
+  ui.ShowStatusWindow();
+  return RunSequence(host, state);
 }

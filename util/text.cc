@@ -82,19 +82,14 @@ std::string ReplaceAll(std::string_view text, std::string_view search,
   // same length, so the first to end is the first to start.
   if (search.empty()) return std::string(text);
   const std::string needle = UpperCase(search);
-  const size_t n = needle.size();
   std::string input(text.rbegin(), text.rend());  // the next character last
   std::string out;
   out.reserve(text.size());
   while (!input.empty()) {
     out.push_back(input.back());
     input.pop_back();
-    if (out.size() < n) continue;
-    size_t i = 0;
-    const size_t from = out.size() - n;
-    while (i < n && Up(out[from + i]) == needle[i]) ++i;
-    if (i < n) continue;
-    out.resize(from);
+    if (!EndsWithUpper(out, needle)) continue;
+    out.resize(out.size() - needle.size());
     input.append(replacement.rbegin(), replacement.rend());
   }
   return out;
