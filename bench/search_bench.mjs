@@ -1,27 +1,57 @@
 // Times the search page of a large site in chromium: how long until the search
-// box is ready, and how long a query takes. Usage:
+// box is shown and answers, and how long a query takes. For comparison, the
+// same page with the search script replaced by one line that notes the time:
+// what the browser alone needs to load and parse the page. Usage:
 //   node bench/search_bench.mjs SEARCH_PAGE_FILE
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
 import { chromium } from "playwright-core";
 
 const file = process.argv[2];
+const runs = Number(process.env.RUNS || 5);
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking"],
 });
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+// The page without the search script: from the style sheet to the end of the
+// script, one element that notes when the parser reached it.
+const bare = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-search-bench-")), "bare.htm");
+{
+  const page = fs.readFileSync(file, "latin1");
+  const from = page.indexOf("<style>");
+  const to = page.indexOf("</script>", page.indexOf('<div id="qv-search">')) + "</script>".length;
+  fs.writeFileSync(bare, page.slice(0, from) +
+    '<div id="qv-search"></div><script>document.getElementById("qv-search")' +
+    '.setAttribute("data-shown", Math.round(performance.now()))</script>' + page.slice(to), "latin1");
+}
+const floor = [];
+for (let run = 0; run < runs; run++) {
+  const page = await browser.newPage();
+  await page.goto(`file://${bare}`, { waitUntil: "domcontentloaded" });
+  await page.waitForSelector("#qv-search[data-shown]", { state: "attached", timeout: 60000 });
+  floor.push(Number(await page.getAttribute("#qv-search", "data-shown")));
+  await page.close();
+}
+fs.rmSync(path.dirname(bare), { recursive: true, force: true });
+
 const shown = [];
 const ready = [];
 const complete = [];
 const query = {};
-const queries = ["e", "mu", "voyage", "musee ete", "chateau riviere marche", "page12345", "recettte"];
-for (let run = 0; run < 5; run++) {
+const queries = ["e", "mu", "voyage", "oeuvre", "musee ete", "chateau riviere marche", "chateau riviere zzzz",
+                 "page12345", "recettte", "pagf"];
+for (let run = 0; run < runs; run++) {
   const page = await browser.newPage();
-    await page.goto(`file://${file}`, { waitUntil: "domcontentloaded" });
+  await page.goto(`file://${file}`, { waitUntil: "domcontentloaded" });
   await page.waitForSelector("#qv-search[data-complete]", { timeout: 60000 });
   shown.push(Number(await page.getAttribute("#qv-search", "data-shown")));
   ready.push(Number(await page.getAttribute("#qv-search", "data-ready")));
   complete.push(Number(await page.getAttribute("#qv-search", "data-complete")));
   for (const q of queries) {
+    // Typed and shown: the time until the results are in the page.
     const ms = await page.evaluate((text) => {
       const input = document.getElementById("qv-query");
       const t0 = performance.now();
@@ -33,8 +63,13 @@ for (let run = 0; run < 5; run++) {
   }
   await page.close();
 }
-console.log(`search box shown: median ${median(shown)} ms (runs: ${shown.join(", ")})`);
-console.log(`searchable:       median ${median(ready)} ms (runs: ${ready.join(", ")})`);
-console.log(`all parsed, typo words ready: median ${median(complete)} ms (runs: ${complete.join(", ")})`);
-for (const q of queries) console.log(`query "${q}": median ${median(query[q]).toFixed(1)} ms`);
+const line = (name, v) => console.log(`${name} median ${median(v)} ms (runs: ${v.join(", ")})`);
+line("browser alone, page parsed: ", floor);
+line("search box shown:           ", shown);
+line("search box answers:         ", ready);
+line("records parsed, typo words: ", complete);
+console.log(`search script's own share of the ready time: median ${median(ready) - median(floor)} ms`);
+for (const q of queries) {
+  console.log(`query "${q}": median ${median(query[q]).toFixed(1)} ms (max ${Math.max(...query[q]).toFixed(1)})`);
+}
 await browser.close();

@@ -33,6 +33,7 @@ before(async () => {
   page("voyages/paris.htm", "Paris", "voyage, France, été");
   page("recettes/tarte.htm", "Tarte aux pommes", "recette, dessert");
   page("oeuvre.htm", "Œuvres complètes", "livres");
+  page("saisons/lete.htm", "L’été indien", "automne");
   page("a~b.htm", "Un | deux ~ trois * quatre");
   page("piege.htm", "Piège", "<img src=x onerror=document.title='pwned'//\"");
   fs.writeFileSync(path.join(prog, "quorvo.INI"),
@@ -94,7 +95,7 @@ test("the page opens without alert or redirect, from a server and from the disk"
     await p.waitForTimeout(1300);  // longer than the no-script refresh
     assert.deepEqual(dialogs, []);
     assert.match(p.url(), /search\.htm$/);
-    assert.match(await p.textContent(".qv-count"), /6 pages index/);
+    assert.match(await p.textContent(".qv-count"), /7 pages index/);
     await p.close();
   }
 });
@@ -103,8 +104,8 @@ test("typing finds pages, ignoring case and accents, every word required", async
   const { p } = await open();
   await type(p, "ROME");
   assert.deepEqual(await results(p), ["Rome en été"]);
-  await type(p, "ete");
-  assert.deepEqual(await results(p), ["Rome en été", "Paris"]);  // title match first
+  await type(p, "ete");  // title matches first; a typographic apostrophe parts words
+  assert.deepEqual(await results(p), ["L’été indien", "Rome en été", "Paris"]);
   await type(p, "oeuvres");
   assert.deepEqual(await results(p), ["Œuvres complètes"]);
   await type(p, "voyage ete paris");
@@ -123,6 +124,13 @@ test("one typing error is forgiven when nothing matches, and said", async () => 
   await type(p, "recettte");
   assert.deepEqual(await results(p), ["Tarte aux pommes"]);
   assert.match(await p.textContent(".qv-count"), /Résultats approchés/);
+  await type(p, "voyage parsi");  // the mistyped word among right ones
+  assert.deepEqual(await results(p), ["Paris"]);
+  assert.match(await p.textContent(".qv-count"), /^1 page trouvée — Résultats approchés/);
+  await type(p, "voyage");
+  assert.doesNotMatch(await p.textContent(".qv-count"), /approchés/);
+  await type(p, "pommes trte");  // "trt" found nothing, "trte" is one letter away from "tarte"
+  assert.deepEqual(await results(p), ["Tarte aux pommes"]);
   await p.close();
 });
 
@@ -149,7 +157,7 @@ test("?q= fills the box and runs; the address follows the query", async () => {
   assert.equal(await p.inputValue("#qv-query"), "tarte");
   assert.deepEqual(await results(p), ["Tarte aux pommes"]);
   await type(p, "paris");
-  assert.match(p.url(), /\?q=paris$/);
+  await p.waitForURL(/\?q=paris$/);
   await p.close();
 });
 
