@@ -41,6 +41,7 @@ const shown = [];
 const ready = [];
 const complete = [];
 const query = {};
+const typed = {};
 const queries = ["e", "mu", "voyage", "oeuvre", "musee ete", "chateau riviere marche", "chateau riviere zzzz",
                  "page12345", "recettte", "pagf"];
 for (let run = 0; run < runs; run++) {
@@ -61,6 +62,23 @@ for (let run = 0; run < runs; run++) {
     }, q);
     (query[q] ||= []).push(ms);
   }
+  // Typed a letter at a time, as a visitor does: the slowest keystroke.
+  for (const q of queries) {
+    const ms = await page.evaluate((text) => {
+      const input = document.getElementById("qv-query");
+      let slowest = 0;
+      for (let i = 1; i <= text.length; i++) {
+        const t0 = performance.now();
+        input.value = text.slice(0, i);
+        input.dispatchEvent(new Event("input"));
+        slowest = Math.max(slowest, performance.now() - t0);
+      }
+      input.value = "";
+      input.dispatchEvent(new Event("input"));
+      return slowest;
+    }, q);
+    (typed[q] ||= []).push(ms);
+  }
   await page.close();
 }
 const line = (name, v) => console.log(`${name} median ${median(v)} ms (runs: ${v.join(", ")})`);
@@ -69,7 +87,10 @@ line("search box shown:           ", shown);
 line("search box answers:         ", ready);
 line("records parsed, typo words: ", complete);
 console.log(`search script's own share of the ready time: median ${median(ready) - median(floor)} ms`);
+console.log("query: whole query at once, median (max) | typed a letter at a time, slowest keystroke: median (max)");
 for (const q of queries) {
-  console.log(`query "${q}": median ${median(query[q]).toFixed(1)} ms (max ${Math.max(...query[q]).toFixed(1)})`);
+  const [a, b] = [query[q], typed[q]];
+  console.log(`  "${q}": ${median(a).toFixed(1)} (${Math.max(...a).toFixed(1)}) ms | ` +
+              `${median(b).toFixed(1)} (${Math.max(...b).toFixed(1)}) ms`);
 }
 await browser.close();
