@@ -89,6 +89,11 @@ async function type(p, text) {
   await p.type("#qv-query", text);
 }
 
+test("the script is plain ASCII, since it is copied into a Windows-1252 page", () => {
+  const script = fs.readFileSync(path.join(path.dirname(bin), "meta_r.txt"));
+  assert.equal(script.findIndex((byte) => byte > 0x7f), -1);
+});
+
 test("the page opens without alert or redirect, from a server and from the disk", async () => {
   for (const where of [base, "file"]) {
     const { p, dialogs } = await open("", where);
