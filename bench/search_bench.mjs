@@ -10,10 +10,17 @@ import { chromium } from "playwright-core";
 
 const file = process.argv[2];
 const runs = Number(process.env.RUNS || 5);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking"],
-});
+// A fresh browser for each load, the bare page and the real one in turn, so
+// that no load pays for what an earlier one left behind.
+async function load(url) {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking"],
+  });
+  const page = await browser.newPage();
+  await page.goto(url, { waitUntil: "domcontentloaded" });
+  return { browser, page };
+}
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 // The page without the search script: from the style sheet to the end of the
@@ -28,15 +35,6 @@ const bare = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-search-benc
     '.setAttribute("data-shown", Math.round(performance.now()))</script>' + page.slice(to), "latin1");
 }
 const floor = [];
-for (let run = 0; run < runs; run++) {
-  const page = await browser.newPage();
-  await page.goto(`file://${bare}`, { waitUntil: "domcontentloaded" });
-  await page.waitForSelector("#qv-search[data-shown]", { state: "attached", timeout: 60000 });
-  floor.push(Number(await page.getAttribute("#qv-search", "data-shown")));
-  await page.close();
-}
-fs.rmSync(path.dirname(bare), { recursive: true, force: true });
-
 const shown = [];
 const ready = [];
 const complete = [];
@@ -45,8 +43,13 @@ const typed = {};
 const queries = ["e", "mu", "voyage", "oeuvre", "musee ete", "chateau riviere marche", "chateau riviere zzzz",
                  "page12345", "recettte", "pagf"];
 for (let run = 0; run < runs; run++) {
-  const page = await browser.newPage();
-  await page.goto(`file://${file}`, { waitUntil: "domcontentloaded" });
+  {
+    const { browser, page } = await load(`file://${bare}`);
+    await page.waitForSelector("#qv-search[data-shown]", { state: "attached", timeout: 60000 });
+    floor.push(Number(await page.getAttribute("#qv-search", "data-shown")));
+    await browser.close();
+  }
+  const { browser, page } = await load(`file://${file}`);
   await page.waitForSelector("#qv-search[data-complete]", { timeout: 60000 });
   shown.push(Number(await page.getAttribute("#qv-search", "data-shown")));
   ready.push(Number(await page.getAttribute("#qv-search", "data-ready")));
@@ -79,18 +82,19 @@ for (let run = 0; run < runs; run++) {
     }, q);
     (typed[q] ||= []).push(ms);
   }
-  await page.close();
+  await browser.close();
 }
+fs.rmSync(path.dirname(bare), { recursive: true, force: true });
 const line = (name, v) => console.log(`${name} median ${median(v)} ms (runs: ${v.join(", ")})`);
 line("browser alone, page parsed: ", floor);
 line("search box shown:           ", shown);
 line("search box answers:         ", ready);
 line("records parsed, typo words: ", complete);
-console.log(`search script's own share of the ready time: median ${median(ready) - median(floor)} ms`);
+console.log(`from box shown to answering (index built, first answer): median ${
+  median(ready.map((r, i) => r - shown[i]))} ms`);
 console.log("query: whole query at once, median (max) | typed a letter at a time, slowest keystroke: median (max)");
 for (const q of queries) {
   const [a, b] = [query[q], typed[q]];
   console.log(`  "${q}": ${median(a).toFixed(1)} (${Math.max(...a).toFixed(1)}) ms | ` +
               `${median(b).toFixed(1)} (${Math.max(...b).toFixed(1)}) ms`);
 }
-await browser.close();
