@@ -113,6 +113,11 @@ test("typing finds pages, ignoring case and accents, every word required", async
   assert.deepEqual(await results(p), ["L’été indien", "Rome en été", "Paris"]);
   await type(p, "oeuvres");
   assert.deepEqual(await results(p), ["Œuvres complètes"]);
+  await p.waitForSelector("#qv-search[data-complete]", { state: "attached" });
+  await type(p, "i");  // one letter: title, then keywords, then the link
+  assert.deepEqual(await results(p), ["L’été indien", "Piège", "Rome en été"]);
+  await type(p, "p");
+  assert.deepEqual(await results(p), ["Piège", "Tarte aux pommes", "Paris"]);
   await type(p, "voyage ete paris");
   assert.deepEqual(await results(p), ["Paris"]);
   await type(p, "zzz");
