@@ -1,9 +1,8 @@
 #include "app/run.h"
 
 #include "pages/page_stage.h"
+#include "platform/files.h"
 #include "util/encoding.h"
-#include "util/files.h"
-#include "util/program_title.h"
 #include "util/text.h"
 #include "walk/walk.h"
 
@@ -11,11 +10,11 @@ namespace quorvo {
 namespace {
 
 void SetCaption(const Host& host, std::string_view suffix) {
-  host.ui.SetCaption(ApplicationTitle(host.program) + Ansi(suffix));
+  host.ui.SetCaption(ApplicationTitle(host.program) + Cp1252Literal(suffix));
 }
 
 void LoadSettingsIfNeeded(const Host& host, RunState& state) {
-  if (state.settings.ACTIF.empty()) {
+  if (NeverSaved(state.settings)) {
     ReadSettings(host.fs, SettingsFilePath(host.program), &state.settings);
   }
 }
@@ -33,7 +32,9 @@ void PageStage(const Host& host, RunState& state, PageKind kind, std::string_vie
   Walk(host.fs, host.ui, s.REPERTOIRE, FilterOfCode(WalkCode(s), s.PERSO), &state.table);
   // The previous page stays until the new one replaces it; it is never listed.
   state.table.Erase(output);
-  WritePage(host, state, kind, output);
+  const PageOutcome outcome = WritePage(host, s, state.table, state.total_page_count, kind, output);
+  state.indexed_page_count = outcome.indexed;
+  if (!outcome.written) state.exit_status = kPageNotWritten;
 }
 
 }  // namespace
@@ -56,13 +57,13 @@ int RunSequence(const Host& host, RunState& state) {
   SetCaption(host, " - Préparation des répertoires");
   host.ui.Yield();
   LoadSettingsIfNeeded(host, state);
-  if (state.settings.ACTIF.empty()) {
-    host.ui.ShowMessage(Ansi("Le paramètre /auto ne peut pas être utilisé à la première utilisation !"));
+  if (NeverSaved(state.settings)) {
+    host.ui.ShowMessage(Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !"));
     host.ui.SetBusy(false);
     return kRunRefused;
   }
   if (!DirectoryExists(host.fs, state.settings.REPERTOIRE)) {
-    host.ui.ShowMessage(Ansi("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...") +
+    host.ui.ShowMessage(Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...") +
                         LineBreaks() + state.settings.REPERTOIRE);
     host.ui.SetBusy(false);
     return kRunRefused;

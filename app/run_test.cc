@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
+#include "testing/fixtures.h"
 #include "util/encoding.h"
 
 namespace quorvo {
@@ -15,37 +15,19 @@ TEST(AutoSwitchTest, OnlyTheSwitchAlone) {
   }
 }
 
-class RunTest : public ::testing::Test {
+class RunTest : public HostTest {
  protected:
-  void SetUp() override {
-    program_.directory = "C:\\prog";
-    program_.base_name = "quorvo";
-    program_.major = 1;
-    fs_.AddDirectory("C:\\prog");
-    fs_.AddFile("C:\\prog\\meta_r.txt", "script();");
-  }
-  std::vector<std::string> Captions() {
-    std::vector<std::string> out;
-    for (const std::string& c : ui_.Texts(RecordingWindowSystem::Event::kCaption)) {
-      out.push_back(c.substr(std::string("quorvo v1.0.0").size()));
-    }
-    return out;
-  }
+  void SetUp() override { fs_.AddFile("C:\\prog\\meta_r.txt", "script();"); }
 
-  MemoryFileSystem fs_;
-  FixedClock clock_{DateTime{2024, 3, 6, 15, 30, 0}};
-  RecordingWindowSystem ui_;
-  ProgramInfo program_;
-  Host host_{fs_, clock_, ui_, program_};
   RunState state_;
 };
 
 TEST_F(RunTest, FirstUseIsRefusedAndTouchesNoSite) {
   fs_.AddFile("C:\\site\\a.htm", "");
   EXPECT_EQ(StartUnattended(host_, state_), kRunRefused);
-  EXPECT_EQ(Captions(), (std::vector<std::string>{" - Indexation en cours", Ansi(" - Préparation des répertoires")}));
+  EXPECT_EQ(Captions(), (std::vector<std::string>{" - Indexation en cours", Cp1252Literal(" - Préparation des répertoires")}));
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage),
-            (std::vector<std::string>{Ansi("Le paramètre /auto ne peut pas être utilisé à la première utilisation !")}));
+            (std::vector<std::string>{Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !")}));
   EXPECT_TRUE(fs_.Exists("C:\\prog\\quorvo.INI"));  // the skeleton file
   EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\prog\\.quorvo.INI.tmp"}));
   EXPECT_TRUE(fs_.listed().empty());
@@ -61,16 +43,16 @@ TEST_F(RunTest, SavedSettingsRunTheWholeChain) {
   fs_.AddFile("C:\\site\\all.htm", "old all page", {2024, 3, 5});
   EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted);
   EXPECT_EQ(Captions(), (std::vector<std::string>{
-                            " - Indexation en cours", Ansi(" - Préparation des répertoires"),
+                            " - Indexation en cours", Cp1252Literal(" - Préparation des répertoires"),
                             " - Indexation en cours: Page 1", " - Indexation en cours: Page 2",
-                            " - Indexation en cours: Page 3", Ansi(" - Indexation terminée")}));
+                            " - Indexation en cours: Page 3", Cp1252Literal(" - Indexation terminée")}));
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kStatus).back(), " Fermeture du programme ");
   EXPECT_EQ(state_.total_page_count, 4);  // every page, the old output and index included
   EXPECT_EQ(state_.indexed_page_count, 1);
   for (const char* page : {"recent.htm", "all.htm", "search.htm"}) {
     std::string content = fs_.Content(std::string("C:\\site\\") + page);
-    EXPECT_NE(content.find(Ansi("nombre total de 4 pages !")), std::string::npos) << page;
-    EXPECT_NE(content.find(Ansi(">1 pages indexées !")), std::string::npos) << page;
+    EXPECT_NE(content.find(Cp1252Literal("nombre total de 4 pages !")), std::string::npos) << page;
+    EXPECT_NE(content.find(Cp1252Literal(">1 pages indexées !")), std::string::npos) << page;
   }
   EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
 }

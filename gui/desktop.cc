@@ -16,7 +16,6 @@
 #include "platform/real_file_system.h"
 #include "platform/volumes.h"
 #include "util/encoding.h"
-#include "util/program_title.h"
 
 namespace quorvo {
 namespace {

@@ -12,7 +12,7 @@ namespace quorvo {
 FolderChooserForm::FolderChooserForm(FolderChooser& chooser, WindowSystem& ui, QWidget* parent)
     : QDialog(parent), chooser_(chooser), ui_(ui) {
   setObjectName("Form3");
-  setWindowTitle(ToQt(Ansi("Ouvrir répertoire")));
+  setWindowTitle(ToQt(Cp1252Literal("Ouvrir répertoire")));
   setWindowIcon(ProgramIcon());
   setFont(SmallFont());
   setModal(true);

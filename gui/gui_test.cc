@@ -17,7 +17,7 @@
 #include "gui/parameters_form.h"
 #include "gui/qt_text.h"
 #include "gui/status_window.h"
-#include "platform/memory_file_system.h"
+#include "testing/fixtures.h"
 
 namespace quorvo {
 namespace {
@@ -29,20 +29,15 @@ W* Find(QWidget& parent, const char* name) {
   return w;
 }
 
-class ParametersFormTest : public ::testing::Test {
+class ParametersFormTest : public SettingsTest {
  protected:
   void SetUp() override {
-    program_.directory = "/opt/quorvo";
-    program_.base_name = "quorvo";
-    fs_.AddDirectory("/opt/quorvo");
-    fs_.AddDirectory("/srv/site");
     form_ = std::make_unique<ParametersForm>(
         dialog_, ui_, [this] { return chooser_answer_; }, [this] { ++runs_; }, [this] { ++quits_; });
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   }
-  std::string Ini() { return fs_.Content("/opt/quorvo\\quorvo.INI"); }
   std::vector<std::string> Messages() { return ui_.Texts(RecordingWindowSystem::Event::kMessage); }
   void Type(const char* name, const QString& text) {
     auto* box = Find<QLineEdit>(*form_, name);
@@ -52,10 +47,6 @@ class ParametersFormTest : public ::testing::Test {
   void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(*form_, name), Qt::LeftButton); }
   QString Help() { return Find<QLabel>(*form_, "Aide")->text(); }
 
-  MemoryFileSystem fs_;
-  ProgramInfo program_;
-  SiteSettings settings_;
-  ParametersDialog dialog_{fs_, program_, settings_};
   RecordingWindowSystem ui_;
   std::string chooser_answer_;
   int runs_ = 0;
@@ -99,7 +90,7 @@ TEST_F(ParametersFormTest, RefusalsSayWhyAndPlaceTheFocus) {
   Type("Text4", "/nowhere");
   QTest::keyClick(Find<QLineEdit>(*form_, "Text4"), Qt::Key_Return);  // Enter presses OK
   EXPECT_EQ(Messages().back(),
-            Ansi("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
+            Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
   EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, "Text4"));
   EXPECT_EQ(runs_, 0);
 }
@@ -211,6 +202,16 @@ TEST_F(FolderChooserFormTest, AnotherVolume) {
   EXPECT_TRUE(Row("photos") != nullptr);
   QTest::mouseClick(Ok(), Qt::LeftButton);
   EXPECT_EQ(form_->result(), "/mnt/usb");
+}
+
+TEST(CenterOnScreenTest, MiddleOfTheScreenUnclamped) {
+  WindowRect window{0, 0, 447, 54};
+  CenterOnScreen(&window, 1024, 768);
+  EXPECT_EQ(window.left, 288);
+  EXPECT_EQ(window.top, 357);
+  WindowRect huge{0, 0, 2000, 1000};
+  CenterOnScreen(&huge, 1000, 800);
+  EXPECT_EQ(huge.left, -500);
 }
 
 // Renders the three windows to build/screenshots/ for a look.

@@ -19,7 +19,7 @@ W* Place(W* widget, const char* name, QRect twips) {
 }
 
 QLabel* Label(QWidget* parent, const char* name, const char* utf8, QRect twips) {
-  auto* label = Place(new QLabel(ToQt(Ansi(utf8)), parent), name, twips);
+  auto* label = Place(new QLabel(ToQt(Cp1252Literal(utf8)), parent), name, twips);
   label->setWordWrap(true);
   return label;
 }
@@ -35,7 +35,7 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
       start_run_(std::move(start_run)),
       quit_(std::move(quit)) {
   setObjectName("Form2");
-  setWindowTitle(ToQt(Ansi("Paramètres")));
+  setWindowTitle(ToQt(Cp1252Literal("Paramètres")));
   setWindowIcon(ProgramIcon());
   setFont(SmallFont());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -43,11 +43,19 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
   setFixedSize(window.size());
   move(window.topLeft());
 
+  AddPageNameControls();
+  AddFolderControls();
+  AddHelpAndButtons();
+  Connect();
+  Show(dialog_.Load());
+}
+
+void ParametersForm::AddPageNameControls() {
   Label(this, "Label4", "Chemin et Nom du répertoire de base", Twips(120, 120, 2895, 255));
   text4_ = Place(new QLineEdit(this), "Text4", Twips(2880, 120, 3550, 285));
   command4_ = Place(new QPushButton("...", this), "Command4", Twips(6415, 120, 320, 300));
 
-  auto* frame2 = Place(new QGroupBox(ToQt(Ansi("Nom des pages de recherche")), this), "Frame2",
+  auto* frame2 = Place(new QGroupBox(ToQt(Cp1252Literal("Nom des pages de recherche")), this), "Frame2",
                        Twips(120, 480, 6015, 1500));
   Label(frame2, "Label1", "Nouveautés", Twips(120, 360, 1695, 255));
   text1_ = Place(new QLineEdit(frame2), "Text1", Twips(1920, 360, 1335, 285));
@@ -65,9 +73,12 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
   Label(this, "Label6", "Texte facultatif écrit sous le titre", Twips(120, 2040, 1335, 615));
   text5_ = Place(new QPlainTextEdit(this), "Text5", Twips(1680, 2040, 5055, 615));
   text5_->setTabChangesFocus(true);
+}
 
-  auto* frame1 = Place(new QGroupBox(ToQt(Ansi("Inclure les répertoires suivants lors de la recherche")), this),
-                       "Frame1", Twips(120, 2760, 6615, 1215));
+void ParametersForm::AddFolderControls() {
+  auto* frame1 = Place(
+      new QGroupBox(ToQt(Cp1252Literal("Inclure les répertoires suivants lors de la recherche")), this),
+      "Frame1", Twips(120, 2760, 6615, 1215));
   check1_ = Place(new QCheckBox("images", frame1), "Check1", Twips(240, 360, 975, 255));
   check3_ = Place(new QCheckBox("java", frame1), "Check3", Twips(1440, 360, 855, 255));
   check2_ = Place(new QCheckBox("frame", frame1), "Check2", Twips(240, 720, 975, 255));
@@ -77,10 +88,12 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
         "pourra pas inclure les fichiers du répertoires IMAGES ou Images par exemple...",
         Twips(2760, 240, 3735, 900));
 
-  check5_ = Place(new QCheckBox(ToQt(Ansi("Exclure le répertoire suivant lors de la recherche")), this),
+  check5_ = Place(new QCheckBox(ToQt(Cp1252Literal("Exclure le répertoire suivant lors de la recherche")), this),
                   "Check5", Twips(360, 4080, 4095, 255));
   text6_ = Place(new QLineEdit(this), "Text6", Twips(4560, 4080, 1335, 285));
+}
 
+void ParametersForm::AddHelpAndButtons() {
   aide_ = Place(new QLabel(this), "Aide", Twips(120, 4440, 6615, 615));
   aide_->setAlignment(Qt::AlignCenter);
   aide_->setWordWrap(true);
@@ -101,7 +114,9 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
   QWidget* order[] = {text4_, command4_, text1_, text2_, text3_, text5_, check1_, check3_,
                       check2_, check4_, check5_, text6_, command1_, command2_, command3_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
 
+void ParametersForm::Connect() {
   connect(check5_, &QCheckBox::toggled, text6_, &QWidget::setEnabled);
   connect(command4_, &QPushButton::clicked, this, [this] {
     std::string chosen = choose_folder_();
@@ -118,8 +133,6 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
     child->setMouseTracking(true);
     child->installEventFilter(this);
   }
-
-  Show(dialog_.Load());
 }
 
 void ParametersForm::Show(const DialogFields& f) {

@@ -18,7 +18,7 @@ inline QString ToQt(std::string_view cp1252) {
 }
 
 // Characters that Windows-1252 lacks become "?".
-inline std::string FromQt(const QString& text) { return Ansi(text.toUtf8().toStdString()); }
+inline std::string FromQt(const QString& text) { return Cp1252FromUtf8Lossy(text.toUtf8().toStdString()); }
 
 // The windows' font: the size of the classic 8-point dialog font, so that
 // texts fit the layouts given in twips.

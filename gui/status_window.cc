@@ -9,9 +9,13 @@
 
 #include "gui/icon.h"
 #include "gui/qt_text.h"
-#include "util/program_title.h"
 
 namespace quorvo {
+
+void CenterOnScreen(WindowRect* window, int screen_width, int screen_height) {
+  window->left = (screen_width - window->width) / 2;
+  window->top = (screen_height - window->height) / 2;
+}
 
 StatusWindow::StatusWindow(const std::string& caption) {
   setObjectName("Form1");

@@ -1,5 +1,5 @@
 // The status window (Form1) and the window system of a desktop run: caption,
-// label E, hourglass, message boxes and yielding go through Qt.
+// status line, hourglass, message boxes and yielding go through Qt.
 #ifndef QUORVO_GUI_STATUS_WINDOW_H_
 #define QUORVO_GUI_STATUS_WINDOW_H_
 
@@ -12,6 +12,17 @@
 #include "platform/window_system.h"
 
 namespace quorvo {
+
+struct WindowRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Moves the window to the middle of a screen of the given size; nothing is
+// clamped, so a window larger than the screen gets a negative position.
+void CenterOnScreen(WindowRect* window, int screen_width, int screen_height);
 
 class StatusWindow : public QWidget {
  public:

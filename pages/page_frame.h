@@ -15,7 +15,8 @@
 
 namespace quorvo {
 
-enum class FooterKind { kRecent, kAll, kSearch };
+// The three generated pages.
+enum class PageKind { kRecent, kAll, kSearch };
 
 class PageFrame {
  public:
@@ -31,7 +32,7 @@ class PageFrame {
   void ListRow(const PageEntry& entry);
   void ListEnd();
   // The update line and the footer; `percentage` is used by the recent kind.
-  void Closing(FooterKind kind, const DateTime& now, int64_t total, int64_t indexed,
+  void Closing(PageKind kind, const DateTime& now, int64_t total, int64_t indexed,
                int64_t percentage = 0);
 
  private:

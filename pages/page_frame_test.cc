@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
+#include "testing/fixtures.h"
 #include "util/encoding.h"
 
 namespace quorvo {
@@ -14,17 +14,8 @@ const Credits kCredits{"https://maker.example", "maker.example", "Auteur, a@make
 class PageFrameTest : public ::testing::Test {
  protected:
   void SetUp() override { fs_.AddDirectory("C:\\site"); }
-  std::vector<std::string> Lines() {
-    std::string content = fs_.Content("C:\\site\\p.htm");
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t at; (at = content.find("\r\n", start)) != std::string::npos; start = at + 2) {
-      lines.push_back(content.substr(start, at - start));
-    }
-    EXPECT_EQ(start, content.size()) << "every line ends with CR LF";
-    return lines;
-  }
-  void Write(FooterKind kind, const std::string& libre, int64_t total, int64_t indexed) {
+  std::vector<std::string> Lines() { return CrLfLines(fs_.Content("C:\\site\\p.htm")); }
+  void Write(PageKind kind, const std::string& libre, int64_t total, int64_t indexed) {
     std::string err;
     auto out = fs_.Create("C:\\site\\p.htm", &err);
     PageFrame frame(*out, kCredits, "quorvo v1.0.0", libre);
@@ -39,7 +30,7 @@ class PageFrameTest : public ::testing::Test {
 };
 
 TEST_F(PageFrameTest, HeadListAndClosingLines) {
-  Write(FooterKind::kRecent, "", 8, 1);
+  Write(PageKind::kRecent, "", 8, 1);
   std::vector<std::string> l = Lines();
   ASSERT_EQ(l.size(), 14u + 1 + 4 + 5 + 1 + 15);
   EXPECT_EQ(l[2], "<TITLE>Titre</TITLE>");
@@ -50,29 +41,29 @@ TEST_F(PageFrameTest, HeadListAndClosingLines) {
                    "</A> by <A HREF=\"https://maker.example\">Kelvra</A></FONT><BR>");
   EXPECT_EQ(l[12], "<CENTER><H2><FONT COLOR=\"#009900\">Titre</FONT></H2></CENTER>");
   EXPECT_EQ(l[13], "");  // an empty optional text still gives its line
-  EXPECT_EQ(l[18], Ansi("<TH ALIGN=LEFT>Page</TH><TH ALIGN=LEFT>Titre</TH><TH>Modifié le</TH></TR>"));
+  EXPECT_EQ(l[18], Cp1252Literal("<TH ALIGN=LEFT>Page</TH><TH ALIGN=LEFT>Titre</TH><TH>Modifié le</TH></TR>"));
   EXPECT_EQ(l[20], "<TD><A HREF=\"voyages\\rome.htm\">rome</A></TD>");
   EXPECT_EQ(l[21], "<TD>voyages / Rome</TD>");
   EXPECT_EQ(l[22], "<TD>05.03.24</TD>");
-  EXPECT_EQ(l[25], Ansi("Mis à jour le 5.3.24 à 9:07 / Le site comptabilise un nombre total de 8 pages !"));
-  EXPECT_EQ(l[28], Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">Merci à Camille pour son aide.</TD>"));
-  EXPECT_EQ(l[29], Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">1 pages indexées !</TD>"));
+  EXPECT_EQ(l[25], Cp1252Literal("Mis à jour le 5.3.24 à 9:07 / Le site comptabilise un nombre total de 8 pages !"));
+  EXPECT_EQ(l[28], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">Merci à Camille pour son aide.</TD>"));
+  EXPECT_EQ(l[29], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">1 pages indexées !</TD>"));
   EXPECT_EQ(l[30], "<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"https://maker.example\">Kelvra</A></TD>");
-  EXPECT_EQ(l[34], Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">12 % de pages mises à jour !</TD>"));
+  EXPECT_EQ(l[34], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">12 % de pages mises à jour !</TD>"));
   EXPECT_EQ(l.back(), "</HTML>");
 }
 
 TEST_F(PageFrameTest, FooterCellsByKind) {
   const std::string empty = "<TD ALIGN=\"LEFT\" WIDTH=\"33%\"></TD>";
-  const std::string indexed = Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">3 pages indexées !</TD>");
-  Write(FooterKind::kAll, "<CENTER>libre</CENTER>", 10, 3);
+  const std::string indexed = Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">3 pages indexées !</TD>");
+  Write(PageKind::kAll, "<CENTER>libre</CENTER>", 10, 3);
   std::vector<std::string> l = Lines();
   EXPECT_EQ(l[13], "<CENTER>libre</CENTER>");
   EXPECT_EQ(l[29], empty);
   EXPECT_EQ(l[34], indexed);
-  Write(FooterKind::kSearch, "", 10, 3);
+  Write(PageKind::kSearch, "", 10, 3);
   l = Lines();
-  EXPECT_EQ(l[28], Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">Le code source Javascript est diffusé librement par "
+  EXPECT_EQ(l[28], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">Le code source Javascript est diffusé librement par "
                         "<A HREF=\"https://script.example\">Orlimo</A></TD>"));
   EXPECT_EQ(l[29], empty);
   EXPECT_EQ(l[34], indexed);

@@ -98,7 +98,7 @@ namespace {
 std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std::string& path) {
   std::string err;
   std::unique_ptr<LineReader> page = fs.OpenForReading(path, &err);
-  if (!page) ui.Warn(Ansi("Page illisible, listée sans titre : ") + err);
+  if (!page) ui.Warn(Cp1252Literal("Page illisible, listée sans titre : ") + err);
   return page;
 }
 
@@ -106,7 +106,7 @@ std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std
 // page could not be read.
 bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text) {
   if (page.failed()) {
-    ui.Warn(Ansi("Page illisible, listée sans titre : ") + path);
+    ui.Warn(Cp1252Literal("Page illisible, listée sans titre : ") + path);
     text->clear();
     return false;
   }

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/recording_window_system.h"
 #include "util/encoding.h"
 
 namespace quorvo {

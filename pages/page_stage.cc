@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "pages/page_frame.h"
 #include "pages/page_reading.h"
+#include "pages/search_record.h"
+#include "platform/files.h"
+#include "util/credits.h"
 #include "util/encoding.h"
-#include "util/files.h"
-#include "util/program_title.h"
 #include "util/text.h"
 
 namespace quorvo {
@@ -15,56 +15,57 @@ namespace {
 struct StageValues {
   std::string title;
   int days;
-  FooterKind footer;
 };
 
 StageValues ValuesOf(PageKind kind) {
   switch (kind) {
     case PageKind::kRecent:
-      return {Ansi("Nouvelles pages (ou modifiées)"), 4, FooterKind::kRecent};
+      return {Cp1252Literal("Nouvelles pages (ou modifiées)"), 4};
     case PageKind::kAll:
-      return {"Velmora - Index", 300, FooterKind::kAll};
+      return {"Velmora - Index", 300};
     case PageKind::kSearch:
       break;
   }
-  return {" - Moteur de recherche -", 600, FooterKind::kSearch};
-}
-
-std::string EscapeQuotes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '"') {
-      out += "&quot;";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
+  return {" - Moteur de recherche -", 600};
 }
 
 // The search content: notice, form with one record per listed row, script.
-void WriteSearchContent(const Host& host, RunState& state, LineWriter& out,
-                        const DateTime& window_start) {
-  const SiteSettings& s = state.settings;
-  out.WriteLine(Ansi("<CENTER><FONT SIZE=\"2\">Ce moteur ne fonctionne qu'avec les versions 4 et + "
-                     "de Netscape et Internet Explorer, pour les autres consultez le fichier <A HREF=\"") +
+// Returns the number of records.
+int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageTable& table,
+                           const DateTime& window_start, LineWriter& out) {
+  out.WriteLine(Cp1252Literal("<CENTER><FONT SIZE=\"2\">Ce moteur ne fonctionne qu'avec les versions 4 et + "
+                              "de Netscape et Internet Explorer, pour les autres consultez le fichier <A HREF=\"") +
                 s.ALL + "\">complet</A></CENTER><BR>");
   out.WriteLine("<form name=\"database\">");
   out.WriteLine("<input type=\"hidden\" name=\"list\" value=\"");
-  for (int32_t r = 1; r <= state.table.size(); ++r) {
-    const PageRow& row = state.table.row(r);
+  int64_t indexed = 0;
+  for (int32_t r = 1; r <= table.size(); ++r) {
+    const PageRow& row = table.row(r);
     if (!RowListed(row, window_start)) continue;
-    ++state.indexed_page_count;
-    TitleAndKeywords page = PageTitleAndKeywords(host.fs, host.ui, row.path);
-    std::string keywords = ReplaceAll(page.keywords, ", ", " ");
-    if (keywords.empty()) keywords = ReplaceAll(page.title, " / ", " ");
-    out.WriteLine(EngineRecord(MakeEntry(row, s.REPERTOIRE, std::move(page.title)), keywords));
+    ++indexed;
+    out.WriteLine(SearchRecord(row, s.REPERTOIRE, PageTitleAndKeywords(host.fs, host.ui, row.path)));
   }
   out.WriteLine("\">");
   out.WriteLine("</FORM>");
   out.WriteLine("</CENTER>");
   out.WriteLine(LoadScript(host));
+  return indexed;
+}
+
+// The list table of the recent and all pages. Returns the number of rows.
+int64_t WriteList(const Host& host, const SiteSettings& s, const PageTable& table, PageKind kind,
+                  const DateTime& window_start, PageFrame& frame) {
+  int64_t indexed = 0;
+  frame.ListStart();
+  for (int32_t r = 1; r <= table.size(); ++r) {
+    const PageRow& row = table.row(r);
+    if (!RowListed(row, window_start)) continue;
+    ++indexed;
+    if (kind == PageKind::kRecent) host.ui.Yield();
+    frame.ListRow(MakeEntry(row, s.REPERTOIRE, PageTitle(host.fs, host.ui, row.path)));
+  }
+  frame.ListEnd();
+  return indexed;
 }
 
 }  // namespace
@@ -79,11 +80,6 @@ const std::string& PageFileName(const SiteSettings& settings, PageKind kind) {
       break;
   }
   return settings.SEARCH;
-}
-
-std::string EngineRecord(const PageEntry& entry, std::string_view keywords) {
-  return entry.relative_link + "~" + entry.subdirectory_label + EscapeQuotes(entry.title) + "|" +
-         EscapeQuotes(keywords) + "*";
 }
 
 std::vector<std::string> SearchHeadInsert(const std::string& all_page) {
@@ -104,7 +100,7 @@ std::vector<std::string> SearchHeadInsert(const std::string& all_page) {
       "    }",
       "    else",
       "    {",
-      Ansi("        alert(\"Votre navigateur ne possède pas les applications Javascript en mode actif ! "
+      Cp1252Literal("        alert(\"Votre navigateur ne possède pas les applications Javascript en mode actif ! "
            "Dommage, car vous ne pourrez pas utiliser le moteur...\")"),
       go_all,
       "    }",
@@ -122,8 +118,8 @@ std::string LoadScript(const Host& host) {
   std::unique_ptr<LineReader> in;
   if (FileExists(host.fs, path)) in = host.fs.OpenForReading(path, &err);
   if (!in) {
-    host.ui.ShowMessage(Ansi("Je ne trouve pas le fichier: ") + path + LineBreaks(2) +
-                        Ansi("Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
+    host.ui.ShowMessage(Cp1252Literal("Je ne trouve pas le fichier: ") + path + LineBreaks(2) +
+                        Cp1252Literal("Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
                              "le fichier manquant dans le répertoire actuel..."));
     return {};
   }
@@ -139,44 +135,24 @@ std::string LoadScript(const Host& host) {
   return script;
 }
 
-void WritePage(const Host& host, RunState& state, PageKind kind, const std::string& output_path) {
+PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageTable& table,
+                      int64_t total_page_count, PageKind kind, const std::string& output_path) {
   const StageValues values = ValuesOf(kind);
-  const SiteSettings& s = state.settings;
   const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), values.days);
-  const std::string temp_path =
-      std::string(DirectoryPart(output_path)) + "\\." + std::string(FileNamePart(output_path)) + ".tmp";
-
+  PageOutcome outcome;
   std::string err;
-  auto fail = [&](const std::string& why) {
-    host.ui.ShowMessage(Ansi("Je ne peux pas écrire le fichier: ") + output_path + LineBreaks(2) + why);
-    state.exit_status = kPageNotWritten;
-  };
-  std::unique_ptr<LineWriter> out = host.fs.Create(temp_path, &err);
-  if (!out) return fail(err);
-
-  PageFrame frame(*out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
-  frame.Head(values.title, kind == PageKind::kSearch ? SearchHeadInsert(s.ALL) : std::vector<std::string>{});
-  if (kind == PageKind::kSearch) {
-    WriteSearchContent(host, state, *out, window_start);
-  } else {
-    frame.ListStart();
-    for (int32_t r = 1; r <= state.table.size(); ++r) {
-      const PageRow& row = state.table.row(r);
-      if (!RowListed(row, window_start)) continue;
-      ++state.indexed_page_count;
-      if (kind == PageKind::kRecent) host.ui.Yield();
-      frame.ListRow(MakeEntry(row, s.REPERTOIRE, PageTitle(host.fs, host.ui, row.path)));
-    }
-    frame.ListEnd();
+  outcome.written = ReplaceFile(host.fs, output_path, [&](LineWriter& out) {
+    PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
+    frame.Head(values.title, kind == PageKind::kSearch ? SearchHeadInsert(s.ALL) : std::vector<std::string>{});
+    outcome.indexed = kind == PageKind::kSearch ? WriteSearchContent(host, s, table, window_start, out)
+                                                : WriteList(host, s, table, kind, window_start, frame);
+    frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed,
+                  UpdatedPercentage(outcome.indexed, total_page_count));
+  }, &err);
+  if (!outcome.written) {
+    host.ui.ShowMessage(Cp1252Literal("Je ne peux pas écrire le fichier: ") + output_path + LineBreaks(2) + err);
   }
-  frame.Closing(values.footer, host.clock.Now(), state.total_page_count, state.indexed_page_count,
-                UpdatedPercentage(state.indexed_page_count, state.total_page_count));
-
-  if (!out->Close(&err) || !host.fs.Rename(temp_path, output_path, &err)) {
-    std::string ignored;
-    host.fs.RemoveFile(temp_path, &ignored);
-    fail(err);
-  }
+  return outcome;
 }
 
 }  // namespace quorvo

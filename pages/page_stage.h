@@ -1,34 +1,36 @@
-// The writing of one generated page, once its stage has walked the site.
+// The writing of one generated page from the rows its stage walked.
 #ifndef QUORVO_PAGES_PAGE_STAGE_H_
 #define QUORVO_PAGES_PAGE_STAGE_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
-#include "pages/page_reading.h"
+#include "pages/page_frame.h"
+#include "platform/host.h"
+#include "settings/site_settings.h"
+#include "walk/page_table.h"
 
 namespace quorvo {
-
-enum class PageKind { kRecent, kAll, kSearch };
 
 // The file name setting of a page (NEWS, ALL or SEARCH).
 const std::string& PageFileName(const SiteSettings& settings, PageKind kind);
 
-// Writes the page of `kind` from the rows of `state.table` to `output_path`.
-// The page is written beside it under a dot-name and renamed over it once
-// complete, so a failed write leaves the previous page in place; a failure is
-// told in a message and sets the exit status to kPageNotWritten. Counts the
-// listed pages in `state.indexed_page_count`.
-void WritePage(const Host& host, RunState& state, PageKind kind, const std::string& output_path);
+struct PageOutcome {
+  bool written = false;  // the page replaced the previous one
+  int64_t indexed = 0;   // the rows listed on it
+};
+
+// Writes the page of `kind` from the rows of `table` to `output_path`;
+// `total_page_count` is what the counting walk found. The page replaces the
+// previous one only once complete; a failure is told in a message and the
+// previous page stays.
+PageOutcome WritePage(const Host& host, const SiteSettings& settings, const PageTable& table,
+                      int64_t total_page_count, PageKind kind, const std::string& output_path);
 
 // The search script: the non-blank lines of meta_r.txt in the program's
 // directory, joined by CR LF. A missing file gives empty text and a message.
 std::string LoadScript(const Host& host);
-
-// One search record: link "~" label title "|" keywords "*", each double quote
-// of the title and keywords written as "&quot;".
-std::string EngineRecord(const PageEntry& entry, std::string_view keywords);
 
 // The lines the search page carries in its head; `all_page` is the all-pages
 // page's file name.

@@ -2,52 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
+#include "pages/search_record.h"
+#include "testing/fixtures.h"
 #include "util/encoding.h"
 
 namespace quorvo {
 namespace {
 
-class PageStageTest : public ::testing::Test {
+class PageStageTest : public HostTest {
  protected:
-  void SetUp() override {
-    program_.directory = "C:\\prog";
-    program_.base_name = "quorvo";
-    program_.major = 1;
-    fs_.AddDirectory("C:\\prog");
-    fs_.AddDirectory("C:\\site");
-    state_.settings = {"search.htm", "all.htm", "recent.htm", "C:\\site\\", "1", "0", "1", "1",
-                       "cgi-bin", "", "0"};
-    state_.total_page_count = 8;
-  }
+  void SetUp() override { fs_.AddDirectory("C:\\site"); }
   // Adds a page and its row.
   void Page(const std::string& rel, const std::string& content, DateTime modified) {
     fs_.AddFile("C:\\site\\" + rel, content, modified);
     rows_.push_back(PageRow{"C:\\site\\" + rel, modified});
   }
-  std::vector<std::string> Lines(const std::string& path) {
-    std::string content = fs_.Content(path);
-    if (content.empty()) ADD_FAILURE() << path << " was not written";
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t at; (at = content.find("\r\n", start)) != std::string::npos; start = at + 2) {
-      lines.push_back(content.substr(start, at - start));
-    }
-    return lines;
-  }
+  std::vector<std::string> Lines(const std::string& path) { return CrLfLines(fs_.Content(path)); }
   void Write(PageKind kind, const std::string& name) {
-    state_.table.Assign(rows_);
-    state_.indexed_page_count = 0;
-    WritePage(host_, state_, kind, "C:\\site\\" + name);
+    PageTable table;
+    table.Assign(rows_);
+    outcome_ = WritePage(host_, settings_, table, 8, kind, "C:\\site\\" + name);
   }
 
-  MemoryFileSystem fs_;
-  FixedClock clock_{DateTime{2024, 3, 6, 15, 30, 0}};  // a Wednesday
-  RecordingWindowSystem ui_;
-  ProgramInfo program_;
-  Host host_{fs_, clock_, ui_, program_};
-  RunState state_;
+  SiteSettings settings_{"search.htm", "all.htm", "recent.htm", "C:\\site\\", "1", "0", "1", "1",
+                         "cgi-bin", "", "0"};
   std::vector<PageRow> rows_;
+  PageOutcome outcome_;
 };
 
 TEST_F(PageStageTest, RecentPageListsTheWindowAndOpensNothingElse) {
@@ -57,15 +37,15 @@ TEST_F(PageStageTest, RecentPageListsTheWindowAndOpensNothingElse) {
   Page("Copie de new.htm", "<title>Copie</title>", {2024, 3, 5});
   fs_.AddFile("C:\\site\\recent.htm", "previous");
   Write(PageKind::kRecent, "recent.htm");
-  EXPECT_EQ(state_.indexed_page_count, 2);
-  EXPECT_EQ(state_.exit_status, kRunCompleted);
+  EXPECT_EQ(outcome_.indexed, 2);
+  EXPECT_TRUE(outcome_.written);
   EXPECT_EQ(fs_.opened(), (std::vector<std::string>{"C:\\site\\new.htm", "C:\\site\\voyages\\rome.htm"}));
   std::vector<std::string> l = Lines("C:\\site\\recent.htm");
-  EXPECT_EQ(l[2], Ansi("<TITLE>Nouvelles pages (ou modifiées)</TITLE>"));
+  EXPECT_EQ(l[2], Cp1252Literal("<TITLE>Nouvelles pages (ou modifiées)</TITLE>"));
   EXPECT_EQ(l[20], "<TD>Neuf</TD>");
   EXPECT_EQ(l[25], "<TD>voyages / Rome</TD>");
-  EXPECT_EQ(l[28 + 1 + 4], Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">2 pages indexées !</TD>"));
-  EXPECT_EQ(l[28 + 1 + 9], Ansi("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">25 % de pages mises à jour !</TD>"));
+  EXPECT_EQ(l[28 + 1 + 4], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">2 pages indexées !</TD>"));
+  EXPECT_EQ(l[28 + 1 + 9], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">25 % de pages mises à jour !</TD>"));
   // The page went through a dot-named file that no longer exists.
   EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\site\\.recent.htm.tmp"}));
   EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.tmp"));
@@ -75,7 +55,7 @@ TEST_F(PageStageTest, AllPagesWindowIs300Days) {
   Page("a.htm", "<title>A</title>", {2023, 5, 11, 12, 0, 0});  // 300 days before the reference day
   Page("b.htm", "<title>B</title>", {2023, 5, 10, 23, 59, 59});
   Write(PageKind::kAll, "all.htm");
-  EXPECT_EQ(state_.indexed_page_count, 1);
+  EXPECT_EQ(outcome_.indexed, 1);
   EXPECT_EQ(Lines("C:\\site\\all.htm")[2], "<TITLE>Velmora - Index</TITLE>");
 }
 
@@ -86,10 +66,10 @@ TEST_F(PageStageTest, UnwritablePageKeepsThePreviousOneAndSaysSo) {
   Write(PageKind::kRecent, "recent.htm");
   EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous");
   EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.tmp"));
-  EXPECT_EQ(state_.exit_status, kPageNotWritten);
+  EXPECT_FALSE(outcome_.written);
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind(Ansi("Je ne peux pas écrire le fichier: C:\\site\\recent.htm\r\n\r\n"), 0), 0u);
+  EXPECT_EQ(messages[0].rfind(Cp1252Literal("Je ne peux pas écrire le fichier: C:\\site\\recent.htm\r\n\r\n"), 0), 0u);
 }
 
 TEST_F(PageStageTest, AFolderThatRefusesNewFilesKeepsThePreviousPage) {
@@ -98,7 +78,7 @@ TEST_F(PageStageTest, AFolderThatRefusesNewFilesKeepsThePreviousPage) {
   fs_.FailOn(MemoryFileSystem::Op::kCreate, "C:\\site\\.all.htm.tmp");
   Write(PageKind::kAll, "all.htm");
   EXPECT_EQ(fs_.Content("C:\\site\\all.htm"), "previous");
-  EXPECT_EQ(state_.exit_status, kPageNotWritten);
+  EXPECT_FALSE(outcome_.written);
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage).size(), 1u);
 }
 
@@ -114,7 +94,7 @@ TEST_F(PageStageTest, APageGoneSinceTheWalkIsListedWithoutTitle) {
   auto warnings = ui_.Texts(RecordingWindowSystem::Event::kWarning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("a.htm"), std::string::npos);
-  EXPECT_EQ(state_.exit_status, kRunCompleted);
+  EXPECT_TRUE(outcome_.written);
 }
 
 TEST_F(PageStageTest, EngineRecords) {
@@ -144,8 +124,8 @@ TEST_F(PageStageTest, SearchPageRecordsAndScript) {
   EXPECT_EQ(l[form + 6], "\">");
   EXPECT_EQ(l[form + 9], "var a;");
   EXPECT_EQ(l[form + 10], "var b;");
-  EXPECT_EQ(l[form + 11].rfind(Ansi("Mis à jour le "), 0), 0u);
-  EXPECT_EQ(state_.indexed_page_count, 3);
+  EXPECT_EQ(l[form + 11].rfind(Cp1252Literal("Mis à jour le "), 0), 0u);
+  EXPECT_EQ(outcome_.indexed, 3);
   EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
 }
 
@@ -158,10 +138,10 @@ TEST_F(PageStageTest, SearchPageWithoutScriptIsStillWritten) {
   EXPECT_EQ(l.back(), "</HTML>");
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], Ansi("Je ne trouve pas le fichier: C:\\prog\\meta_r.txt\r\n\r\nSi vous l'avez "
+  EXPECT_EQ(messages[0], Cp1252Literal("Je ne trouve pas le fichier: C:\\prog\\meta_r.txt\r\n\r\nSi vous l'avez "
                               "effacé par erreur: créez un nouveau site et copiez le fichier manquant "
                               "dans le répertoire actuel..."));
-  EXPECT_EQ(state_.exit_status, kRunCompleted);
+  EXPECT_TRUE(outcome_.written);
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "platform/clock.h"
 
-#include <ctime>
-
 namespace quorvo {
 
-DateTime RealClock::Now() {
-  time_t t = std::time(nullptr);
+DateTime LocalDateTime(std::time_t t) {
   struct tm tm {};
   localtime_r(&t, &tm);
   DateTime d;
@@ -17,5 +14,7 @@ DateTime RealClock::Now() {
   d.second = tm.tm_sec;
   return d;
 }
+
+DateTime RealClock::Now() { return LocalDateTime(std::time(nullptr)); }
 
 }  // namespace quorvo

@@ -2,6 +2,8 @@
 #ifndef QUORVO_PLATFORM_CLOCK_H_
 #define QUORVO_PLATFORM_CLOCK_H_
 
+#include <ctime>
+
 #include "util/date_time.h"
 
 namespace quorvo {
@@ -19,16 +21,9 @@ class RealClock : public Clock {
   DateTime Now() override;
 };
 
-// A clock that shows a fixed time until it is set again.
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(DateTime now) : now_(now) {}
-  DateTime Now() override { return now_; }
-  void Set(DateTime now) { now_ = now; }
-
- private:
-  DateTime now_;
-};
+// The host's local date-time of a moment in seconds since the epoch, as the
+// clock and the file dates both give it.
+DateTime LocalDateTime(std::time_t t);
 
 }  // namespace quorvo
 

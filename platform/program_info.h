@@ -20,6 +20,10 @@ struct ProgramInfo {
 // (falling back on argv[0]), the version of the build.
 ProgramInfo CurrentProgramInfo(int argc, char** argv);
 
+// The executable's base name, " v" and the version as major.minor.revision in
+// plain digits: "quorvo v1.0.0".
+std::string ApplicationTitle(const ProgramInfo& program);
+
 }  // namespace quorvo
 
 #endif  // QUORVO_PLATFORM_PROGRAM_INFO_H_

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/line_reader.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -41,19 +41,6 @@ EntryKind KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return EntryKind::kDirectory;
   if (S_ISREG(mode)) return EntryKind::kFile;
   return EntryKind::kOther;
-}
-
-DateTime LocalTime(time_t t) {
-  struct tm tm {};
-  localtime_r(&t, &tm);
-  DateTime d;
-  d.year = tm.tm_year + 1900;
-  d.month = tm.tm_mon + 1;
-  d.day = tm.tm_mday;
-  d.hour = tm.tm_hour;
-  d.minute = tm.tm_min;
-  d.second = tm.tm_sec;
-  return d;
 }
 
 class FdLineReader : public ChunkedLineReader {
@@ -155,7 +142,7 @@ bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>*
     if (host_name == "." || host_name == "..") continue;
     std::optional<std::string> name = SystemName(host_name);
     if (!name) {
-      warnings->push_back(Ansi("Nom ignoré (illisible pour le système) : ") + dir_text +
+      warnings->push_back(Cp1252Literal("Nom ignoré (illisible pour le système) : ") + dir_text +
                           Printable(host_name));
       continue;
     }
@@ -193,7 +180,7 @@ bool RealFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::string
     return false;
   }
   info->kind = KindOf(st.st_mode);
-  info->modified = LocalTime(st.st_mtime);
+  info->modified = LocalDateTime(st.st_mtime);
   info->device = static_cast<uint64_t>(st.st_dev);
   info->inode = static_cast<uint64_t>(st.st_ino);
   return true;

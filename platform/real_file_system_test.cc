@@ -54,11 +54,11 @@ TEST_F(RealFileSystemTest, ConvertsNamesAndRefusesWhatCannotBeAPath) {
 
 TEST_F(RealFileSystemTest, MapsBackslashesAndWritesCrLf) {
   ::mkdir((host_dir_ + "/sub").c_str(), 0755);
-  std::string path = dir_ + "\\sub\\" + Ansi("œuvre.htm");
+  std::string path = dir_ + "\\sub\\" + Cp1252Literal("œuvre.htm");
   std::string err;
   auto out = fs_.Create(path, &err);
   ASSERT_TRUE(out) << err;
-  out->WriteLine(Ansi("Modifié"));
+  out->WriteLine(Cp1252Literal("Modifié"));
   out->WriteLine("");
   ASSERT_TRUE(out->Close(&err)) << err;
 

@@ -40,7 +40,7 @@ bool FolderChooser::Show(const std::string& path, std::string* message) {
   std::vector<std::string> warnings;
   std::string err;
   if (!fs_.ListDirectory(path, &entries, &warnings, &err)) {
-    *message = Ansi("Impossible de lire ce répertoire : ") + err;
+    *message = Cp1252Literal("Impossible de lire ce répertoire : ") + err;
     return false;
   }
   rows_.clear();

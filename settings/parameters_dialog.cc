@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "platform/files.h"
 #include "util/credits.h"
 #include "util/encoding.h"
-#include "util/files.h"
 #include "util/text.h"
 
 namespace quorvo {
@@ -57,15 +57,16 @@ DialogOutcome ParametersDialog::Ok(const DialogFields& fields) {
   Collect(fields);
   DialogOutcome out;
   if (settings_.ACTIF == "1" && settings_.PERSO.empty()) {
-    out.message = Ansi("Vous devez donner un nom de répertoire");
+    out.message = Cp1252Literal("Vous devez donner un nom de répertoire");
     return out;
   }
   if (!DirectoryExists(fs_, settings_.REPERTOIRE)) {
-    out.message = Ansi("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
+    out.message = Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
     out.focus = DialogFocus::kText4;
     return out;
   }
-  WriteSettings(fs_, SettingsFilePath(program_), settings_);
+  std::string ignored;
+  WriteSettings(fs_, SettingsFilePath(program_), settings_, &ignored);
   out.saved = true;
   out.start_run = true;
   return out;
@@ -75,11 +76,12 @@ DialogOutcome ParametersDialog::Apply(const DialogFields& fields) {
   Collect(fields);
   DialogOutcome out;
   if (settings_.ACTIF == "1" && settings_.PERSO.empty()) {
-    out.message = Ansi("Vous devez donner un nom de répertoire !");
+    out.message = Cp1252Literal("Vous devez donner un nom de répertoire !");
     out.focus = DialogFocus::kText6;
     return out;
   }
-  WriteSettings(fs_, SettingsFilePath(program_), settings_);
+  std::string ignored;
+  WriteSettings(fs_, SettingsFilePath(program_), settings_, &ignored);
   applied_ = true;
   out.saved = true;
   return out;
@@ -120,7 +122,7 @@ std::optional<std::string> ParametersDialog::HelpText(std::string_view control) 
         {"Text6", exclude.substr(0, exclude.size() - 1) +
                       " ATTENTION les majuscules/minuscules sont à respecter !"},
     };
-    for (auto& [name, text] : m) text = Ansi(text);
+    for (auto& [name, text] : m) text = Cp1252Literal(text);
     return m;
   }();
   if (control == "Picture1") return AboutText();
@@ -137,9 +139,9 @@ std::string ParametersDialog::DefaultLibre() {
 
 std::string ParametersDialog::AboutText() {
   const Credits& c = BuildCredits();
-  return Ansi("Auteur de ce programme : ") + c.about_author_credit + "\r\n" +
-         Ansi("Auteur du code Javascript de recherche : Orlimo") + "\r\n" + Ansi("Merci à ") +
-         c.thanks_name + Ansi(" pour son aide sur la récursivité");
+  return Cp1252Literal("Auteur de ce programme : ") + c.about_author_credit + "\r\n" +
+         Cp1252Literal("Auteur du code Javascript de recherche : Orlimo") + "\r\n" + Cp1252Literal("Merci à ") +
+         c.thanks_name + Cp1252Literal(" pour son aide sur la récursivité");
 }
 
 }  // namespace quorvo

@@ -58,7 +58,8 @@ class ParametersDialog {
   // from then on the cancel button reads "Fermer" and "Appliquer" stays off.
   DialogOutcome Apply(const DialogFields& fields);
 
-  // The caption of Command2: "Annuler", or "Fermer" after a saved "Appliquer".
+  // The caption of the cancel button: "Annuler", or "Fermer" after a saved
+  // "Appliquer".
   std::string CancelCaption() const;
   bool apply_enabled() const { return !applied_; }
 

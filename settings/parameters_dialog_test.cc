@@ -2,27 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
+#include "testing/fixtures.h"
 #include "util/encoding.h"
 
 namespace quorvo {
 namespace {
 
-class ParametersDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    program_.directory = "/opt/quorvo";
-    program_.base_name = "quorvo";
-    fs_.AddDirectory("/opt/quorvo");
-    fs_.AddDirectory("/srv/site");
-  }
-  std::string Ini() { return fs_.Content("/opt/quorvo\\quorvo.INI"); }
-
-  MemoryFileSystem fs_;
-  ProgramInfo program_;
-  SiteSettings settings_;
-  ParametersDialog dialog_{fs_, program_, settings_};
-};
+using ParametersDialogTest = SettingsTest;
 
 TEST_F(ParametersDialogTest, FirstStartShowsDefaultsAndLeavesASkeleton) {
   DialogFields f = dialog_.Load();
@@ -80,7 +66,7 @@ TEST_F(ParametersDialogTest, RefusalsAndTheirFocus) {
   DialogOutcome refused = dialog_.Ok(f);
   EXPECT_FALSE(refused.start_run);
   EXPECT_EQ(refused.focus, DialogFocus::kText4);
-  EXPECT_EQ(refused.message, Ansi("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
+  EXPECT_EQ(refused.message, Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
 }
 
 TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
@@ -106,10 +92,10 @@ TEST_F(ParametersDialogTest, HelpTexts) {
   EXPECT_FALSE(ParametersDialog::HelpText("Command1"));
   EXPECT_EQ(ParametersDialog::HelpText("Check5")->back(), ' ');
   EXPECT_EQ(*ParametersDialog::HelpText("Text6"),
-            Ansi("Vous pouvez exclure un répertoire lors de la création des pages de recherche... "
+            Cp1252Literal("Vous pouvez exclure un répertoire lors de la création des pages de recherche... "
                  "ATTENTION les majuscules/minuscules sont à respecter !"));
   std::string about = *ParametersDialog::HelpText("Picture1");
-  EXPECT_EQ(about.rfind(Ansi("Auteur de ce programme : "), 0), 0u);
+  EXPECT_EQ(about.rfind(Cp1252Literal("Auteur de ce programme : "), 0), 0u);
   EXPECT_NE(about.find("\r\nAuteur du code Javascript de recherche : Orlimo\r\n"), std::string::npos);
 }
 

@@ -1,9 +1,10 @@
 #include "settings/site_settings.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
-#include "util/files.h"
+#include "platform/files.h"
 #include "util/text.h"
 
 namespace quorvo {
@@ -54,7 +55,10 @@ void ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
   std::string actif = settings->ACTIF;
   *settings = SiteSettings();
   settings->ACTIF = actif;
-  if (!FileExists(fs, path)) WriteSettings(fs, path, *settings);
+  if (!FileExists(fs, path)) {
+    std::string ignored;
+    WriteSettings(fs, path, *settings, &ignored);
+  }
   std::string err;
   std::unique_ptr<LineReader> reader = fs.OpenForReading(path, &err);
   if (!reader) return;
@@ -70,17 +74,30 @@ void ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
   }
 }
 
-void WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings) {
-  std::string dir(DirectoryPart(path));
-  std::string temp = dir + "\\." + std::string(FileNamePart(path)) + ".tmp";
-  std::string err;
-  std::unique_ptr<LineWriter> writer = fs.Create(temp, &err);
-  if (!writer) return;
-  for (const Key& key : kKeys) {
-    if (key.field == &SiteSettings::IMAGES) writer->WriteLine("AUTORISE=OUI");
-    writer->WriteLine(std::string(key.name) + OneLine(settings.*key.field));
-  }
-  if (!writer->Close(&err) || !fs.Rename(temp, path, &err)) fs.RemoveFile(temp, &err);
+bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err) {
+  return ReplaceFile(fs, path, [&](LineWriter& out) {
+    for (const Key& key : kKeys) {
+      if (key.field == &SiteSettings::IMAGES) out.WriteLine("AUTORISE=OUI");
+      out.WriteLine(std::string(key.name) + OneLine(settings.*key.field));
+    }
+  }, err);
+}
+
+bool NeverSaved(const SiteSettings& settings) { return settings.ACTIF.empty(); }
+
+bool ReadsAsOne(std::string_view text) {
+  std::optional<double> value = ParseDecimal(text);
+  return value && *value == 1.0;
+}
+
+int WalkCode(const SiteSettings& s) {
+  int code = 0;
+  if (ReadsAsOne(s.IMAGES)) code += 1;
+  if (ReadsAsOne(s.FRAME)) code += 10;
+  if (ReadsAsOne(s.JAVA)) code += 100;
+  if (ReadsAsOne(s.SOUND)) code += 1000;
+  if (ReadsAsOne(s.ACTIF) && !s.PERSO.empty()) code += 10000;
+  return code;
 }
 
 }  // namespace quorvo

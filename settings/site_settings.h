@@ -4,6 +4,7 @@
 #define QUORVO_SETTINGS_SITE_SETTINGS_H_
 
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/program_info.h"
@@ -37,9 +38,21 @@ void ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
 
 // Replaces the file by the twelve lines of the record. The new file is written
 // beside it first and renamed over it, so a failed write keeps the previous
-// file; nothing is reported. A line break inside a value is written as one
-// blank.
-void WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings);
+// file; false, with a message naming the file, on failure. A line break inside
+// a value is written as one blank.
+bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err);
+
+// True until the settings were saved once from the parameters dialog: ACTIF
+// is empty on first use.
+bool NeverSaved(const SiteSettings& settings);
+
+// True when the text, blanks around it removed, is a decimal number equal to 1.
+bool ReadsAsOne(std::string_view text);
+
+// The five-digit code of the settings that picks the walks' filter: units
+// images, tens frame, hundreds java, thousands sound, ten thousands the
+// exclusion of PERSO; each digit 1 when that setting reads as one.
+int WalkCode(const SiteSettings& settings);
 
 }  // namespace quorvo
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace quorvo {
 namespace {
@@ -40,7 +40,8 @@ TEST_F(SiteSettingsTest, MissingFileBecomesTheSkeleton) {
 TEST_F(SiteSettingsTest, WriteThenReadGivesTheSameValues) {
   SiteSettings s{"s.htm", "a.htm", "n.htm", "C:\\site\\", "1", "0", "1", "0", "cgi-bin",
                  "<CENTER>x=y</CENTER>  ", "1"};
-  WriteSettings(fs_, kPath, s);
+  std::string err;
+  ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
   SiteSettings back;
   ReadSettings(fs_, kPath, &back);
   EXPECT_EQ(back, s);
@@ -75,7 +76,8 @@ TEST_F(SiteSettingsTest, LineBreaksInAValueBecomeBlanks) {
   SiteSettings s;
   s.LIBRE = "a\r\nb\nc\rd";
   s.ACTIF = "0";
-  WriteSettings(fs_, kPath, s);
+  std::string err;
+  ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
   SiteSettings back;
   ReadSettings(fs_, kPath, &back);
   EXPECT_EQ(back.LIBRE, "a b c d");
@@ -87,7 +89,9 @@ TEST_F(SiteSettingsTest, FailedWriteKeepsThePreviousFile) {
   fs_.FailOn(MemoryFileSystem::Op::kWrite, "C:\\prog\\.quorvo.INI.tmp");
   SiteSettings s;
   s.NEWS = "lost";
-  WriteSettings(fs_, kPath, s);
+  std::string err;
+  EXPECT_FALSE(WriteSettings(fs_, kPath, s, &err));
+  EXPECT_NE(err.find("C:\\prog\\.quorvo.INI.tmp"), std::string::npos) << err;
   EXPECT_EQ(fs_.Content(kPath), "NEWS=kept\r\n");
   EXPECT_FALSE(fs_.Exists("C:\\prog\\.quorvo.INI.tmp"));
 }
@@ -98,6 +102,30 @@ TEST_F(SiteSettingsTest, UnreadableFileGivesAnEmptyRecord) {
   SiteSettings s;
   ReadSettings(fs_, kPath, &s);
   EXPECT_EQ(s, SiteSettings());
+}
+
+SiteSettings Flags(const char* images, const char* frame, const char* java, const char* sound,
+                   const char* perso, const char* actif) {
+  SiteSettings s;
+  s.IMAGES = images;
+  s.FRAME = frame;
+  s.JAVA = java;
+  s.SOUND = sound;
+  s.PERSO = perso;
+  s.ACTIF = actif;
+  return s;
+}
+
+TEST(WalkCodeTest, OneDigitPerSetting) {
+  struct Case {
+    SiteSettings s;
+    int code;
+  } cases[] = {
+      {Flags("1", "0", "1", "1", "cgi-bin", "0"), 1101},
+      {Flags("01", "+1", "1.0", " 1 ", "x", "1"), 11111},
+      {Flags("", "oui", "1a", "2", "", "1"), 0},  // no exclusion without a name
+  };
+  for (const Case& c : cases) EXPECT_EQ(WalkCode(c.s), c.code) << c.code;
 }
 
 }  // namespace

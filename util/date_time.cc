@@ -60,7 +60,7 @@ std::string FormatUpdateTime(const DateTime& t) {
   char date[32], time[32];
   std::snprintf(date, sizeof date, "%d.%d.%02d", t.day, t.month, ((t.year % 100) + 100) % 100);
   std::snprintf(time, sizeof time, "%d:%02d", t.hour, t.minute);
-  return std::string(date) + Ansi(" à ") + time;
+  return std::string(date) + Cp1252Literal(" à ") + time;
 }
 
 }  // namespace quorvo

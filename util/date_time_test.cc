@@ -18,8 +18,8 @@ TEST(DateTimeTest, CalendarArithmetic) {
 TEST(DateTimeTest, Formats) {
   EXPECT_EQ(FormatShortDate({2024, 3, 5}), "05.03.24");
   EXPECT_EQ(FormatShortDate({2025, 1, 2}), "02.01.25");
-  EXPECT_EQ(FormatUpdateTime({2024, 3, 5, 9, 7}), Ansi("5.3.24 à 9:07"));
-  EXPECT_EQ(FormatUpdateTime({2024, 12, 31, 23, 45}), Ansi("31.12.24 à 23:45"));
+  EXPECT_EQ(FormatUpdateTime({2024, 3, 5, 9, 7}), Cp1252Literal("5.3.24 à 9:07"));
+  EXPECT_EQ(FormatUpdateTime({2024, 12, 31, 23, 45}), Cp1252Literal("31.12.24 à 23:45"));
 }
 
 }  // namespace

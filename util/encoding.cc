@@ -109,12 +109,12 @@ std::optional<std::string> Cp1252FromUtf8(std::string_view utf8) {
   return out;
 }
 
-std::string Ansi(std::string_view utf8_literal) {
+std::string Cp1252FromUtf8Lossy(std::string_view utf8) {
   std::string out;
   size_t pos = 0;
-  while (pos < utf8_literal.size()) {
+  while (pos < utf8.size()) {
     char32_t cp;
-    if (!NextUtf8(utf8_literal, &pos, &cp)) {
+    if (!NextUtf8(utf8, &pos, &cp)) {
       out.push_back('?');
       ++pos;
       continue;

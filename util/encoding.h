@@ -23,9 +23,13 @@ std::string Utf8FromCp1252(std::string_view cp1252);
 // a character that Windows-1252 lacks.
 std::optional<std::string> Cp1252FromUtf8(std::string_view utf8);
 
-// A text literal of our UTF-8 sources as Windows-1252 bytes ("é" becomes E9).
-// Characters that Windows-1252 lacks become "?"; literals never hold any.
-std::string Ansi(std::string_view utf8_literal);
+// UTF-8 text as Windows-1252 bytes ("é" becomes E9); each character that
+// Windows-1252 lacks, and each byte that is not valid UTF-8, becomes "?".
+std::string Cp1252FromUtf8Lossy(std::string_view utf8);
+
+// A text literal of our UTF-8 sources as the Windows-1252 bytes the system
+// works with; literals hold no character that Windows-1252 lacks.
+inline std::string Cp1252Literal(std::string_view utf8_literal) { return Cp1252FromUtf8Lossy(utf8_literal); }
 
 // The title rule for pages saved as UTF-8: text that is valid UTF-8 and holds a
 // byte of 0x80 or more is converted to Windows-1252, each character the code

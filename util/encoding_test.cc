@@ -6,9 +6,9 @@ namespace quorvo {
 namespace {
 
 TEST(EncodingTest, LiteralsBecomeWindows1252Bytes) {
-  EXPECT_EQ(Ansi("Modifié"), "\x4D\x6F\x64\x69\x66\x69\xE9");
-  EXPECT_EQ(Ansi("œ€"), "\x9C\x80");
-  EXPECT_EQ(Ansi("日"), "?");
+  EXPECT_EQ(Cp1252Literal("Modifié"), "\x4D\x6F\x64\x69\x66\x69\xE9");
+  EXPECT_EQ(Cp1252Literal("œ€"), "\x9C\x80");
+  EXPECT_EQ(Cp1252Literal("日"), "?");
 }
 
 TEST(EncodingTest, RoundTripsEveryDefinedByte) {

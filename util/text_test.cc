@@ -8,12 +8,12 @@ namespace quorvo {
 namespace {
 
 TEST(TextTest, UpperCaseKnowsAccentedLetters) {
-  EXPECT_EQ(UpperCase(Ansi("copie de été œ ÿ ÷")), Ansi("COPIE DE ÉTÉ Œ Ÿ ÷"));
+  EXPECT_EQ(UpperCase(Cp1252Literal("copie de été œ ÿ ÷")), Cp1252Literal("COPIE DE ÉTÉ Œ Ÿ ÷"));
 }
 
 TEST(TextTest, FindUpper) {
   EXPECT_EQ(FindUpper("<html><Title>x", "<TITLE>"), 6u);
-  EXPECT_EQ(FindUpper(Ansi("été"), Ansi("ÉT")), 0u);
+  EXPECT_EQ(FindUpper(Cp1252Literal("été"), Cp1252Literal("ÉT")), 0u);
   EXPECT_EQ(FindUpper("<TITL", "<TITLE>"), std::string_view::npos);
   EXPECT_EQ(FindUpper("", "A"), std::string_view::npos);
 }

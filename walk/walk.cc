@@ -1,7 +1,5 @@
 #include "walk/walk.h"
 
-#include <array>
-#include <optional>
 #include <vector>
 
 #include "util/encoding.h"
@@ -30,6 +28,10 @@ bool WalkFilter::TakesEntry(std::string_view name) const {
   return excluded.empty() || name != excluded;
 }
 
+bool WalkFilter::TakesFolder(std::string_view name) const {
+  return TakesEntry(name) && !EndsWithUpper(name, "TEST");
+}
+
 bool WalkFilter::TakesFile(std::string_view name) const {
   if (counting) return EndsWithUpper(name, ".HTM") || EndsWithUpper(name, ".HTML");
   if (!EndsWithUpper(name, ".HTM")) return false;
@@ -45,21 +47,6 @@ WalkFilter CountingFilter() {
   return f;
 }
 
-bool ReadsAsOne(std::string_view text) {
-  std::optional<double> value = ParseDecimal(text);
-  return value && *value == 1.0;
-}
-
-int WalkCode(const SiteSettings& s) {
-  int code = 0;
-  if (ReadsAsOne(s.IMAGES)) code += 1;
-  if (ReadsAsOne(s.FRAME)) code += 10;
-  if (ReadsAsOne(s.JAVA)) code += 100;
-  if (ReadsAsOne(s.SOUND)) code += 1000;
-  if (ReadsAsOne(s.ACTIF) && !s.PERSO.empty()) code += 10000;
-  return code;
-}
-
 WalkFilter FilterOfCode(int code, std::string_view excluded) {
   WalkFilter f;
   f.skip_images = code % 10 == 0;
@@ -70,73 +57,99 @@ WalkFilter FilterOfCode(int code, std::string_view excluded) {
   return f;
 }
 
-void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter,
-          PageTable* table) {
-  std::vector<PageRow> rows;
-  std::vector<Frame> stack;
-  std::vector<DirEntry> entries;
-  std::vector<std::string> warnings;
-  std::string err;
+namespace {
 
+// One walk: a stack of the folders on the current path, each with the
+// subfolders still to enter, and the rows found so far.
+class SiteWalk {
+ public:
+  SiteWalk(FileSystem& fs, WindowSystem& ui, const WalkFilter& filter) : fs_(fs), ui_(ui), filter_(filter) {}
+
+  std::vector<PageRow> Run(std::string_view root) {
+    Enter(root);
+    while (!stack_.empty()) {
+      Frame& top = stack_.back();
+      if (top.next == top.subdirs.size()) {
+        stack_.pop_back();
+        continue;
+      }
+      Enter(top.dir + top.subdirs[top.next++]);
+    }
+    return std::move(rows_);
+  }
+
+ private:
   // Shows and lists one folder; pushes its frame when it can be walked.
-  auto enter = [&](std::string_view shown) {
-    ui.SetStatusText(shown);
-    ui.Yield();
+  void Enter(std::string_view shown) {
+    ui_.SetStatusText(shown);
+    ui_.Yield();
     Frame frame;
     frame.dir = std::string(shown);
     if (frame.dir.empty() || frame.dir.back() != '\\') frame.dir += '\\';
-    EntryInfo info;
-    if (fs.GetInfo(frame.dir, &info, &err)) {
-      for (const Frame& f : stack) {
-        if (f.device == info.device && f.inode == info.inode) {
-          ui.Warn(Ansi("Répertoire déjà parcouru (lien vers un parent), ignoré : ") +
-                  std::string(shown));
-          return;
-        }
-      }
-      frame.device = info.device;
-      frame.inode = info.inode;
-    }
-    warnings.clear();
-    bool listed = fs.ListDirectory(frame.dir, &entries, &warnings, &err);
-    for (const std::string& w : warnings) ui.Warn(w);
+    if (!Identify(shown, &frame)) return;
+    warnings_.clear();
+    const bool listed = fs_.ListDirectory(frame.dir, &entries_, &warnings_, &err_);
+    for (const std::string& w : warnings_) ui_.Warn(w);
     if (!listed) {
-      ui.Warn(Ansi("Répertoire illisible, ignoré : ") + err);
+      ui_.Warn(Cp1252Literal("Répertoire illisible, ignoré : ") + err_);
       return;
     }
-    for (const DirEntry& e : entries) {
-      if (!filter.TakesEntry(e.name)) continue;
+    for (const DirEntry& e : entries_) {
       if (e.kind == EntryKind::kDirectory) {
-        if (!EndsWithUpper(e.name, "TEST")) frame.subdirs.push_back(e.name);
-        continue;
-      }
-      if (!filter.TakesFile(e.name)) continue;
-      std::string path = frame.dir + e.name;
-      EntryInfo file;
-      if (e.kind != EntryKind::kFile) {
-        ui.Warn(Ansi("Ni fichier ni répertoire, ignoré : ") + path);
-      } else if (!fs.GetInfo(path, &file, &err)) {
-        ui.Warn(Ansi("Date illisible, page ignorée : ") + err);
-      } else if (file.kind != EntryKind::kFile) {
-        ui.Warn(Ansi("Ni fichier ni répertoire, ignoré : ") + path);
-      } else {
-        rows.push_back(PageRow{std::move(path), file.modified});
+        if (filter_.TakesFolder(e.name)) frame.subdirs.push_back(e.name);
+      } else if (filter_.TakesEntry(e.name) && filter_.TakesFile(e.name)) {
+        AddPage(frame.dir + e.name, e.kind);
       }
     }
-    stack.push_back(std::move(frame));
-  };
-
-  enter(root);
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next == top.subdirs.size()) {
-      stack.pop_back();
-      continue;
-    }
-    std::string sub = top.dir + top.subdirs[top.next++];
-    enter(sub);
+    stack_.push_back(std::move(frame));
   }
-  table->Assign(std::move(rows));
+
+  // Notes the folder's device and inode; false, with a warning, when the
+  // folder is already on the current path.
+  bool Identify(std::string_view shown, Frame* frame) {
+    EntryInfo info;
+    if (!fs_.GetInfo(frame->dir, &info, &err_)) return true;
+    for (const Frame& f : stack_) {
+      if (f.device == info.device && f.inode == info.inode) {
+        ui_.Warn(Cp1252Literal("Répertoire déjà parcouru (lien vers un parent), ignoré : ") + std::string(shown));
+        return false;
+      }
+    }
+    frame->device = info.device;
+    frame->inode = info.inode;
+    return true;
+  }
+
+  // A row with the page's date; a warning when it is not a file or has no
+  // date that can be read.
+  void AddPage(std::string path, EntryKind listed_kind) {
+    EntryInfo file;
+    if (listed_kind != EntryKind::kFile) {
+      ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + path);
+    } else if (!fs_.GetInfo(path, &file, &err_)) {
+      ui_.Warn(Cp1252Literal("Date illisible, page ignorée : ") + err_);
+    } else if (file.kind != EntryKind::kFile) {
+      ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + path);
+    } else {
+      rows_.push_back(PageRow{std::move(path), file.modified});
+    }
+  }
+
+  FileSystem& fs_;
+  WindowSystem& ui_;
+  const WalkFilter& filter_;
+  std::vector<PageRow> rows_;
+  std::vector<Frame> stack_;
+  std::vector<DirEntry> entries_;
+  std::vector<std::string> warnings_;
+  std::string err_;
+};
+
+}  // namespace
+
+void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter,
+          PageTable* table) {
+  table->Assign(SiteWalk(fs, ui, filter).Run(root));
 }
 
 }  // namespace quorvo

@@ -8,7 +8,6 @@
 
 #include "platform/file_system.h"
 #include "platform/window_system.h"
-#include "settings/site_settings.h"
 #include "walk/page_table.h"
 
 namespace quorvo {
@@ -24,8 +23,11 @@ struct WalkFilter {
   // The one name passed over besides; empty for none.
   std::string excluded;
 
-  // The entry test: dot-names, special names and the excluded name.
+  // The entry test, for files and folders: dot-names, special names and the
+  // excluded name.
   bool TakesEntry(std::string_view name) const;
+  // The folder test: the entry test, and no name ending in "TEST" (any case).
+  bool TakesFolder(std::string_view name) const;
   // The file test: the page extensions and, when filtering, the five prefixes.
   bool TakesFile(std::string_view name) const;
 };
@@ -33,20 +35,15 @@ struct WalkFilter {
 // The filter of the counting walk.
 WalkFilter CountingFilter();
 
-// True when the text, blanks around it removed, is a decimal number equal to 1.
-bool ReadsAsOne(std::string_view text);
-
-// The five-digit code of the settings: units images, tens frame, hundreds
-// java, thousands sound, ten thousands the exclusion of PERSO.
-int WalkCode(const SiteSettings& settings);
-
-// The filter of a code; `excluded` is used when the fifth digit is 1.
+// The filter of a walk code (settings/site_settings.h): units images, tens
+// frame, hundreds java, thousands sound each walked when 1; `excluded` is
+// passed over when the ten-thousands digit is 1.
 WalkFilter FilterOfCode(int code, std::string_view excluded);
 
 // Walks the tree at `root`: each folder is shown in the status label as its
 // path, then its pages enter the table, then its subfolders are walked depth
-// first in listing order. Folders named ...TEST are not entered, nor a folder
-// already on the current path (a link to an ancestor). What cannot be read is
+// first in listing order. Folders the filter refuses are not entered, nor a
+// folder already on the current path (a link to an ancestor). What cannot be read is
 // passed over with a warning. The table is replaced by the pages found.
 void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter,
           PageTable* table);

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/recording_window_system.h"
 #include "util/text.h"
 
 namespace quorvo {
@@ -45,28 +46,7 @@ TEST_F(WalkTest, FilesAndFoldersAsEachWalkTakesThem) {
   }
 }
 
-SiteSettings Flags(const char* images, const char* frame, const char* java, const char* sound,
-                   const char* perso, const char* actif) {
-  SiteSettings s;
-  s.IMAGES = images;
-  s.FRAME = frame;
-  s.JAVA = java;
-  s.SOUND = sound;
-  s.PERSO = perso;
-  s.ACTIF = actif;
-  return s;
-}
-
-TEST_F(WalkTest, WalkCodeAndFilters) {
-  struct Case {
-    SiteSettings s;
-    int code;
-  } cases[] = {
-      {Flags("1", "0", "1", "1", "cgi-bin", "0"), 1101},
-      {Flags("01", "+1", "1.0", " 1 ", "x", "1"), 11111},
-      {Flags("", "oui", "1a", "2", "", "1"), 0},  // no exclusion without a name
-  };
-  for (const Case& c : cases) EXPECT_EQ(WalkCode(c.s), c.code) << c.code;
+TEST_F(WalkTest, FiltersOfCodes) {
   WalkFilter f = FilterOfCode(10101, "perso");
   EXPECT_FALSE(f.skip_images);
   EXPECT_TRUE(f.skip_frame);

@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   bool high = false;
   for (unsigned char b : bytes) high |= b >= 0x80;
   if (!high && title != bytes) std::abort();
-  quorvo::Ansi(bytes);
+  quorvo::Cp1252FromUtf8Lossy(bytes);
   return 0;
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "pages/page_reading.h"
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
+#include "testing/recording_window_system.h"
 #include "util/encoding.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 #include "settings/site_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   fs.AddFile(path, std::string(reinterpret_cast<const char*>(data), size));
   quorvo::SiteSettings read;
   quorvo::ReadSettings(fs, path, &read);
-  quorvo::WriteSettings(fs, path, read);
+  std::string err;
+  if (!quorvo::WriteSettings(fs, path, read, &err)) std::abort();
   quorvo::SiteSettings again;
   quorvo::ReadSettings(fs, path, &again);
   if (!(again == read)) std::abort();

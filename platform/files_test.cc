@@ -1,9 +1,9 @@
-#include "util/files.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
-#include "util/program_title.h"
+#include "testing/memory_file_system.h"
+#include "platform/program_info.h"
 
 namespace quorvo {
 namespace {
@@ -21,7 +21,7 @@ TEST(FilesTest, ExistenceTests) {
   EXPECT_FALSE(DirectoryExists(fs, "\\"));
 }
 
-TEST(FilesTest, ApplicationTitleAndCentering) {
+TEST(ProgramInfoTest, ApplicationTitle) {
   ProgramInfo program;
   program.base_name = "pages";
   program.major = 1;
@@ -32,13 +32,6 @@ TEST(FilesTest, ApplicationTitleAndCentering) {
   program.revision = 38;
   EXPECT_EQ(ApplicationTitle(program), "pages v1.0.38");
 
-  WindowRect window{0, 0, 447, 54};
-  CenterOnScreen(&window, 1024, 768);
-  EXPECT_EQ(window.left, 288);
-  EXPECT_EQ(window.top, 357);
-  WindowRect huge{0, 0, 2000, 1000};
-  CenterOnScreen(&huge, 1000, 800);
-  EXPECT_EQ(huge.left, -500);
 }
 
 }  // namespace

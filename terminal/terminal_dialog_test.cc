@@ -1,32 +1,21 @@
-#include "app/terminal_dialog.h"
+#include "terminal/terminal_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "platform/memory_file_system.h"
+#include "testing/fixtures.h"
 
 namespace quorvo {
 namespace {
 
-class TerminalDialogTest : public ::testing::Test {
+class TerminalDialogTest : public SettingsTest {
  protected:
-  void SetUp() override {
-    program_.directory = "/opt/quorvo";
-    program_.base_name = "quorvo";
-    fs_.AddDirectory("/opt/quorvo");
-    fs_.AddDirectory("/srv/site");
-  }
   TerminalDialogResult Run(const std::string& input) {
     std::istringstream in(input);
     return RunTerminalDialog(dialog_, "quorvo v1.0.0", in, out_);
   }
-  std::string Ini() { return fs_.Content("/opt/quorvo\\quorvo.INI"); }
 
-  MemoryFileSystem fs_;
-  ProgramInfo program_;
-  SiteSettings settings_;
-  ParametersDialog dialog_{fs_, program_, settings_};
   std::ostringstream out_;
 };
 

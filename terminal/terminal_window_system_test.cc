@@ -1,4 +1,4 @@
-#include "platform/terminal_window_system.h"
+#include "terminal/terminal_window_system.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@ std::string Output(bool live, void (*drive)(WindowSystem&)) {
 }
 
 void Drive(WindowSystem& ui) {
-  ui.SetCaption(Ansi("quorvo v1.0.0 - Préparation des répertoires"));
+  ui.SetCaption(Cp1252Literal("quorvo v1.0.0 - Préparation des répertoires"));
   ui.SetStatusText("/srv/site\\voyages");
-  ui.Warn(Ansi("Répertoire illisible"));
-  ui.ShowMessage(Ansi("Terminé"));
+  ui.Warn(Cp1252Literal("Répertoire illisible"));
+  ui.ShowMessage(Cp1252Literal("Terminé"));
 }
 
 TEST(TerminalWindowSystemTest, LogGetsOneLinePerCaptionWarningAndMessage) {

@@ -1,8 +1,8 @@
 // The parameters dialog on a terminal, for machines without a display: the
 // same fields, defaults, checks and outcomes as the window, as a numbered list
 // of fields and one-letter commands.
-#ifndef QUORVO_APP_TERMINAL_DIALOG_H_
-#define QUORVO_APP_TERMINAL_DIALOG_H_
+#ifndef QUORVO_TERMINAL_TERMINAL_DIALOG_H_
+#define QUORVO_TERMINAL_TERMINAL_DIALOG_H_
 
 #include <istream>
 #include <ostream>
@@ -22,4 +22,4 @@ TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::stri
 
 }  // namespace quorvo
 
-#endif  // QUORVO_APP_TERMINAL_DIALOG_H_
+#endif  // QUORVO_TERMINAL_TERMINAL_DIALOG_H_

@@ -1,4 +1,4 @@
-#include "platform/terminal_window_system.h"
+#include "terminal/terminal_window_system.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -40,12 +40,12 @@ void TerminalWindowSystem::SetStatusText(std::string_view text) {
 }
 
 void TerminalWindowSystem::ShowMessage(std::string_view text) {
-  PrintLine(Ansi("Quorvo : ") + std::string(text));
+  PrintLine(Cp1252Literal("Quorvo : ") + std::string(text));
 }
 
 void TerminalWindowSystem::Warn(std::string_view text) {
   if (!warned_.insert(std::string(text)).second) return;
-  PrintLine(Ansi("Attention : ") + std::string(text));
+  PrintLine(Cp1252Literal("Attention : ") + std::string(text));
 }
 
 void TerminalWindowSystem::PrintLine(std::string_view cp1252) {

@@ -1,8 +1,8 @@
 // The window system without a display: the status window is standard error.
 // On a terminal one status line is rewritten in place; otherwise (a scheduled
 // run's log) each caption, warning and message gets a line of its own.
-#ifndef QUORVO_PLATFORM_TERMINAL_WINDOW_SYSTEM_H_
-#define QUORVO_PLATFORM_TERMINAL_WINDOW_SYSTEM_H_
+#ifndef QUORVO_TERMINAL_TERMINAL_WINDOW_SYSTEM_H_
+#define QUORVO_TERMINAL_TERMINAL_WINDOW_SYSTEM_H_
 
 #include <cstdio>
 #include <set>
@@ -40,4 +40,4 @@ class TerminalWindowSystem : public WindowSystem {
 
 }  // namespace quorvo
 
-#endif  // QUORVO_PLATFORM_TERMINAL_WINDOW_SYSTEM_H_
+#endif  // QUORVO_TERMINAL_TERMINAL_WINDOW_SYSTEM_H_

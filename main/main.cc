@@ -5,12 +5,11 @@
 #include <iostream>
 
 #include "app/run.h"
-#include "app/terminal_dialog.h"
-#include "util/program_title.h"
 #include "platform/clock.h"
 #include "platform/program_info.h"
 #include "platform/real_file_system.h"
-#include "platform/terminal_window_system.h"
+#include "terminal/terminal_dialog.h"
+#include "terminal/terminal_window_system.h"
 
 #ifdef QUORVO_WITH_QT
 #include "gui/desktop.h"

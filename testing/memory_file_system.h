@@ -1,7 +1,7 @@
 // A file system held in memory for tests. It records what the code under test
 // did, and can be told to fail one operation on one path.
-#ifndef QUORVO_PLATFORM_MEMORY_FILE_SYSTEM_H_
-#define QUORVO_PLATFORM_MEMORY_FILE_SYSTEM_H_
+#ifndef QUORVO_TESTING_MEMORY_FILE_SYSTEM_H_
+#define QUORVO_TESTING_MEMORY_FILE_SYSTEM_H_
 
 #include <map>
 #include <set>
@@ -69,4 +69,4 @@ class MemoryFileSystem : public FileSystem {
 
 }  // namespace quorvo
 
-#endif  // QUORVO_PLATFORM_MEMORY_FILE_SYSTEM_H_
+#endif  // QUORVO_TESTING_MEMORY_FILE_SYSTEM_H_

@@ -1,0 +1,31 @@
+// Helpers over the file system: existence tests, and the replacing of a file
+// by a complete new one.
+#ifndef QUORVO_PLATFORM_FILES_H_
+#define QUORVO_PLATFORM_FILES_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace quorvo {
+
+// True when `path` names an existing entry that is not a directory; every
+// failure gives false.
+bool FileExists(FileSystem& fs, std::string_view path);
+
+// True when `path`, less one trailing backslash, names an existing directory;
+// every failure gives false.
+bool DirectoryExists(FileSystem& fs, std::string_view path);
+
+// Writes a new file beside `path` under a dot-name, with `write`, then renames
+// it over `path`: readers see the old file or the whole new one, never half of
+// it. On failure the dot-file is removed, `path` is left as it was, and false
+// comes back with a message naming the file.
+bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<void(LineWriter&)>& write,
+                 std::string* err);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PLATFORM_FILES_H_

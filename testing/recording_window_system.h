@@ -1,0 +1,43 @@
+// A window system that records every call, for tests.
+#ifndef QUORVO_TESTING_RECORDING_WINDOW_SYSTEM_H_
+#define QUORVO_TESTING_RECORDING_WINDOW_SYSTEM_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/window_system.h"
+
+namespace quorvo {
+
+class RecordingWindowSystem : public WindowSystem {
+ public:
+  struct Event {
+    enum Kind { kShow, kCaption, kStatus, kBusy, kMessage, kWarning, kYield } kind;
+    std::string text;
+  };
+
+  void ShowStatusWindow() override { events_.push_back({Event::kShow, ""}); }
+  void SetCaption(std::string_view t) override { events_.push_back({Event::kCaption, std::string(t)}); }
+  void SetStatusText(std::string_view t) override { events_.push_back({Event::kStatus, std::string(t)}); }
+  void SetBusy(bool b) override { events_.push_back({Event::kBusy, b ? "1" : "0"}); }
+  void ShowMessage(std::string_view t) override { events_.push_back({Event::kMessage, std::string(t)}); }
+  void Warn(std::string_view t) override { events_.push_back({Event::kWarning, std::string(t)}); }
+  void Yield() override { events_.push_back({Event::kYield, ""}); }
+
+  const std::vector<Event>& events() const { return events_; }
+  // The texts of the events of one kind, in order.
+  std::vector<std::string> Texts(Event::Kind kind) const {
+    std::vector<std::string> out;
+    for (const Event& e : events_) {
+      if (e.kind == kind) out.push_back(e.text);
+    }
+    return out;
+  }
+
+ private:
+  std::vector<Event> events_;
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_TESTING_RECORDING_WINDOW_SYSTEM_H_
