@@ -26,7 +26,7 @@ struct DialogFields {
   bool check2 = false;  // FRAME
   bool check3 = false;  // JAVA
   bool check4 = false;  // SOUND
-  bool check5 = false;  // ACTIF; Text6 is enabled exactly when it is ticked
+  bool check5 = false;  // ACTIF; the excluded name can be typed exactly when it is ticked
 
   bool operator==(const DialogFields&) const = default;
 };
@@ -63,7 +63,7 @@ class ParametersDialog {
   std::string CancelCaption() const;
   bool apply_enabled() const { return !applied_; }
 
-  // The help text of a control (by object name) for the label `Aide`; nothing
+  // The help text of a control (by object name) for the help line; nothing
   // for a control that leaves the text as it is.
   static std::optional<std::string> HelpText(std::string_view control);
 
