@@ -1,5 +1,9 @@
 #include "app/run.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "pages/page_stage.h"
 #include "platform/files.h"
 #include "util/encoding.h"
@@ -37,11 +41,49 @@ void PageStage(const Host& host, RunState& state, PageKind kind, std::string_vie
   if (!outcome.written) state.exit_status = kPageNotWritten;
 }
 
+std::string WaitText(int seconds) {
+  return seconds % 60 == 0 ? std::to_string(seconds / 60) + " min" : std::to_string(seconds) + " s";
+}
+
+// Takes the site's lock, waiting up to the set time while another run holds
+// it. False when that run did not end in time. A lock the file system cannot
+// give (some network file systems) is told and gone without: the unique
+// temporary files still keep two runs from writing one file.
+bool LockSite(const Host& host, const RunState& state, std::unique_ptr<DirectoryLock>* lock) {
+  constexpr int kPollMilliseconds = 250;
+  long waited = 0;
+  for (;;) {
+    bool busy = false;
+    std::string err;
+    *lock = host.fs.TryLockDirectory(state.settings.REPERTOIRE, &busy, &err);
+    if (*lock) return true;
+    if (!busy) {
+      host.ui.Warn(Cp1252Literal("Verrou du site impossible, la mise à jour continue sans : ") + err);
+      return true;
+    }
+    if (waited == 0) {
+      host.ui.SetStatusText(Cp1252Literal("Une autre exécution met à jour ce site ; attente de sa fin (") +
+                            WaitText(state.lock_wait_seconds) + Cp1252Literal(" au plus)..."));
+    }
+    if (waited >= state.lock_wait_seconds * 1000L) return false;
+    host.ui.Yield();
+    host.clock.Sleep(kPollMilliseconds);
+    waited += kPollMilliseconds;
+  }
+}
+
 }  // namespace
 
 bool IsAutoSwitch(std::string_view argument_text) {
   std::string upper = UpperCase(argument_text);
   return upper == "/AUTO" || upper == "/A";
+}
+
+int LockWaitSeconds(const char* text) {
+  if (text == nullptr) return 600;
+  std::optional<double> value = ParseDecimal(text);
+  if (!value || *value < 0 || *value > 86400 || *value != static_cast<int>(*value)) return 600;
+  return static_cast<int>(*value);
 }
 
 int StartUnattended(const Host& host, RunState& state) {
@@ -65,6 +107,16 @@ int RunSequence(const Host& host, RunState& state) {
   if (!DirectoryExists(host.fs, state.settings.REPERTOIRE)) {
     host.ui.ShowMessage(Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...") +
                         LineBreaks() + state.settings.REPERTOIRE);
+    host.ui.SetBusy(false);
+    return kRunRefused;
+  }
+  // One run per site at a time, from the counting walk to the last page.
+  std::unique_ptr<DirectoryLock> lock;
+  if (!LockSite(host, state, &lock)) {
+    host.ui.ShowMessage(Cp1252Literal("Une autre exécution met encore à jour ce site après ") +
+                        WaitText(state.lock_wait_seconds) +
+                        Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
+                        state.settings.REPERTOIRE);
     host.ui.SetBusy(false);
     return kRunRefused;
   }

@@ -12,6 +12,10 @@ namespace quorvo {
 // True for "/auto" or "/A" in any letter case, with nothing before or after.
 bool IsAutoSwitch(std::string_view argument_text);
 
+// The time a run waits for another run on its site: `text` in seconds (the
+// variable QUORVO_LOCK_WAIT) when it is a whole number of 0 or more, else 600.
+int LockWaitSeconds(const char* text);
+
 // The unattended start: shows the status window and runs the whole chain.
 // Returns the exit status.
 int StartUnattended(const Host& host, RunState& state);

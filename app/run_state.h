@@ -16,6 +16,8 @@ struct RunState {
   int64_t total_page_count = 0;    // pages counted by the first stage
   int64_t indexed_page_count = 0;  // pages listed by the current page stage
   int exit_status = kRunCompleted;
+  // How long a run waits for another run on the same site to end.
+  int lock_wait_seconds = 600;
 };
 
 }  // namespace quorvo

@@ -52,9 +52,76 @@ TEST_F(RunTest, SavedSettingsRunTheWholeChain) {
   for (const char* page : {"recent.htm", "all.htm", "search.htm"}) {
     std::string content = fs_.Content(std::string("C:\\site\\") + page);
     EXPECT_NE(content.find(Cp1252Literal("nombre total de 4 pages !")), std::string::npos) << page;
-    EXPECT_NE(content.find(Cp1252Literal(">1 pages indexées !")), std::string::npos) << page;
+    EXPECT_NE(content.find(">1 pages index&#233;es !"), std::string::npos) << page;
   }
   EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
+}
+
+class RunLockTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    fs_.AddFile("C:\\prog\\quorvo.INI", "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\n"
+                                        "ALL=all.htm\r\nSEARCH=search.htm\r\n");
+    fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
+    state_.lock_wait_seconds = 5;
+  }
+};
+
+TEST_F(RunLockTest, ARunHoldsTheSiteAndLetsItGo) {
+  EXPECT_EQ(RunSequence(host_, state_), kRunCompleted);
+  EXPECT_FALSE(fs_.Locked("C:\\site"));
+  EXPECT_EQ(clock_.slept(), 0);
+}
+
+TEST_F(RunLockTest, ASecondRunWaitsThenGivesUpWritingNothing) {
+  fs_.HoldLock("C:\\site");
+  EXPECT_EQ(RunSequence(host_, state_), kRunRefused);
+  EXPECT_GE(clock_.slept(), 5000);
+  EXPECT_LT(clock_.slept(), 6000);
+  auto status = ui_.Texts(RecordingWindowSystem::Event::kStatus);
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status[0], Cp1252Literal("Une autre exécution met à jour ce site ; attente de sa fin (5 s au plus)..."));
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage),
+            (std::vector<std::string>{Cp1252Literal("Une autre exécution met encore à jour ce site après 5 s "
+                                                    "d'attente ; cette exécution s'arrête sans rien écrire.\r\n"
+                                                    "C:\\site\\")}));
+  EXPECT_TRUE(fs_.listed().empty());
+  EXPECT_FALSE(fs_.Exists("C:\\site\\recent.htm"));
+}
+
+TEST_F(RunLockTest, ASecondRunGoesOnOnceTheFirstEnds) {
+  // The other run ends after two seconds of waiting.
+  class EndingClock : public FixedClock {
+   public:
+    EndingClock(MemoryFileSystem& fs) : FixedClock({2024, 3, 6, 15, 30, 0}), fs_(fs) {}
+    void Sleep(int milliseconds) override {
+      FixedClock::Sleep(milliseconds);
+      if (slept() >= 2000) fs_.ReleaseLock("C:\\site");
+    }
+    MemoryFileSystem& fs_;
+  } clock(fs_);
+  Host host{fs_, clock, ui_, program_};
+  fs_.HoldLock("C:\\site");
+  EXPECT_EQ(RunSequence(host, state_), kRunCompleted);
+  EXPECT_EQ(clock.slept(), 2000);
+  EXPECT_TRUE(fs_.Exists("C:\\site\\search.htm"));
+}
+
+TEST_F(RunLockTest, ALockTheFileSystemRefusesIsToldAndGoneWithout) {
+  fs_.FailOn(MemoryFileSystem::Op::kLock, "C:\\site");
+  EXPECT_EQ(RunSequence(host_, state_), kRunCompleted);
+  auto warnings = ui_.Texts(RecordingWindowSystem::Event::kWarning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind(Cp1252Literal("Verrou du site impossible"), 0), 0u);
+  EXPECT_TRUE(fs_.Exists("C:\\site\\search.htm"));
+}
+
+TEST(LockWaitTest, WholeSecondsOrTheDefault) {
+  EXPECT_EQ(LockWaitSeconds(nullptr), 600);
+  EXPECT_EQ(LockWaitSeconds("2"), 2);
+  EXPECT_EQ(LockWaitSeconds("0"), 0);
+  for (const char* bad : {"", "x", "-1", "1.5", "99999999"}) EXPECT_EQ(LockWaitSeconds(bad), 600) << bad;
 }
 
 TEST_F(RunTest, MissingBaseDirectoryIsRefusedBeforeAnyPage) {

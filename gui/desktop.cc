@@ -61,6 +61,7 @@ int RunDesktop(int argc, char** argv, const ProgramInfo& program, bool unattende
   QtWindowSystem ui(form1);
   Host host{fs, clock, ui, program};
   RunState state;
+  state.lock_wait_seconds = LockWaitSeconds(std::getenv("QUORVO_LOCK_WAIT"));
   if (unattended) return StartUnattended(host, state);
 
   ParametersDialog dialog(fs, program, state.settings);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/run.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   TerminalWindowSystem ui(stderr, ::isatty(STDERR_FILENO) != 0);
   Host host{fs, clock, ui, program};
   RunState state;
+  state.lock_wait_seconds = LockWaitSeconds(std::getenv("QUORVO_LOCK_WAIT"));
   if (unattended) return StartUnattended(host, state);
   // No display, but a terminal: the parameters dialog as a terminal form.
   ParametersDialog dialog(fs, program, state.settings);

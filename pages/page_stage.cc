@@ -12,6 +12,21 @@
 namespace quorvo {
 namespace {
 
+// The pages are plain ASCII, so that they read right whatever charset a web
+// server announces: each line is written with references for the characters
+// above 127, but for the shipped script, which is copied as it is.
+class AsciiPageWriter : public LineWriter {
+ public:
+  explicit AsciiPageWriter(LineWriter& out) : out_(out) {}
+  void WriteLine(std::string_view line) override { out_.WriteLine(HtmlAsciiFromCp1252(line)); }
+  void WriteVerbatim(std::string_view line) { out_.WriteLine(line); }
+  // The file is closed by whoever opened it.
+  bool Close(std::string*) override { return true; }
+
+ private:
+  LineWriter& out_;
+};
+
 struct StageValues {
   std::string title;
   int days;
@@ -32,7 +47,7 @@ StageValues ValuesOf(PageKind kind) {
 // The search content: notice, form with one record per listed row, script.
 // Returns the number of records.
 int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageTable& table,
-                           const DateTime& window_start, LineWriter& out) {
+                           const DateTime& window_start, AsciiPageWriter& out) {
   out.WriteLine(Cp1252Literal("<CENTER><FONT SIZE=\"2\">Ce moteur ne fonctionne qu'avec les versions 4 et + "
                               "de Netscape et Internet Explorer, pour les autres consultez le fichier <A HREF=\"") +
                 s.ALL + "\">complet</A></CENTER><BR>");
@@ -48,7 +63,7 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageTa
   out.WriteLine("\">");
   out.WriteLine("</FORM>");
   out.WriteLine("</CENTER>");
-  out.WriteLine(LoadScript(host));
+  out.WriteVerbatim(LoadScript(host));
   return indexed;
 }
 
@@ -83,7 +98,7 @@ const std::string& PageFileName(const SiteSettings& settings, PageKind kind) {
 }
 
 std::vector<std::string> SearchHeadInsert(const std::string& all_page) {
-  const std::string go_all = "        window.location.href=\"" + all_page + "\";";
+  const std::string go_all = "        window.location.href=\"" + ScriptAsciiFromCp1252(all_page) + "\";";
   return {
       "  <script language=\"JavaScript\">",
       "    <!--",
@@ -100,8 +115,9 @@ std::vector<std::string> SearchHeadInsert(const std::string& all_page) {
       "    }",
       "    else",
       "    {",
-      Cp1252Literal("        alert(\"Votre navigateur ne possède pas les applications Javascript en mode actif ! "
-           "Dommage, car vous ne pourrez pas utiliser le moteur...\")"),
+      ScriptAsciiFromCp1252(Cp1252Literal(
+          "        alert(\"Votre navigateur ne possède pas les applications Javascript en mode actif ! "
+          "Dommage, car vous ne pourrez pas utiliser le moteur...\")")),
       go_all,
       "    }",
       "    // -->",
@@ -141,7 +157,8 @@ PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageTable& 
   const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), values.days);
   PageOutcome outcome;
   std::string err;
-  outcome.written = ReplaceFile(host.fs, output_path, [&](LineWriter& out) {
+  outcome.written = ReplaceFile(host.fs, output_path, [&](LineWriter& file) {
+    AsciiPageWriter out(file);
     PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
     frame.Head(values.title, kind == PageKind::kSearch ? SearchHeadInsert(s.ALL) : std::vector<std::string>{});
     outcome.indexed = kind == PageKind::kSearch ? WriteSearchContent(host, s, table, window_start, out)

@@ -33,7 +33,8 @@ PageOutcome WritePage(const Host& host, const SiteSettings& settings, const Page
 std::string LoadScript(const Host& host);
 
 // The lines the search page carries in its head; `all_page` is the all-pages
-// page's file name.
+// page's file name. Inside the script elements, characters above 127 are
+// written as "\u" escapes.
 std::vector<std::string> SearchHeadInsert(const std::string& all_page);
 
 }  // namespace quorvo

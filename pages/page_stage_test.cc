@@ -17,7 +17,17 @@ class PageStageTest : public HostTest {
     fs_.AddFile("C:\\site\\" + rel, content, modified);
     rows_.push_back(PageRow{"C:\\site\\" + rel, modified});
   }
-  std::vector<std::string> Lines(const std::string& path) { return CrLfLines(fs_.Content(path)); }
+  // The lines of a written page, which is plain ASCII.
+  std::vector<std::string> Lines(const std::string& path) {
+    const std::string content = fs_.Content(path);
+    for (unsigned char c : content) {
+      if (c > 127) {
+        ADD_FAILURE() << path << " holds the byte " << int(c);
+        break;
+      }
+    }
+    return CrLfLines(content);
+  }
   void Write(PageKind kind, const std::string& name) {
     PageTable table;
     table.Assign(rows_);
@@ -41,11 +51,11 @@ TEST_F(PageStageTest, RecentPageListsTheWindowAndOpensNothingElse) {
   EXPECT_TRUE(outcome_.written);
   EXPECT_EQ(fs_.opened(), (std::vector<std::string>{"C:\\site\\new.htm", "C:\\site\\voyages\\rome.htm"}));
   std::vector<std::string> l = Lines("C:\\site\\recent.htm");
-  EXPECT_EQ(l[2], Cp1252Literal("<TITLE>Nouvelles pages (ou modifiées)</TITLE>"));
+  EXPECT_EQ(l[2], "<TITLE>Nouvelles pages (ou modifi&#233;es)</TITLE>");
   EXPECT_EQ(l[20], "<TD>Neuf</TD>");
   EXPECT_EQ(l[25], "<TD>voyages / Rome</TD>");
-  EXPECT_EQ(l[28 + 1 + 4], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">2 pages indexées !</TD>"));
-  EXPECT_EQ(l[28 + 1 + 9], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">25 % de pages mises à jour !</TD>"));
+  EXPECT_EQ(l[28 + 1 + 4], "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">2 pages index&#233;es !</TD>");
+  EXPECT_EQ(l[28 + 1 + 9], "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">25 % de pages mises &#224; jour !</TD>");
   // The page went through a dot-named file that no longer exists.
   EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\site\\.recent.htm.tmp"}));
   EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.tmp"));
@@ -115,18 +125,26 @@ TEST_F(PageStageTest, SearchPageRecordsAndScript) {
   std::vector<std::string> l = Lines("C:\\site\\search.htm");
   EXPECT_EQ(l[2], "<TITLE> - Moteur de recherche -</TITLE>");
   EXPECT_EQ(l[3 + 8], "    if  (navigator.javaEnabled() || document.getElementById)");
+  // Inside the head's scripts, references would show as they are: escapes.
+  EXPECT_NE(l[3 + 13].find("ne poss\\u00e8de pas"), std::string::npos) << l[3 + 13];
   EXPECT_EQ(l[3 + 19], "    <META HTTP-EQUIV=\"Refresh\" CONTENT=\"1; URL =all.htm\">");
   const size_t form = 3 + 21 + 11;  // notice line
   EXPECT_EQ(l[form + 1], "<form name=\"database\">");
   EXPECT_EQ(l[form + 3], "a.htm~A / B|A B*");
   EXPECT_EQ(l[form + 4], "k.htm~K|x y*");
-  EXPECT_EQ(l[form + 5], "sub\\u.htm~sub / \xE9t\xE9|\xE9 b*");
+  EXPECT_EQ(l[form + 5], "sub\\u.htm~sub / &#233;t&#233;|&#233; b*");
   EXPECT_EQ(l[form + 6], "\">");
   EXPECT_EQ(l[form + 9], "var a;");
   EXPECT_EQ(l[form + 10], "var b;");
-  EXPECT_EQ(l[form + 11].rfind(Cp1252Literal("Mis à jour le "), 0), 0u);
+  EXPECT_EQ(l[form + 11].rfind("Mis &#224; jour le ", 0), 0u);
   EXPECT_EQ(outcome_.indexed, 3);
   EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
+}
+
+TEST_F(PageStageTest, TheShippedScriptIsCopiedAsItIs) {
+  fs_.AddFile("C:\\prog\\meta_r.txt", "var e = '\xE9';\r\n");
+  Write(PageKind::kSearch, "search.htm");
+  EXPECT_NE(fs_.Content("C:\\site\\search.htm").find("\r\nvar e = '\xE9';\r\n"), std::string::npos);
 }
 
 TEST_F(PageStageTest, SearchPageWithoutScriptIsStillWritten) {

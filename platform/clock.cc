@@ -1,5 +1,8 @@
 #include "platform/clock.h"
 
+#include <chrono>
+#include <thread>
+
 namespace quorvo {
 
 DateTime LocalDateTime(std::time_t t) {
@@ -16,5 +19,7 @@ DateTime LocalDateTime(std::time_t t) {
 }
 
 DateTime RealClock::Now() { return LocalDateTime(std::time(nullptr)); }
+
+void RealClock::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 }  // namespace quorvo

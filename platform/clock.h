@@ -14,11 +14,14 @@ class Clock {
   // The current local date-time, to the second; the time zone is the host's
   // (TZ honoured).
   virtual DateTime Now() = 0;
+  // Waits `milliseconds` of real time, whatever the clock shows.
+  virtual void Sleep(int milliseconds) = 0;
 };
 
 class RealClock : public Clock {
  public:
   DateTime Now() override;
+  void Sleep(int milliseconds) override;
 };
 
 // The host's local date-time of a moment in seconds since the epoch, as the

@@ -54,6 +54,12 @@ class LineWriter {
   virtual bool Close(std::string* err) = 0;
 };
 
+// An exclusive lock on a directory, held until it is destroyed.
+class DirectoryLock {
+ public:
+  virtual ~DirectoryLock() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -79,6 +85,20 @@ class FileSystem {
   // Creates the file empty, replacing one that exists; null, with a message,
   // when it cannot be created.
   virtual std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) = 0;
+
+  // Creates a new empty file to be renamed over `path`: in the same folder,
+  // under a name of its own that begins with "." (given in `temp_path`),
+  // created exclusively so that no other process ever writes it, with the
+  // permission bits of `path` when it exists and the usual ones otherwise.
+  // Null, with a message, when it cannot be created.
+  virtual std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
+                                                        std::string* err) = 0;
+
+  // Takes an exclusive lock on a directory without waiting; the lock adds no
+  // file. Null when it is not taken: `busy` tells whether another process
+  // holds it, else `err` says why it failed.
+  virtual std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy,
+                                                          std::string* err) = 0;
 };
 
 }  // namespace quorvo

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "util/text.h"
 
 namespace quorvo {
 
@@ -24,9 +23,8 @@ bool DirectoryExists(FileSystem& fs, std::string_view path) {
 
 bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<void(LineWriter&)>& write,
                  std::string* err) {
-  const std::string temp =
-      std::string(DirectoryPart(path)) + "\\." + std::string(FileNamePart(path)) + ".tmp";
-  std::unique_ptr<LineWriter> out = fs.Create(temp, err);
+  std::string temp;
+  std::unique_ptr<LineWriter> out = fs.CreateReplacement(path, &temp, err);
   if (!out) return false;
   write(*out);
   if (out->Close(err) && fs.Rename(temp, path, err)) return true;

@@ -19,10 +19,12 @@ bool FileExists(FileSystem& fs, std::string_view path);
 // every failure gives false.
 bool DirectoryExists(FileSystem& fs, std::string_view path);
 
-// Writes a new file beside `path` under a dot-name, with `write`, then renames
-// it over `path`: readers see the old file or the whole new one, never half of
-// it. On failure the dot-file is removed, `path` is left as it was, and false
-// comes back with a message naming the file.
+// Writes a new file beside `path` under a dot-name of its own, with `write`,
+// then renames it over `path`: readers see the old file or the whole new one,
+// never half of it, and two processes never write one file. The new file keeps
+// the permission bits of the old one. On failure the dot-file is removed,
+// `path` is left as it was, and false comes back with a message naming the
+// file.
 bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<void(LineWriter&)>& write,
                  std::string* err);
 

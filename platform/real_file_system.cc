@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,22 @@ class FdLineWriter : public LineWriter {
   std::string buffer_;
   int error_ = 0;
 };
+
+class FdDirectoryLock : public DirectoryLock {
+ public:
+  explicit FdDirectoryLock(int fd) : fd_(fd) {}
+  ~FdDirectoryLock() override { ::close(fd_); }  // closing releases the lock
+
+ private:
+  int fd_;
+};
+
+// The bits a new file gets: read and write for all, less the process umask.
+mode_t UsualFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
 
 }  // namespace
 
@@ -226,6 +243,54 @@ std::unique_ptr<LineWriter> RealFileSystem::Create(std::string_view path, std::s
     return nullptr;
   }
   return std::make_unique<FdLineWriter>(fd, std::string(path));
+}
+
+std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
+                                                              std::string* err) {
+  const std::string suffix = ".XXXXXX.tmp";
+  const std::string host = HostPath(path);
+  const size_t slash = host.find_last_of('/');
+  std::string tmpl = (slash == std::string::npos ? std::string() : host.substr(0, slash + 1)) + "." +
+                     (slash == std::string::npos ? host : host.substr(slash + 1)) + suffix;
+  // mkostemps creates the file with O_EXCL under a name no one else has.
+  int fd = ::mkostemps(tmpl.data(), 4, O_CLOEXEC);
+  if (fd < 0) {
+    *err = Failure(path, errno);
+    return nullptr;
+  }
+  struct stat st {};
+  const mode_t mode = ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777)
+                                                                             : UsualFileMode();
+  if (::fchmod(fd, mode) != 0) {
+    *err = Failure(path, errno);
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    return nullptr;
+  }
+  // The random part is ASCII: the system name is the page's, plus that part.
+  *temp_path = std::string(DirectoryPart(path)) + "\\." + std::string(FileNamePart(path)) +
+               tmpl.substr(tmpl.size() - suffix.size());
+  return std::make_unique<FdLineWriter>(fd, *temp_path);
+}
+
+std::unique_ptr<DirectoryLock> RealFileSystem::TryLockDirectory(std::string_view path, bool* busy,
+                                                                std::string* err) {
+  *busy = false;
+  std::string host = HostPath(path);
+  if (host.empty()) host = ".";
+  int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    *err = Failure(path, errno);
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    *busy = error == EWOULDBLOCK;
+    if (!*busy) *err = Failure(path, error);
+    return nullptr;
+  }
+  return std::make_unique<FdDirectoryLock>(fd);
 }
 
 }  // namespace quorvo

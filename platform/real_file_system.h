@@ -26,6 +26,9 @@ class RealFileSystem : public FileSystem {
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
   std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) override;
+  std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
+                                                std::string* err) override;
+  std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;
 };
 
 }  // namespace quorvo

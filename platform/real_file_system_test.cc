@@ -105,5 +105,61 @@ TEST_F(RealFileSystemTest, ReadsNoFifoAndNoDirectory) {
   EXPECT_EQ(entries[0].kind, EntryKind::kOther);
 }
 
+mode_t ModeOf(const std::string& host_path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(host_path.c_str(), &st), 0) << host_path;
+  return st.st_mode & 07777;
+}
+
+TEST_F(RealFileSystemTest, ReplacementsAreUniqueAndKeepThePermissionBits) {
+  const std::string page = dir_ + "\\" + Cp1252Literal("été.htm");
+  const std::string host_page = host_dir_ + "/\xC3\xA9t\xC3\xA9.htm";
+  Touch("\xC3\xA9t\xC3\xA9.htm");
+  ASSERT_EQ(::chmod(host_page.c_str(), 0664), 0);
+  std::string first, second, err;
+  auto a = fs_.CreateReplacement(page, &first, &err);
+  auto b = fs_.CreateReplacement(page, &second, &err);
+  ASSERT_TRUE(a && b) << err;
+  EXPECT_NE(first, second);
+  for (const std::string& temp : {first, second}) {
+    // A dot-name beside the page, so that no walk lists it.
+    EXPECT_EQ(temp.rfind(dir_ + "\\." + Cp1252Literal("été.htm."), 0), 0u) << temp;
+    EXPECT_EQ(ModeOf(HostPath(temp)), 0664u) << temp;
+  }
+  a->WriteLine("new");
+  ASSERT_TRUE(a->Close(&err)) << err;
+  ASSERT_TRUE(fs_.Rename(first, page, &err)) << err;
+  EXPECT_EQ(ModeOf(host_page), 0664u);
+
+  // A page that did not exist gets the usual bits under the umask.
+  const mode_t old_mask = ::umask(027);
+  std::string fresh;
+  auto c = fs_.CreateReplacement(dir_ + "\\new.htm", &fresh, &err);
+  ::umask(old_mask);
+  ASSERT_TRUE(c) << err;
+  EXPECT_EQ(ModeOf(HostPath(fresh)), 0640u);
+}
+
+TEST_F(RealFileSystemTest, ADirectoryLockIsExclusiveUntilReleased) {
+  bool busy = true;
+  std::string err;
+  auto lock = fs_.TryLockDirectory(dir_ + "\\", &busy, &err);
+  ASSERT_TRUE(lock) << err;
+  // A second holder, as another process would be: flock locks belong to
+  // the open file, so a second opening is refused too.
+  EXPECT_EQ(fs_.TryLockDirectory(dir_, &busy, &err), nullptr);
+  EXPECT_TRUE(busy);
+  lock.reset();
+  EXPECT_NE(fs_.TryLockDirectory(dir_, &busy, &err), nullptr);
+  // Nothing was added to the folder.
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(fs_.ListDirectory(dir_, &entries, &warnings, &err));
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(fs_.TryLockDirectory(dir_ + "\\gone", &busy, &err), nullptr);
+  EXPECT_FALSE(busy);
+  EXPECT_NE(err.find("gone"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quorvo

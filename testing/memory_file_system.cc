@@ -208,4 +208,40 @@ std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std:
   return std::make_unique<Writer>(this, key);
 }
 
+std::unique_ptr<LineWriter> MemoryFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
+                                                                std::string* err) {
+  const std::string key = Key(path);
+  const std::string stem = std::string(DirectoryPart(key)) + "\\." + std::string(FileNamePart(key));
+  *temp_path = stem + ".tmp";
+  for (int n = 2; Find(*temp_path) != nullptr; ++n) *temp_path = stem + "." + std::to_string(n) + ".tmp";
+  return Create(*temp_path, err);
+}
+
+class MemoryFileSystem::Lock : public DirectoryLock {
+ public:
+  Lock(MemoryFileSystem* fs, std::string key) : fs_(fs), key_(std::move(key)) {}
+  ~Lock() override { fs_->held_locks_.erase(key_); }
+
+ private:
+  MemoryFileSystem* fs_;
+  std::string key_;
+};
+
+std::unique_ptr<DirectoryLock> MemoryFileSystem::TryLockDirectory(std::string_view path, bool* busy,
+                                                                  std::string* err) {
+  const std::string key = Key(path);
+  *busy = false;
+  Node* dir = Find(key);
+  if (dir == nullptr || dir->kind != EntryKind::kDirectory || Fails(Op::kLock, key)) {
+    *err = key + ": cannot lock";
+    return nullptr;
+  }
+  if (held_locks_.count(key) != 0) {
+    *busy = true;
+    return nullptr;
+  }
+  held_locks_.insert(key);
+  return std::make_unique<Lock>(this, key);
+}
+
 }  // namespace quorvo

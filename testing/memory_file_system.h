@@ -14,7 +14,7 @@ namespace quorvo {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Op { kList, kInfo, kRemove, kRename, kRead, kCreate, kWrite };
+  enum class Op { kList, kInfo, kRemove, kRename, kRead, kCreate, kWrite, kLock };
 
   // Adds a directory and its missing parents. Paths take no trailing "\";
   // "/" is a separator as well, as it is on the host.
@@ -29,6 +29,11 @@ class MemoryFileSystem : public FileSystem {
   std::string Content(std::string_view path) const;
   // Every path held, in order.
   std::vector<std::string> Paths() const;
+
+  // Another process holds the lock of the directory `path` until Release.
+  void HoldLock(std::string_view path) { held_locks_.insert(Key(path)); }
+  void ReleaseLock(std::string_view path) { held_locks_.erase(Key(path)); }
+  bool Locked(std::string_view path) const { return held_locks_.count(Key(path)) != 0; }
 
   // Makes `op` on `path` fail from now on.
   void FailOn(Op op, std::string_view path);
@@ -46,6 +51,10 @@ class MemoryFileSystem : public FileSystem {
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
   std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) override;
+  // The new file is named ".NAME.tmp", or ".NAME.N.tmp" when that one exists.
+  std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
+                                                std::string* err) override;
+  std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;
 
  private:
   struct Node {
@@ -55,6 +64,7 @@ class MemoryFileSystem : public FileSystem {
     uint64_t inode = 0;
   };
   class Writer;
+  class Lock;
 
   static std::string Key(std::string_view path);
   static std::string Parent(const std::string& key);
@@ -63,6 +73,7 @@ class MemoryFileSystem : public FileSystem {
 
   std::map<std::string, Node> nodes_;
   std::set<std::pair<Op, std::string>> failures_;
+  std::set<std::string> held_locks_;
   uint64_t next_inode_ = 1;
   std::vector<std::string> listed_, opened_, created_, removed_;
 };

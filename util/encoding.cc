@@ -1,6 +1,8 @@
 #include "util/encoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
 
 namespace quorvo {
 namespace {
@@ -140,6 +142,36 @@ std::string TitleToCp1252(std::string_view text) {
       out.push_back(static_cast<char>(*b));
     } else {
       out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+    }
+  }
+  return out;
+}
+
+std::string HtmlAsciiFromCp1252(std::string_view cp1252) {
+  std::string out;
+  out.reserve(cp1252.size());
+  for (char c : cp1252) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      out += "&#" + std::to_string(static_cast<uint32_t>(CodePointOfCp1252(byte))) + ";";
+    }
+  }
+  return out;
+}
+
+std::string ScriptAsciiFromCp1252(std::string_view cp1252) {
+  std::string out;
+  out.reserve(cp1252.size());
+  for (char c : cp1252) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(CodePointOfCp1252(byte)));
+      out += buf;
     }
   }
   return out;

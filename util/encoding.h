@@ -37,6 +37,14 @@ inline std::string Cp1252Literal(std::string_view utf8_literal) { return Cp1252F
 // unchanged, so a Windows-1252 page keeps its bytes.
 std::string TitleToCp1252(std::string_view text);
 
+// Windows-1252 text as plain ASCII for HTML: each byte above 127 becomes the
+// decimal reference of its code point ("\xE9" gives "&#233;"); the rest is kept.
+std::string HtmlAsciiFromCp1252(std::string_view cp1252);
+
+// Windows-1252 text as plain ASCII inside a script: each byte above 127 becomes
+// "\u" and four lower-case hex digits of its code point ("\xE8" gives "\u00e8").
+std::string ScriptAsciiFromCp1252(std::string_view cp1252);
+
 }  // namespace quorvo
 
 #endif  // QUORVO_UTIL_ENCODING_H_

@@ -42,5 +42,23 @@ TEST(EncodingTest, TitleRule) {
   for (const Case& c : cases) EXPECT_EQ(TitleToCp1252(c.in), c.out) << c.name;
 }
 
+TEST(EncodingTest, PlainAsciiForPages) {
+  struct Case {
+    const char* name;
+    std::string in, html, script;
+  } cases[] = {
+      {"ascii unchanged", "a&#1;<b>", "a&#1;<b>", "a&#1;<b>"},
+      {"latin letter", "Modifi\xE9", "Modifi&#233;", "Modifi\\u00e9"},
+      {"table byte", "\x80\x9C", "&#8364;&#339;", "\\u20ac\\u0153"},
+      {"undefined byte as its own value", "\x81\x8D\x8F\x90\x9D", "&#129;&#141;&#143;&#144;&#157;",
+       "\\u0081\\u008d\\u008f\\u0090\\u009d"},
+      {"last byte", "\xFF", "&#255;", "\\u00ff"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HtmlAsciiFromCp1252(c.in), c.html) << c.name;
+    EXPECT_EQ(ScriptAsciiFromCp1252(c.in), c.script) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvo

@@ -18,8 +18,14 @@ struct Frame {
 
 }  // namespace
 
+bool IsHiddenName(std::string_view name) {
+  // The web editors of old keep one metadata page per page in folders named
+  // _vti_cnf, _vti_pvt...; they marked them hidden, as "." marks a name here.
+  return name.empty() || name[0] == '.' || StartsWithUpper(name, "_VTI_");
+}
+
 bool WalkFilter::TakesEntry(std::string_view name) const {
-  if (name.empty() || name[0] == '.') return false;
+  if (IsHiddenName(name)) return false;
   if (counting) return true;
   if ((skip_images && name == "images") || (skip_frame && name == "frame") ||
       (skip_java && name == "java") || (skip_sound && name == "sound")) {

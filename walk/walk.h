@@ -12,6 +12,10 @@
 
 namespace quorvo {
 
+// Whether a name is hidden from every walk: it begins with "." or, in any
+// letter case, with "_vti_".
+bool IsHiddenName(std::string_view name);
+
 struct WalkFilter {
   // Every .htm and .html page, whatever its name or folder.
   bool counting = false;
@@ -23,8 +27,8 @@ struct WalkFilter {
   // The one name passed over besides; empty for none.
   std::string excluded;
 
-  // The entry test, for files and folders: dot-names, special names and the
-  // excluded name.
+  // The entry test, for files and folders: hidden names, special names and
+  // the excluded name.
   bool TakesEntry(std::string_view name) const;
   // The folder test: the entry test, and no name ending in "TEST" (any case).
   bool TakesFolder(std::string_view name) const;

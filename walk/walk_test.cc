@@ -46,6 +46,27 @@ TEST_F(WalkTest, FilesAndFoldersAsEachWalkTakesThem) {
   }
 }
 
+TEST_F(WalkTest, EditorMetadataIsHiddenLikeDotNames) {
+  struct Case {
+    const char* name;
+    bool hidden;
+  } cases[] = {{".git", true},       {"_vti_cnf", true}, {"_VTI_PVT", true}, {"_Vti_x.htm", true},
+               {"_vti_", true},      {"a_vti_cnf", false}, {"vti_cnf", false}, {"_vti", false},
+               {"page.htm", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsHiddenName(c.name), c.hidden) << c.name;
+
+  for (const char* page : {"a.htm", "_vti_cnf\\a.htm", "_VTI_PVT\\b.htm", "sub\\_vti_cnf\\c.htm",
+                           "_vti_page.htm", "a_vti_cnf\\d.htm", "vti_cnf\\e.htm"}) {
+    fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
+  }
+  const std::vector<std::string> visible{"a.htm", "a_vti_cnf\\d.htm", "vti_cnf\\e.htm"};
+  EXPECT_EQ(Run(CountingFilter()), visible);
+  EXPECT_EQ(Run(FilterOfCode(1111, "")), visible);
+  for (const std::string& listed : fs_.listed()) {
+    EXPECT_EQ(UpperCase(listed).find("\\_VTI_"), std::string::npos) << listed;
+  }
+}
+
 TEST_F(WalkTest, FiltersOfCodes) {
   WalkFilter f = FilterOfCode(10101, "perso");
   EXPECT_FALSE(f.skip_images);
