@@ -56,12 +56,16 @@ bool LockSite(const Host& host, const RunState& state, std::unique_ptr<Directory
     bool busy = false;
     std::string err;
     *lock = host.fs.TryLockDirectory(state.settings.REPERTOIRE, &busy, &err);
-    if (*lock) return true;
+    if (*lock) {
+      if (waited > 0) SetCaption(host, " - Préparation des répertoires");
+      return true;
+    }
     if (!busy) {
       host.ui.Warn(Cp1252Literal("Verrou du site impossible, la mise à jour continue sans : ") + err);
       return true;
     }
     if (waited == 0) {
+      SetCaption(host, " - En attente d'une autre exécution");
       host.ui.SetStatusText(Cp1252Literal("Une autre exécution met à jour ce site ; attente de sa fin (") +
                             WaitText(state.lock_wait_seconds) + Cp1252Literal(" au plus)..."));
     }
@@ -119,6 +123,10 @@ int RunSequence(const Host& host, RunState& state) {
                         state.settings.REPERTOIRE);
     host.ui.SetBusy(false);
     return kRunRefused;
+  }
+  if (lock) {
+    const SiteSettings& s = state.settings;
+    RemoveLeftoverReplacements(host.fs, s.REPERTOIRE, {s.NEWS, s.ALL, s.SEARCH});
   }
   state.table.Clear();
   Walk(host.fs, host.ui, state.settings.REPERTOIRE, CountingFilter(), &state.table);

@@ -105,6 +105,12 @@ TEST_F(RunLockTest, ASecondRunGoesOnOnceTheFirstEnds) {
   fs_.HoldLock("C:\\site");
   EXPECT_EQ(RunSequence(host, state_), kRunCompleted);
   EXPECT_EQ(clock.slept(), 2000);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{Cp1252Literal(" - Préparation des répertoires"),
+                                                  Cp1252Literal(" - En attente d'une autre exécution"),
+                                                  Cp1252Literal(" - Préparation des répertoires"),
+                                                  " - Indexation en cours: Page 1", " - Indexation en cours: Page 2",
+                                                  " - Indexation en cours: Page 3",
+                                                  Cp1252Literal(" - Indexation terminée")}));
   EXPECT_TRUE(fs_.Exists("C:\\site\\search.htm"));
 }
 

@@ -33,4 +33,28 @@ bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<vo
   return false;
 }
 
+bool IsReplacementOf(std::string_view name, std::string_view file_name) {
+  const size_t head = 1 + file_name.size() + 1;
+  return name.size() >= head + 3 && name[0] == '.' && name.substr(1, file_name.size()) == file_name &&
+         name[head - 1] == '.' && name.substr(name.size() - 4) == ".tmp";
+}
+
+void RemoveLeftoverReplacements(FileSystem& fs, std::string_view dir, const std::vector<std::string>& file_names) {
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string err;
+  if (!fs.ListDirectory(dir, &entries, &warnings, &err)) return;
+  std::string folder(dir);
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  for (const DirEntry& e : entries) {
+    if (e.kind != EntryKind::kFile) continue;
+    for (const std::string& file_name : file_names) {
+      if (!file_name.empty() && IsReplacementOf(e.name, file_name)) {
+        fs.RemoveFile(folder + e.name, &err);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace quorvo

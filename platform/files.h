@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -27,6 +28,15 @@ bool DirectoryExists(FileSystem& fs, std::string_view path);
 // file.
 bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<void(LineWriter&)>& write,
                  std::string* err);
+
+// Whether `name` is one of the files ReplaceFile writes for the file named
+// `file_name`: "." + file_name + "." ... ".tmp".
+bool IsReplacementOf(std::string_view name, std::string_view file_name);
+
+// Removes from the folder `dir` the replacement files of `file_names` that
+// runs which ended before renaming them left behind. Only for a caller that
+// holds the folder's lock, so that no other run is writing them.
+void RemoveLeftoverReplacements(FileSystem& fs, std::string_view dir, const std::vector<std::string>& file_names);
 
 }  // namespace quorvo
 

@@ -21,6 +21,24 @@ TEST(FilesTest, ExistenceTests) {
   EXPECT_FALSE(DirectoryExists(fs, "\\"));
 }
 
+TEST(FilesTest, LeftoverReplacementsAreRemovedAndNothingElse) {
+  struct Case {
+    const char* name;
+    bool replacement;
+  } cases[] = {{".all.htm.tmp", true},   {".all.htm.Ab3xYz.tmp", true}, {".all.htm.2.tmp", true},
+               {"all.htm", false},       {".all.htm", false},           {".all.htm.tmp.x", false},
+               {".all.html.tmp", false}, {".xall.htm.tmp", false},      {".all.htmtmp", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsReplacementOf(c.name, "all.htm"), c.replacement) << c.name;
+
+  MemoryFileSystem fs;
+  for (const Case& c : cases) fs.AddFile(std::string("C:\\site\\") + c.name, "");
+  fs.AddFile("C:\\site\\.news.htm.q.tmp", "");
+  fs.AddFile("C:\\site\\sub\\.all.htm.tmp", "");
+  RemoveLeftoverReplacements(fs, "C:\\site\\", {"all.htm", "news.htm"});
+  EXPECT_EQ(fs.removed(), (std::vector<std::string>{"C:\\site\\.all.htm.2.tmp", "C:\\site\\.all.htm.Ab3xYz.tmp",
+                                                    "C:\\site\\.all.htm.tmp", "C:\\site\\.news.htm.q.tmp"}));
+}
+
 TEST(ProgramInfoTest, ApplicationTitle) {
   ProgramInfo program;
   program.base_name = "pages";

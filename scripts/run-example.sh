@@ -10,7 +10,7 @@ rm -rf "$site"
 cp -r examples/site "$site"
 # Dates spread over the windows of the three pages.
 touch -d "2 hours ago" "$site/voyages/2024/lisbonne.htm"
-touch -d "1 day ago" "$site/voyages/rome.htm" "$site/recettes/boeuf.htm"
+touch -d "1 day ago" "$site/voyages/rome.htm" "$site/recettes/boeuf.htm" "$site/recettes/crêpes.htm"
 touch -d "3 days ago" "$site/recettes/tarte.htm" "$site/recettes/Copie de tarte.htm"
 touch -d "10 days ago" "$site/plan.htm" "$site/images/galerie.htm"
 touch -d "200 days ago" "$site/apropos.htm"

@@ -162,5 +162,66 @@ expect "rerun after kills: exit 0 (got $status)" [ "$status" = 0 ]
 expect "rerun after kills: no temporary file" no_temp "$site"
 expect "rerun after kills: settings kept" grep -q "ACTIF=0" "$prog/quorvo.INI"
 
+# Two runs at once on one large site, from two settings files: the second
+# waits for the first, both end with status 0, and each page equals what a
+# single run writes. The clock is fixed so that the pages can be compared.
+case_dir together
+"$(dirname "$bin")/make_site" "$site/big" --pages 30000 --size 2000 > /dev/null 2>&1
+mkdir -p "$dir/prog2"
+cp "$bin" "$dir/prog2/quorvo"
+cp "$(dirname "$bin")/meta_r.txt" "$dir/prog2/"
+settings "$dir/prog2/quorvo.INI" "$site"
+fixed() { TZ=UTC NO_FAKE_STAT=1 faketime --exclude-monotonic "2024-03-06 15:30:00" "$@"; }
+fixed "$prog/quorvo" /auto > /dev/null 2>&1  # the pages exist, and are counted, from now on
+fixed "$prog/quorvo" /auto > /dev/null 2>&1
+for page in recent all search; do cp "$site/$page.htm" "$dir/$page.single"; done
+fixed "$prog/quorvo" /auto > /dev/null 2> "$dir/err1" &
+first=$!
+fixed "$dir/prog2/quorvo" /auto > /dev/null 2> "$dir/err2" &
+second=$!
+wait "$first"
+status1=$?
+wait "$second"
+status2=$?
+expect "two runs: both exit 0 (got $status1 and $status2)" [ "$status1" = 0 ] && [ "$status2" = 0 ]
+grep -h "attente" "$dir/err1" "$dir/err2" | head -1 | sed 's/^/  /'
+expect "two runs: one waited for the other" grep -q "En attente d'une autre exécution" "$dir/err1" "$dir/err2"
+expect "two runs: no message" [ -z "$(grep -h 'Quorvo :' "$dir/err1" "$dir/err2")" ]
+for page in recent all search; do
+  expect "two runs: $page.htm as a single run writes it" cmp -s "$site/$page.htm" "$dir/$page.single"
+done
+expect "two runs: no temporary file" no_temp "$site"
+
+# A run that finds the site locked longer than it waits gives up, writes
+# nothing and says why.
+case_dir locked
+run
+for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
+touch "$site/plan.htm"
+flock "$site" sleep 5 &
+holder=$!
+sleep 0.3
+QUORVO_LOCK_WAIT=1 timeout 60 "$prog/quorvo" /auto > /dev/null 2> "$dir/err"
+status=$?
+err=$(cat "$dir/err")
+wait "$holder"
+expect "locked site: exit 2 (got $status)" [ "$status" = 2 ]
+expect "locked site: says why" grep -q "Une autre exécution met encore à jour ce site après 1 s d'attente" "$dir/err"
+for page in recent all search; do
+  expect "locked site: $page.htm untouched" cmp -s "$site/$page.htm" "$dir/$page.before"
+done
+
+# A replaced page keeps its permission bits; a new one gets the usual mode.
+case_dir modes
+run
+chmod 0664 "$site/recent.htm"
+chmod 0640 "$site/all.htm"
+rm "$site/search.htm"
+(umask 027 && run)
+expect "modes: exit 0" [ "$status" = 0 ]
+expect "modes: group-writable page kept so" [ "$(stat -c %a "$site/recent.htm")" = 664 ]
+expect "modes: private page kept so" [ "$(stat -c %a "$site/all.htm")" = 640 ]
+expect "modes: new page under the umask" [ "$(stat -c %a "$site/search.htm")" = 640 ]
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

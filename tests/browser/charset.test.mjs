@@ -1,0 +1,120 @@
+// The three pages of the example site, served with each charset a web server
+// may announce: the visible text is the same each time, accents right, and a
+// link to a page with an accented file name opens it.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const bin = process.env.QUORVO_BIN;
+const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../examples/site");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-charset-"));
+const site = path.join(work, "site");
+const headers = { utf8: "text/html; charset=utf-8", cp1252: "text/html; charset=windows-1252", none: "text/html" };
+let browser;
+let server;
+let base;
+
+before(async () => {
+  fs.cpSync(source, site, { recursive: true });
+  const yesterday = new Date(Date.now() - 86400 * 1000);
+  for (const entry of fs.readdirSync(site, { recursive: true })) {
+    fs.utimesSync(path.join(site, entry), yesterday, yesterday);
+  }
+  const prog = path.join(work, "prog");
+  fs.mkdirSync(prog);
+  fs.copyFileSync(bin, path.join(prog, "quorvo"));
+  fs.chmodSync(path.join(prog, "quorvo"), 0o755);
+  fs.copyFileSync(path.join(path.dirname(bin), "meta_r.txt"), path.join(prog, "meta_r.txt"));
+  const settings = `SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=${site}\\\r\n` +
+    "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=cgi-bin\r\n" +
+    "LIBRE=<CENTER>Le site de démonstration</CENTER>\r\nACTIF=1\r\n";
+  fs.writeFileSync(path.join(prog, "quorvo.INI"), Buffer.from(settings, "latin1"));
+  const env = { ...process.env, TZ: "UTC" };
+  for (const name of ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"]) delete env[name];
+  execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env });
+
+  // /utf8/..., /cp1252/... and /none/... serve the site with that header.
+  server = http.createServer((req, res) => {
+    const [, mode, ...rest] = decodeURIComponent(new URL(req.url, "http://x").pathname).split("/");
+    const file = path.join(site, ...rest);
+    if (!(mode in headers) || !file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": headers[mode] });
+    res.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", "--no-first-run", "--disable-quic"],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+async function visibleText(mode, page) {
+  const p = await browser.newPage();
+  await p.goto(`${base}/${mode}/${page}`);
+  const text = await p.evaluate(() => document.body.innerText);
+  await p.close();
+  return text;
+}
+
+test("the pages are plain ASCII", () => {
+  for (const page of ["recent.htm", "all.htm", "search.htm"]) {
+    const bytes = fs.readFileSync(path.join(site, page));
+    assert.equal(bytes.findIndex((b) => b > 0x7f), -1, page);
+  }
+});
+
+test("the visible text is the same under every charset, accents right", async () => {
+  const expected = {
+    "recent.htm": ["Nouvelles pages (ou modifiées)", "Modifié le", "Crêpes de la Chandeleur",
+                   "Le site de démonstration", "% de pages mises à jour !"],
+    "all.htm": ["Modifié le", "Rome, la ville éternelle", "Crêpes de la Chandeleur", "pages indexées !"],
+    "search.htm": ["Mis à jour le", "Le site de démonstration"],
+  };
+  for (const [page, words] of Object.entries(expected)) {
+    const texts = {};
+    for (const mode of Object.keys(headers)) texts[mode] = await visibleText(mode, page);
+    assert.equal(texts.cp1252, texts.utf8, `${page}: windows-1252 and utf-8`);
+    assert.equal(texts.none, texts.utf8, `${page}: no charset and utf-8`);
+    for (const word of words) assert.ok(texts.utf8.includes(word), `${page}: "${word}" in ${texts.utf8}`);
+    assert.doesNotMatch(texts.utf8, /\uFFFD|Ã/, page);
+  }
+});
+
+test("a link to an accented file name opens that page, under every charset", async () => {
+  for (const mode of Object.keys(headers)) {
+    for (const page of ["recent.htm", "all.htm"]) {
+      const p = await browser.newPage();
+      await p.goto(`${base}/${mode}/${page}`);
+      await Promise.all([p.waitForURL(/cr%C3%AApes\.htm$/), p.click("text=crêpes")]);
+      // The target is a UTF-8 page: under a wrong header only its own accents suffer.
+      assert.match(await p.title(), /Chandeleur/, `${mode} ${page}`);
+      await p.close();
+    }
+    const p = await browser.newPage();
+    await p.goto(`${base}/${mode}/search.htm`);
+    await p.waitForSelector("#qv-query");
+    await p.type("#qv-query", "chandeleur");
+    await Promise.all([p.waitForURL(/cr%C3%AApes\.htm$/), p.press("#qv-query", "Enter")]);
+    assert.match(await p.title(), /Chandeleur/, `${mode} search.htm`);
+    await p.close();
+  }
+});
