@@ -17,14 +17,30 @@ void SetCaption(const Host& host, std::string_view suffix) {
   host.ui.SetCaption(ApplicationTitle(host.program) + Cp1252Literal(suffix));
 }
 
-void LoadSettingsIfNeeded(const Host& host, RunState& state) {
-  if (NeverSaved(state.settings)) {
-    ReadSettings(host.fs, SettingsFilePath(host.program), &state.settings);
-  }
+// Reads the settings file unless the settings were saved in this session;
+// false, with a message, when the file exists but cannot be read.
+bool LoadSettingsIfNeeded(const Host& host, RunState& state) {
+  if (!NeverSaved(state.settings)) return true;
+  std::string err;
+  if (ReadSettings(host.fs, SettingsFilePath(host.fs, host.program), &state.settings, &err)) return true;
+  host.ui.ShowMessage(Cp1252Literal("Je ne peux pas lire le fichier des paramètres.") + LineBreaks(2) + err);
+  return false;
 }
 
-// Stages 2 to 4: walk under the settings' filter, then write the page.
-void PageStage(const Host& host, RunState& state, PageKind kind, std::string_view caption) {
+// The summary's line of a page.
+std::string PageLine(const std::string& output, const PageOutcome& outcome) {
+  std::string line = "  " + ShownPath(output) + " : ";
+  if (outcome.stopped) return line + Cp1252Literal("non écrite, arrêt demandé ; l'ancienne reste en place");
+  if (!outcome.written) return line + Cp1252Literal("non écrite ; l'ancienne reste en place");
+  line += std::to_string(outcome.indexed) + Cp1252Literal(" pages listées");
+  if (!outcome.complete) line += Cp1252Literal(", sans le script de recherche");
+  return line;
+}
+
+// Stages 2 to 4: walk under the settings' filter, then write the page. False
+// when the user asked the run to stop.
+bool PageStage(const Host& host, RunState& state, PageKind kind, std::string_view caption) {
+  if (host.ui.StopRequested()) return false;
   state.indexed_page_count = 0;
   host.ui.SetBusy(true);
   SetCaption(host, caption);
@@ -38,7 +54,9 @@ void PageStage(const Host& host, RunState& state, PageKind kind, std::string_vie
   state.table.Erase(output);
   const PageOutcome outcome = WritePage(host, s, state.table, state.total_page_count, kind, output);
   state.indexed_page_count = outcome.indexed;
-  if (!outcome.written) state.exit_status = kPageNotWritten;
+  if (!outcome.written || !outcome.complete) state.exit_status = kPageFailed;
+  state.page_lines.push_back(PageLine(output, outcome));
+  return !outcome.stopped;
 }
 
 std::string WaitText(int seconds) {
@@ -98,11 +116,16 @@ int StartUnattended(const Host& host, RunState& state) {
 }
 
 int RunSequence(const Host& host, RunState& state) {
+  const DateTime start = host.clock.Now();
   state.total_page_count = 0;
+  state.page_lines.clear();
   host.ui.SetBusy(true);
   SetCaption(host, " - Préparation des répertoires");
   host.ui.Yield();
-  LoadSettingsIfNeeded(host, state);
+  if (!LoadSettingsIfNeeded(host, state)) {
+    host.ui.SetBusy(false);
+    return kRunRefused;
+  }
   if (NeverSaved(state.settings)) {
     host.ui.ShowMessage(Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !"));
     host.ui.SetBusy(false);
@@ -110,7 +133,7 @@ int RunSequence(const Host& host, RunState& state) {
   }
   if (!DirectoryExists(host.fs, state.settings.REPERTOIRE)) {
     host.ui.ShowMessage(Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...") +
-                        LineBreaks() + state.settings.REPERTOIRE);
+                        LineBreaks() + ShownPath(state.settings.REPERTOIRE));
     host.ui.SetBusy(false);
     return kRunRefused;
   }
@@ -120,7 +143,7 @@ int RunSequence(const Host& host, RunState& state) {
     host.ui.ShowMessage(Cp1252Literal("Une autre exécution met encore à jour ce site après ") +
                         WaitText(state.lock_wait_seconds) +
                         Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
-                        state.settings.REPERTOIRE);
+                        ShownPath(state.settings.REPERTOIRE));
     host.ui.SetBusy(false);
     return kRunRefused;
   }
@@ -133,13 +156,27 @@ int RunSequence(const Host& host, RunState& state) {
   state.total_page_count = state.table.size();
   host.ui.Yield();
 
-  PageStage(host, state, PageKind::kRecent, " - Indexation en cours: Page 1");
-  host.ui.Yield();
-  PageStage(host, state, PageKind::kAll, " - Indexation en cours: Page 2");
-  host.ui.Yield();
-  PageStage(host, state, PageKind::kSearch, " - Indexation en cours: Page 3");
+  struct Stage {
+    PageKind kind;
+    const char* caption;
+  };
+  static constexpr Stage kStages[] = {{PageKind::kRecent, " - Indexation en cours: Page 1"},
+                                      {PageKind::kAll, " - Indexation en cours: Page 2"},
+                                      {PageKind::kSearch, " - Indexation en cours: Page 3"}};
+  bool completed = true;
+  for (const Stage& stage : kStages) {
+    completed = PageStage(host, state, stage.kind, stage.caption);
+    if (!completed) break;
+    host.ui.Yield();
+  }
+  if (!completed) state.exit_status = kPageFailed;
 
-  SetCaption(host, " - Indexation terminée");
+  std::string summary = Cp1252Literal("Résumé") + (completed ? "" : Cp1252Literal(" (arrêt demandé)")) + " :";
+  for (const std::string& line : state.page_lines) summary += LineBreaks() + line;
+  summary += LineBreaks() + "  " + std::to_string(state.total_page_count) + Cp1252Literal(" pages comptées en ") +
+             std::to_string(SecondsBetween(start, host.clock.Now())) + " s";
+  SetCaption(host, completed ? " - Indexation terminée" : " - Indexation arrêtée");
+  host.ui.ShowSummary(summary);
   host.ui.SetStatusText(" Fermeture du programme ");
   host.ui.Yield();
   host.ui.Yield();

@@ -3,6 +3,8 @@
 #define QUORVO_APP_RUN_STATE_H_
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "settings/site_settings.h"
@@ -18,6 +20,8 @@ struct RunState {
   int exit_status = kRunCompleted;
   // How long a run waits for another run on the same site to end.
   int lock_wait_seconds = 600;
+  // What each page stage did, for the summary: one line each.
+  std::vector<std::string> page_lines;
 };
 
 }  // namespace quorvo

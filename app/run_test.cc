@@ -85,7 +85,7 @@ TEST_F(RunLockTest, ASecondRunWaitsThenGivesUpWritingNothing) {
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage),
             (std::vector<std::string>{Cp1252Literal("Une autre exécution met encore à jour ce site après 5 s "
                                                     "d'attente ; cette exécution s'arrête sans rien écrire.\r\n"
-                                                    "C:\\site\\")}));
+                                                    "C:/site/")}));
   EXPECT_TRUE(fs_.listed().empty());
   EXPECT_FALSE(fs_.Exists("C:\\site\\recent.htm"));
 }
@@ -130,12 +130,42 @@ TEST(LockWaitTest, WholeSecondsOrTheDefault) {
   for (const char* bad : {"", "x", "-1", "1.5", "99999999"}) EXPECT_EQ(LockWaitSeconds(bad), 600) << bad;
 }
 
+TEST_F(RunTest, ASettingsFileThatCannotBeReadIsNotAFirstUse) {
+  fs_.AddFile("C:\\prog\\quorvo.INI", "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
+  fs_.FailOn(MemoryFileSystem::Op::kRead, "C:\\prog\\quorvo.INI");
+  EXPECT_EQ(StartUnattended(host_, state_), kRunRefused);
+  auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind(Cp1252Literal("Je ne peux pas lire le fichier des paramètres.\r\n\r\n"), 0), 0u);
+  EXPECT_NE(messages[0].find("quorvo.INI"), std::string::npos);
+}
+
+TEST_F(RunTest, ClosingTheStatusWindowStopsAtAPageBoundary) {
+  fs_.AddFile("C:\\prog\\quorvo.INI", "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\n"
+                                      "ALL=all.htm\r\nSEARCH=search.htm\r\n");
+  fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\all.htm", "old all page");
+  ui_.StopAtCaption("Page 2");
+  EXPECT_EQ(RunSequence(host_, state_), kPageFailed);
+  EXPECT_NE(fs_.Content("C:\\site\\recent.htm").find("</HTML>"), std::string::npos);  // written before
+  EXPECT_EQ(fs_.Content("C:\\site\\all.htm"), "old all page");  // being written: not replaced
+  EXPECT_FALSE(fs_.Exists("C:\\site\\search.htm"));           // never started
+  EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
+  for (const std::string& path : fs_.Paths()) EXPECT_EQ(path.find(".tmp"), std::string::npos) << path;
+  auto summary = ui_.Texts(RecordingWindowSystem::Event::kSummary);
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0], Cp1252Literal("Résumé (arrêt demandé) :\r\n"
+                                      "  C:/site/recent.htm : 1 pages listées\r\n"
+                                      "  C:/site/all.htm : non écrite, arrêt demandé ; l'ancienne reste en place\r\n"
+                                      "  2 pages comptées en 0 s"));
+}
+
 TEST_F(RunTest, MissingBaseDirectoryIsRefusedBeforeAnyPage) {
   fs_.AddFile("C:\\prog\\quorvo.INI", "REPERTOIRE=C:\\gone\\\r\nACTIF=0\r\nNEWS=recent.htm\r\n");
   EXPECT_EQ(StartUnattended(host_, state_), kRunRefused);
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("C:\\gone\\"), std::string::npos);
+  EXPECT_NE(messages[0].find("C:/gone/"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/run.h"
@@ -52,13 +53,24 @@ bool DesktopAvailable(int argc, char** argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+namespace {
+
+// Qt's own remarks ("QStandardPaths: XDG_RUNTIME_DIR not set") are no news
+// for the user and would fill a scheduler's mail: only its errors are told.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
 int RunDesktop(int argc, char** argv, const ProgramInfo& program, bool unattended) {
+  qInstallMessageHandler(QuietQtMessages);
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   RealFileSystem fs;
   RealClock clock;
   StatusWindow form1(ApplicationTitle(program) + " - Indexation en cours");
-  QtWindowSystem ui(form1);
+  QtWindowSystem ui(form1, unattended);
   Host host{fs, clock, ui, program};
   RunState state;
   state.lock_wait_seconds = LockWaitSeconds(std::getenv("QUORVO_LOCK_WAIT"));

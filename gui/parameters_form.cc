@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "gui/icon.h"
 #include "gui/qt_text.h"
@@ -48,6 +49,9 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
   AddHelpAndButtons();
   Connect();
   Show(dialog_.Load());
+  if (!dialog_.load_message().empty()) {
+    QTimer::singleShot(0, this, [this] { ui_.ShowMessage(dialog_.load_message()); });
+  }
 }
 
 void ParametersForm::AddPageNameControls() {

@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QCloseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 
 #include "gui/icon.h"
@@ -43,6 +45,11 @@ StatusWindow::StatusWindow(const std::string& caption) {
   hide();
 }
 
+void StatusWindow::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous()) closed_by_user_ = true;
+  QWidget::closeEvent(event);
+}
+
 void QtWindowSystem::ShowStatusWindow() { window_.show(); }
 
 void QtWindowSystem::SetCaption(std::string_view caption) { window_.setWindowTitle(ToQt(caption)); }
@@ -64,8 +71,24 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
     hook_(std::string(text));
     return;
   }
+  if (unattended_) std::fputs(("Quorvo : " + Utf8FromCp1252(text) + "\n").c_str(), stderr);
   QMessageBox box(QMessageBox::NoIcon, "Quorvo", ToQt(text), QMessageBox::Ok, window_.isVisible() ? &window_ : nullptr);
   box.setWindowIcon(ProgramIcon());
+  QTimer countdown;
+  if (unattended_) {
+    // Nobody may be there: the box closes by itself, OK counting down.
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    int left = kUnattendedBoxSeconds;
+    ok->setText(QString("OK (%1)").arg(left));
+    QObject::connect(&countdown, &QTimer::timeout, &box, [&box, ok, &left] {
+      if (--left <= 0) {
+        box.accept();
+      } else {
+        ok->setText(QString("OK (%1)").arg(left));
+      }
+    });
+    countdown.start(1000);
+  }
   if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.exec();
   if (busy_) QApplication::restoreOverrideCursor();

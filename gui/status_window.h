@@ -29,14 +29,26 @@ class StatusWindow : public QWidget {
   // Centred on the screen, hidden, with the caption given.
   explicit StatusWindow(const std::string& caption);
   QLabel* label() const { return label_; }
+  // Whether the user closed the window (the run then stops at the next page).
+  bool closed_by_user() const { return closed_by_user_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QLabel* label_;
+  bool closed_by_user_ = false;
 };
 
 class QtWindowSystem : public WindowSystem {
  public:
-  explicit QtWindowSystem(StatusWindow& window) : window_(window) {}
+  // `unattended`: a scheduled run, where nobody may be there to answer: each
+  // message also goes to standard error and its box closes by itself.
+  explicit QtWindowSystem(StatusWindow& window, bool unattended = false)
+      : window_(window), unattended_(unattended) {}
+
+  // How long a message box of an unattended run waits for OK.
+  static constexpr int kUnattendedBoxSeconds = 120;
 
   // Message boxes go to `hook` instead of a box waiting for OK (tests).
   void set_message_hook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
@@ -48,10 +60,12 @@ class QtWindowSystem : public WindowSystem {
   void ShowMessage(std::string_view text) override;
   void Warn(std::string_view text) override;
   void Yield() override;
+  bool StopRequested() override { return window_.closed_by_user(); }
 
  private:
   StatusWindow& window_;
   std::function<void(const std::string&)> hook_;
+  bool unattended_;
   bool busy_ = false;
   std::set<std::string> warned_;  // each walk meets the same faults: told once
 };

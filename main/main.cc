@@ -1,27 +1,63 @@
 // quorvo: writes the recent-pages, all-pages and search pages of a static site.
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/run.h"
 #include "platform/clock.h"
 #include "platform/program_info.h"
 #include "platform/real_file_system.h"
+#include "settings/site_settings.h"
+#include "terminal/line_input.h"
 #include "terminal/terminal_dialog.h"
 #include "terminal/terminal_window_system.h"
+#include "util/encoding.h"
+#include "util/text.h"
 
 #ifdef QUORVO_WITH_QT
 #include "gui/desktop.h"
 #endif
 
-int main(int argc, char** argv) {
-  using namespace quorvo;
-  const ProgramInfo program = CurrentProgramInfo(argc, argv);
+namespace quorvo {
+namespace {
+
+// The settings file named on the command line as a system path: absolute,
+// its last "/" made the system's separator so that its folder and name part.
+std::string SettingsArgument(const std::string& typed) {
+  std::string path = typed;
+  if (path[0] != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) != nullptr) path = std::string(cwd) + "/" + path;
+  }
+  std::string system = Cp1252FromUtf8(path).value_or(path);
+  const size_t slash = system.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) system[slash] = '\\';
+  return system;
+}
+
+int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
+  RealFileSystem fs;
+  if (!line.settings_file.empty()) program.settings_file = SettingsArgument(line.settings_file);
+  if (line.help) {
+    std::cout << HelpText(program.base_name, Utf8FromCp1252(ShownPath(SettingsFilePath(fs, program))));
+    return kRunCompleted;
+  }
+  if (line.version) {
+    std::cout << VersionText(program.base_name, program.major, program.minor, program.revision);
+    return kRunCompleted;
+  }
   const bool unattended = IsAutoSwitch(program.arguments);
 #ifdef QUORVO_WITH_QT
   if (DesktopAvailable(argc, argv)) return RunDesktop(argc, argv, program, unattended);
+#else
+  (void)argc;
+  (void)argv;
 #endif
   // Without a display, the parameters dialog needs a terminal.
   const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
@@ -32,18 +68,39 @@ int main(int argc, char** argv) {
         stderr);
     return kRunRefused;
   }
-  RealFileSystem fs;
   RealClock clock;
   TerminalWindowSystem ui(stderr, ::isatty(STDERR_FILENO) != 0);
   Host host{fs, clock, ui, program};
   RunState state;
   state.lock_wait_seconds = LockWaitSeconds(std::getenv("QUORVO_LOCK_WAIT"));
   if (unattended) return StartUnattended(host, state);
-  // No display, but a terminal: the parameters dialog as a terminal form.
+  // No display, but a terminal: the parameters dialog as a terminal form,
+  // with line editing when this build has it.
   ParametersDialog dialog(fs, program, state.settings);
-  if (RunTerminalDialog(dialog, ApplicationTitle(program), std::cin, std::cout) == TerminalDialogResult::kQuit) {
+  std::unique_ptr<LineInput> input = TerminalLineInput();
+  StreamLineInput plain(std::cin, std::cout);
+  if (RunTerminalDialog(dialog, ApplicationTitle(program), input ? *input : plain, std::cout) ==
+      TerminalDialogResult::kQuit) {
     return kRunCompleted;
   }
   ui.ShowStatusWindow();
   return RunSequence(host, state);
+}
+
+}  // namespace
+}  // namespace quorvo
+
+int main(int argc, char** argv) {
+  using namespace quorvo;
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::cerr << "quorvo : " << line.error << " (quorvo --help pour l'aide)\n";
+    return kRunRefused;
+  }
+  // The options are gone from what the rest of the program sees.
+  std::vector<char*> rest{argv[0]};
+  for (const std::string& arg : line.rest) rest.push_back(const_cast<char*>(arg.c_str()));
+  rest.push_back(nullptr);
+  int rest_count = static_cast<int>(rest.size()) - 1;
+  return Run(rest_count, rest.data(), line, CurrentProgramInfo(rest_count, rest.data()));
 }

@@ -106,7 +106,7 @@ std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std
 // page could not be read.
 bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text) {
   if (page.failed()) {
-    ui.Warn(Cp1252Literal("Page illisible, listée sans titre : ") + path);
+    ui.Warn(Cp1252Literal("Page illisible, listée sans titre : ") + ShownPath(path));
     text->clear();
     return false;
   }

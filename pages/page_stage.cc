@@ -1,6 +1,7 @@
 #include "pages/page_stage.h"
 
 #include <memory>
+#include <optional>
 
 #include "pages/page_reading.h"
 #include "pages/search_record.h"
@@ -47,7 +48,7 @@ StageValues ValuesOf(PageKind kind) {
 // The search content: notice, form with one record per listed row, script.
 // Returns the number of records.
 int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageTable& table,
-                           const DateTime& window_start, AsciiPageWriter& out) {
+                           const DateTime& window_start, AsciiPageWriter& out, bool* complete) {
   out.WriteLine(Cp1252Literal("<CENTER><FONT SIZE=\"2\">Ce moteur ne fonctionne qu'avec les versions 4 et + "
                               "de Netscape et Internet Explorer, pour les autres consultez le fichier <A HREF=\"") +
                 s.ALL + "\">complet</A></CENTER><BR>");
@@ -63,7 +64,9 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageTa
   out.WriteLine("\">");
   out.WriteLine("</FORM>");
   out.WriteLine("</CENTER>");
-  out.WriteVerbatim(LoadScript(host));
+  std::optional<std::string> script = LoadScript(host);
+  out.WriteVerbatim(script.value_or(""));
+  *complete = script.has_value();
   return indexed;
 }
 
@@ -128,16 +131,27 @@ std::vector<std::string> SearchHeadInsert(const std::string& all_page) {
   };
 }
 
-std::string LoadScript(const Host& host) {
-  const std::string path = host.program.directory + "\\meta_r.txt";
+std::vector<std::string> ScriptPlaces(const ProgramInfo& program) {
+  std::string prefix = program.directory;
+  const size_t sep = prefix.find_last_of("/\\");
+  prefix = sep == std::string::npos ? "." : prefix.substr(0, sep);
+  return {program.directory + "\\meta_r.txt", prefix + "\\share\\quorvo\\meta_r.txt"};
+}
+
+std::optional<std::string> LoadScript(const Host& host) {
+  const std::vector<std::string> places = ScriptPlaces(host.program);
   std::string err;
   std::unique_ptr<LineReader> in;
-  if (FileExists(host.fs, path)) in = host.fs.OpenForReading(path, &err);
+  for (const std::string& path : places) {
+    if (FileExists(host.fs, path)) in = host.fs.OpenForReading(path, &err);
+    if (in) break;
+  }
   if (!in) {
-    host.ui.ShowMessage(Cp1252Literal("Je ne trouve pas le fichier: ") + path + LineBreaks(2) +
+    host.ui.ShowMessage(Cp1252Literal("Je ne trouve pas le fichier: ") + ShownPath(places[0]) + LineBreaks() +
+                        Cp1252Literal("ni: ") + ShownPath(places[1]) + LineBreaks(2) +
                         Cp1252Literal("Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
-                             "le fichier manquant dans le répertoire actuel..."));
-    return {};
+                                      "le fichier manquant dans le répertoire actuel..."));
+    return std::nullopt;
   }
   std::string script;
   std::string line;
@@ -161,13 +175,17 @@ PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageTable& 
     AsciiPageWriter out(file);
     PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
     frame.Head(values.title, kind == PageKind::kSearch ? SearchHeadInsert(s.ALL) : std::vector<std::string>{});
-    outcome.indexed = kind == PageKind::kSearch ? WriteSearchContent(host, s, table, window_start, out)
-                                                : WriteList(host, s, table, kind, window_start, frame);
+    outcome.indexed = kind == PageKind::kSearch
+                          ? WriteSearchContent(host, s, table, window_start, out, &outcome.complete)
+                          : WriteList(host, s, table, kind, window_start, frame);
     frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed,
                   UpdatedPercentage(outcome.indexed, total_page_count));
+    host.ui.Yield();
+    outcome.stopped = host.ui.StopRequested();
+    return !outcome.stopped;
   }, &err);
-  if (!outcome.written) {
-    host.ui.ShowMessage(Cp1252Literal("Je ne peux pas écrire le fichier: ") + output_path + LineBreaks(2) + err);
+  if (!outcome.written && !outcome.stopped) {
+    host.ui.ShowMessage(Cp1252Literal("Je ne peux pas écrire le fichier: ") + ShownPath(output_path) + LineBreaks(2) + err);
   }
   return outcome;
 }

@@ -3,6 +3,7 @@
 #define QUORVO_PAGES_PAGE_STAGE_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,20 +18,29 @@ namespace quorvo {
 const std::string& PageFileName(const SiteSettings& settings, PageKind kind);
 
 struct PageOutcome {
-  bool written = false;  // the page replaced the previous one
-  int64_t indexed = 0;   // the rows listed on it
+  bool written = false;   // the page replaced the previous one
+  bool complete = true;   // false for a search page written without its script
+  bool stopped = false;   // the user asked the run to stop: the previous page stays
+  int64_t indexed = 0;    // the rows listed on it
 };
 
 // Writes the page of `kind` from the rows of `table` to `output_path`;
 // `total_page_count` is what the counting walk found. The page replaces the
 // previous one only once complete; a failure is told in a message and the
-// previous page stays.
+// previous page stays. A stop the user asks for while the page is written
+// leaves the previous page too, without a message.
 PageOutcome WritePage(const Host& host, const SiteSettings& settings, const PageTable& table,
                       int64_t total_page_count, PageKind kind, const std::string& output_path);
 
-// The search script: the non-blank lines of meta_r.txt in the program's
-// directory, joined by CR LF. A missing file gives empty text and a message.
-std::string LoadScript(const Host& host);
+// Where the search script meta_r.txt is looked for, in order: beside the
+// program, then in share/quorvo beside the program's folder (an installed
+// program in PREFIX/bin finds PREFIX/share/quorvo).
+std::vector<std::string> ScriptPlaces(const ProgramInfo& program);
+
+// The search script: the non-blank lines of the first meta_r.txt found,
+// joined by CR LF. Nothing, and a message naming where it was looked for,
+// when there is none.
+std::optional<std::string> LoadScript(const Host& host);
 
 // The lines the search page carries in its head; `all_page` is the all-pages
 // page's file name. Inside the script elements, characters above 127 are

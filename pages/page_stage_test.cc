@@ -79,7 +79,7 @@ TEST_F(PageStageTest, UnwritablePageKeepsThePreviousOneAndSaysSo) {
   EXPECT_FALSE(outcome_.written);
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind(Cp1252Literal("Je ne peux pas écrire le fichier: C:\\site\\recent.htm\r\n\r\n"), 0), 0u);
+  EXPECT_EQ(messages[0].rfind(Cp1252Literal("Je ne peux pas écrire le fichier: C:/site/recent.htm\r\n\r\n"), 0), 0u);
 }
 
 TEST_F(PageStageTest, AFolderThatRefusesNewFilesKeepsThePreviousPage) {
@@ -156,7 +156,7 @@ TEST_F(PageStageTest, SearchPageWithoutScriptIsStillWritten) {
   EXPECT_EQ(l.back(), "</HTML>");
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], Cp1252Literal("Je ne trouve pas le fichier: C:\\prog\\meta_r.txt\r\n\r\nSi vous l'avez "
+  EXPECT_EQ(messages[0], Cp1252Literal("Je ne trouve pas le fichier: C:/prog/meta_r.txt\r\nni: C:/share/quorvo/meta_r.txt\r\n\r\nSi vous l'avez "
                               "effacé par erreur: créez un nouveau site et copiez le fichier manquant "
                               "dans le répertoire actuel..."));
   EXPECT_TRUE(outcome_.written);

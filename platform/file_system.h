@@ -76,6 +76,13 @@ class FileSystem {
 
   virtual bool RemoveFile(std::string_view path, std::string* err) = 0;
 
+  // Creates a directory whose parent exists; false with a message when it
+  // cannot.
+  virtual bool MakeDirectory(std::string_view path, std::string* err) = 0;
+
+  // Whether this process may create files in the directory.
+  virtual bool CanCreateIn(std::string_view directory) = 0;
+
   // Replaces `to` by `from` in one step.
   virtual bool Rename(std::string_view from, std::string_view to, std::string* err) = 0;
 

@@ -21,16 +21,26 @@ bool DirectoryExists(FileSystem& fs, std::string_view path) {
   return fs.GetInfo(path, &info, &err) && info.kind == EntryKind::kDirectory;
 }
 
-bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<void(LineWriter&)>& write,
+bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
                  std::string* err) {
   std::string temp;
   std::unique_ptr<LineWriter> out = fs.CreateReplacement(path, &temp, err);
   if (!out) return false;
-  write(*out);
-  if (out->Close(err) && fs.Rename(temp, path, err)) return true;
+  std::string dropped;
+  const bool keep = write(*out);
+  if (!keep) err->clear();
+  if (out->Close(keep ? err : &dropped) && keep && fs.Rename(temp, path, err)) return true;
   std::string ignored;
   fs.RemoveFile(temp, &ignored);
   return false;
+}
+
+bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err) {
+  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
+  if (path.empty() || DirectoryExists(fs, path)) return true;
+  const size_t sep = path.find_last_of("/\\");
+  if (sep != std::string_view::npos && !MakeDirectories(fs, path.substr(0, sep), err)) return false;
+  return fs.MakeDirectory(path, err);
 }
 
 bool IsReplacementOf(std::string_view name, std::string_view file_name) {

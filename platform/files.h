@@ -21,13 +21,18 @@ bool FileExists(FileSystem& fs, std::string_view path);
 bool DirectoryExists(FileSystem& fs, std::string_view path);
 
 // Writes a new file beside `path` under a dot-name of its own, with `write`,
-// then renames it over `path`: readers see the old file or the whole new one,
+// then renames it over `path` (unless `write` returns false: the new file is
+// then dropped, and false comes back with an empty message): readers see the old file or the whole new one,
 // never half of it, and two processes never write one file. The new file keeps
 // the permission bits of the old one. On failure the dot-file is removed,
 // `path` is left as it was, and false comes back with a message naming the
 // file.
-bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<void(LineWriter&)>& write,
+bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
                  std::string* err);
+
+// Creates the directory `path` and its missing parents; false with a message
+// when one cannot be made.
+bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err);
 
 // Whether `name` is one of the files ReplaceFile writes for the file named
 // `file_name`: "." + file_name + "." ... ".tmp".

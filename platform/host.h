@@ -20,7 +20,7 @@ struct Host {
 // Exit statuses of a run, for schedulers.
 enum ExitStatus : int {
   kRunCompleted = 0,
-  kPageNotWritten = 1,
+  kPageFailed = 1,  // a page not written, or the search page without its script
   kRunRefused = 2,
 };
 

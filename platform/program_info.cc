@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string_view>
 
 #include "util/encoding.h"
@@ -45,6 +46,13 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   size_t dot = file.find_last_of('.');
   info.directory = SystemText(dir);
   info.base_name = SystemText(dot == std::string::npos || dot == 0 ? file : file.substr(0, dot));
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg != nullptr && xdg[0] == '/') {
+    info.config_home = SystemText(xdg);
+  } else {
+    info.config_home = SystemText(home != nullptr && home[0] != '\0' ? home : "/") + "/.config";
+  }
   info.major = QUORVO_VERSION_MAJOR;
   info.minor = QUORVO_VERSION_MINOR;
   info.revision = QUORVO_VERSION_PATCH;

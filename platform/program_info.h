@@ -11,13 +11,17 @@ struct ProgramInfo {
   std::string arguments;  // the arguments joined by one blank, Windows-1252
   std::string directory;  // the executable's directory as a system path, no trailing "\"
   std::string base_name;  // the executable's file name without extension
+  std::string settings_file;  // the settings file named for this run; empty for the usual place
+  std::string config_home;    // the user's settings folder: $XDG_CONFIG_HOME, or ~/.config
   int major = 0;
   int minor = 0;
   int revision = 0;
 };
 
-// The running program's information: the directory read from /proc/self/exe
-// (falling back on argv[0]), the version of the build.
+// The running program's information: the arguments (the options the command
+// line took out already left out), the directory read from /proc/self/exe
+// (falling back on argv[0]), the user's settings folder, the version of the
+// build.
 ProgramInfo CurrentProgramInfo(int argc, char** argv);
 
 // The executable's base name, " v" and the version as major.minor.revision in

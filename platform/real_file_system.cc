@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/clock.h"
+#include "platform/error_text.h"
 #include "platform/line_reader.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -19,9 +20,7 @@
 namespace quorvo {
 namespace {
 
-std::string Failure(std::string_view path, int error) {
-  return std::string(path) + ": " + std::strerror(error);
-}
+std::string Failure(std::string_view path, int error) { return ErrorText(path, error); }
 
 // A name that cannot be converted, shown with its odd bytes as \xNN.
 std::string Printable(std::string_view host_name) {
@@ -159,7 +158,7 @@ bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>*
     if (host_name == "." || host_name == "..") continue;
     std::optional<std::string> name = SystemName(host_name);
     if (!name) {
-      warnings->push_back(Cp1252Literal("Nom ignoré (illisible pour le système) : ") + dir_text +
+      warnings->push_back(Cp1252Literal("Nom ignoré (illisible pour le système) : ") + ShownPath(dir_text) +
                           Printable(host_name));
       continue;
     }
@@ -209,6 +208,20 @@ bool RealFileSystem::RemoveFile(std::string_view path, std::string* err) {
     return false;
   }
   return true;
+}
+
+bool RealFileSystem::MakeDirectory(std::string_view path, std::string* err) {
+  if (::mkdir(HostPath(path).c_str(), 0777) != 0) {
+    *err = Failure(path, errno);
+    return false;
+  }
+  return true;
+}
+
+bool RealFileSystem::CanCreateIn(std::string_view directory) {
+  std::string host = HostPath(directory);
+  if (host.empty()) host = ".";
+  return ::access(host.c_str(), W_OK | X_OK) == 0;
 }
 
 bool RealFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {

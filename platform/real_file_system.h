@@ -23,6 +23,8 @@ class RealFileSystem : public FileSystem {
                      std::vector<std::string>* warnings, std::string* err) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
+  bool MakeDirectory(std::string_view path, std::string* err) override;
+  bool CanCreateIn(std::string_view directory) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
   std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) override;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(RealFileSystemTest, MapsBackslashesAndWritesCrLf) {
 
   ASSERT_TRUE(fs_.Rename(path, dir_ + "\\moved.htm", &err)) << err;
   EXPECT_FALSE(fs_.GetInfo(path, &info, &err));
-  EXPECT_NE(err.find(path), std::string::npos);  // the message names the path
+  EXPECT_EQ(err, ShownPath(path) + Cp1252Literal(": Fichier ou dossier inexistant"));  // host path, French reason
   EXPECT_TRUE(fs_.RemoveFile(dir_ + "\\moved.htm", &err));
 }
 

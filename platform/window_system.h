@@ -24,6 +24,12 @@ class WindowSystem {
   virtual void Warn(std::string_view text) = 0;
   // Lets the window system process pending events.
   virtual void Yield() = 0;
+  // What a finished run did, for a log that a scheduler mails (lines
+  // separated by CR LF); shown by the log form only.
+  virtual void ShowSummary(std::string_view) {}
+  // Whether the user asked the run to stop (closed the status window); the
+  // run stops at the next page boundary.
+  virtual bool StopRequested() { return false; }
 };
 
 }  // namespace quorvo

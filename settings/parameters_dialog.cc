@@ -19,12 +19,16 @@ const std::string& OrDefault(std::string& field, const std::string& fallback) {
 }  // namespace
 
 DialogFields ParametersDialog::Load() {
-  ReadSettings(fs_, SettingsFilePath(program_), &settings_);
+  std::string err;
+  load_message_.clear();
+  if (!ReadSettings(fs_, SettingsFilePath(fs_, program_), &settings_, &err)) {
+    load_message_ = Cp1252Literal("Je ne peux pas lire le fichier des paramètres.") + LineBreaks(2) + err;
+  }
   DialogFields f;
   f.text1 = OrDefault(settings_.NEWS, "recent.htm");
   f.text2 = OrDefault(settings_.ALL, "all.htm");
   f.text3 = OrDefault(settings_.SEARCH, "search.htm");
-  f.text4 = OrDefault(settings_.REPERTOIRE, program_.directory);
+  f.text4 = ShownPath(OrDefault(settings_.REPERTOIRE, program_.directory));
   // The flag defaults go to the boxes only; the fields stay as read.
   f.check1 = settings_.IMAGES.empty() || settings_.IMAGES == "1";
   f.check2 = settings_.FRAME == "1";
@@ -65,9 +69,7 @@ DialogOutcome ParametersDialog::Ok(const DialogFields& fields) {
     out.focus = DialogFocus::kText4;
     return out;
   }
-  std::string ignored;
-  WriteSettings(fs_, SettingsFilePath(program_), settings_, &ignored);
-  out.saved = true;
+  if (!Save(&out)) return out;
   out.start_run = true;
   return out;
 }
@@ -80,11 +82,20 @@ DialogOutcome ParametersDialog::Apply(const DialogFields& fields) {
     out.focus = DialogFocus::kText6;
     return out;
   }
-  std::string ignored;
-  WriteSettings(fs_, SettingsFilePath(program_), settings_, &ignored);
+  if (!Save(&out)) return out;
   applied_ = true;
-  out.saved = true;
   return out;
+}
+
+bool ParametersDialog::Save(DialogOutcome* out) {
+  const std::string path = SettingsFilePath(fs_, program_);
+  std::string err;
+  out->saved = WriteSettings(fs_, path, settings_, &err);
+  if (!out->saved) {
+    out->message = Cp1252Literal("Je ne peux pas enregistrer les paramètres dans le fichier: ") + ShownPath(path) +
+                   LineBreaks(2) + err;
+  }
+  return out->saved;
 }
 
 std::string ParametersDialog::CancelCaption() const { return applied_ ? "Fermer" : "Annuler"; }

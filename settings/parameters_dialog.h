@@ -47,8 +47,11 @@ class ParametersDialog {
       : fs_(fs), program_(program), settings_(settings) {}
 
   // Reads the settings (creating the file when missing) and gives what the
-  // controls show, with the defaults for empty values.
+  // controls show, with the defaults for empty values; the base folder is
+  // shown as a host path ("/srv/site/"). A file that cannot be read leaves
+  // the defaults and a message in load_message().
   DialogFields Load();
+  const std::string& load_message() const { return load_message_; }
 
   // "OK": collects, refuses an exclusion without a name or a base directory
   // that does not exist, otherwise saves and asks for the run.
@@ -79,7 +82,12 @@ class ParametersDialog {
   FileSystem& fs_;
   const ProgramInfo& program_;
   SiteSettings& settings_;
+  // Saves the settings; false, with the message of a failed save, when the
+  // file could not be written.
+  bool Save(DialogOutcome* out);
+
   bool applied_ = false;
+  std::string load_message_;
 };
 
 }  // namespace quorvo

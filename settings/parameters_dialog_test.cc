@@ -84,6 +84,33 @@ TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
   EXPECT_EQ(again.Load().text5, ParametersDialog::DefaultLibre());
 }
 
+TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
+  DialogFields f = dialog_.Load();
+  f.text4 = "/srv/site";
+  fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.tmp");
+  const std::string told = Cp1252Literal("Je ne peux pas enregistrer les paramètres dans le fichier: "
+                                         "/opt/quorvo/quorvo.INI\r\n\r\n");
+  DialogOutcome ok = dialog_.Ok(f);
+  EXPECT_FALSE(ok.saved);
+  EXPECT_FALSE(ok.start_run);
+  EXPECT_EQ(ok.message.rfind(told, 0), 0u) << ok.message;
+  DialogOutcome apply = dialog_.Apply(f);
+  EXPECT_FALSE(apply.saved);
+  EXPECT_EQ(apply.message.rfind(told, 0), 0u) << apply.message;
+  EXPECT_TRUE(dialog_.apply_enabled());
+  EXPECT_EQ(dialog_.CancelCaption(), "Annuler");
+  EXPECT_EQ(Ini().find("/srv/site"), std::string::npos);
+}
+
+TEST_F(ParametersDialogTest, AnUnreadableFileIsToldAndTheBaseFolderShownWithSlashes) {
+  fs_.AddFile("/opt/quorvo\\quorvo.INI", "REPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
+  EXPECT_EQ(dialog_.Load().text4, "/srv/site/");
+  EXPECT_EQ(dialog_.load_message(), "");
+  fs_.FailOn(MemoryFileSystem::Op::kRead, "/opt/quorvo\\quorvo.INI");
+  dialog_.Load();
+  EXPECT_EQ(dialog_.load_message().rfind(Cp1252Literal("Je ne peux pas lire le fichier des paramètres."), 0), 0u);
+}
+
 TEST_F(ParametersDialogTest, HelpTexts) {
   EXPECT_NE(ParametersDialog::HelpText("Label1")->find("6 derniers jours"), std::string::npos);
   EXPECT_NE(ParametersDialog::HelpText("Text1")->find("4 derniers jours"), std::string::npos);

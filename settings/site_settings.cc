@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "util/encoding.h"
 #include "util/text.h"
 
 namespace quorvo {
@@ -47,21 +48,31 @@ std::string OneLine(std::string_view value) {
 
 }  // namespace
 
-std::string SettingsFilePath(const ProgramInfo& program) {
-  return program.directory + "\\" + program.base_name + ".INI";
+std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program) {
+  if (!program.settings_file.empty()) return program.settings_file;
+  const std::string file_name = program.base_name + ".INI";
+  const std::string beside = program.directory + "\\" + file_name;
+  if (FileExists(fs, beside) || fs.CanCreateIn(program.directory)) return beside;
+  return program.config_home + "\\quorvo\\" + file_name;
 }
 
-void ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings) {
+bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings, std::string* err) {
   std::string actif = settings->ACTIF;
   *settings = SiteSettings();
   settings->ACTIF = actif;
-  if (!FileExists(fs, path)) {
+  EntryInfo info;
+  const bool existed = fs.GetInfo(path, &info, err);
+  if (existed && info.kind == EntryKind::kDirectory) {
+    *err = ShownPath(path) + Cp1252Literal(": est un dossier");
+    return false;
+  }
+  if (!existed) {
+    // First use: the skeleton. A place that takes no file leaves a first use.
     std::string ignored;
     WriteSettings(fs, path, *settings, &ignored);
   }
-  std::string err;
-  std::unique_ptr<LineReader> reader = fs.OpenForReading(path, &err);
-  if (!reader) return;
+  std::unique_ptr<LineReader> reader = fs.OpenForReading(path, err);
+  if (!reader) return !existed;
   std::string line;
   while (reader->ReadLine(&line)) {
     if (TrimBlanks(line).empty()) continue;
@@ -72,14 +83,22 @@ void ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
       }
     }
   }
+  if (reader->failed()) {
+    *settings = SiteSettings();
+    *err = ShownPath(path) + Cp1252Literal(": lecture interrompue");
+    return false;
+  }
+  return true;
 }
 
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err) {
+  if (!MakeDirectories(fs, DirectoryPart(path), err)) return false;
   return ReplaceFile(fs, path, [&](LineWriter& out) {
     for (const Key& key : kKeys) {
       if (key.field == &SiteSettings::IMAGES) out.WriteLine("AUTORISE=OUI");
       out.WriteLine(std::string(key.name) + OneLine(settings.*key.field));
     }
+    return true;
   }, err);
 }
 

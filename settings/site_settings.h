@@ -27,17 +27,21 @@ struct SiteSettings {
   bool operator==(const SiteSettings&) const = default;
 };
 
-// The settings file: the program's directory, "\", its base name and ".INI".
-std::string SettingsFilePath(const ProgramInfo& program);
+// The settings file: the one named on the command line; else BASE.INI beside
+// the program when it is there or the program's folder takes new files (a
+// copied or portable program); else quorvo/BASE.INI in the user's settings
+// folder. BASE is the program's base name.
+std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program);
 
 // Empties every field but ACTIF, creates the file with WriteSettings when
 // there is none, then takes the value of each known key from the file (keys in
 // any letter case, in the first column; the last occurrence wins). A file that
-// cannot be read leaves the record empty; nothing is reported.
-void ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings);
+// exists but cannot be read (a folder of that name, no permission) leaves the
+// record empty and gives false with a message naming the file.
+bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings, std::string* err);
 
-// Replaces the file by the twelve lines of the record. The new file is written
-// beside it first and renamed over it, so a failed write keeps the previous
+// Replaces the file by the twelve lines of the record, making its folder when
+// missing. The new file is written beside it first and renamed over it, so a failed write keeps the previous
 // file; false, with a message naming the file, on failure. A line break inside
 // a value is written as one blank.
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err);

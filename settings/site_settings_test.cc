@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/memory_file_system.h"
+#include "util/encoding.h"
 
 namespace quorvo {
 namespace {
@@ -15,22 +16,47 @@ class SiteSettingsTest : public ::testing::Test {
   SiteSettings Read(const std::string& file) {
     fs_.AddFile(kPath, file);
     SiteSettings s;
-    ReadSettings(fs_, kPath, &s);
+    std::string err;
+    EXPECT_TRUE(ReadSettings(fs_, kPath, &s, &err)) << err;
     return s;
   }
   MemoryFileSystem fs_;
 };
 
-TEST_F(SiteSettingsTest, FilePathFollowsTheProgram) {
+TEST_F(SiteSettingsTest, WhereTheFileIs) {
   ProgramInfo program;
   program.directory = "/opt/quorvo";
   program.base_name = "quorvo";
-  EXPECT_EQ(SettingsFilePath(program), "/opt/quorvo\\quorvo.INI");
+  program.config_home = "/home/ana/.config";
+  fs_.AddDirectory("/opt/quorvo");
+  // A folder that takes files: beside the program, as a portable program.
+  EXPECT_EQ(SettingsFilePath(fs_, program), "/opt/quorvo\\quorvo.INI");
+  // An installed program in a folder the user cannot write.
+  fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo");
+  EXPECT_EQ(SettingsFilePath(fs_, program), "/home/ana/.config\\quorvo\\quorvo.INI");
+  // ... unless the file is there already.
+  fs_.AddFile("/opt/quorvo/quorvo.INI", "ACTIF=0\r\n");
+  EXPECT_EQ(SettingsFilePath(fs_, program), "/opt/quorvo\\quorvo.INI");
+  // A file named for the run wins.
+  program.settings_file = "/srv\\site1.INI";
+  EXPECT_EQ(SettingsFilePath(fs_, program), "/srv\\site1.INI");
+}
+
+TEST_F(SiteSettingsTest, TheUserSettingsFolderIsMadeOnFirstSave) {
+  fs_.AddDirectory("/home/ana");
+  const std::string path = "/home/ana/.config\\quorvo\\quorvo.INI";
+  SiteSettings s;
+  std::string err;
+  EXPECT_TRUE(ReadSettings(fs_, path, &s, &err)) << err;
+  s.ACTIF = "0";
+  ASSERT_TRUE(WriteSettings(fs_, path, s, &err)) << err;
+  EXPECT_NE(fs_.Content(path).find("ACTIF=0\r\n"), std::string::npos);
 }
 
 TEST_F(SiteSettingsTest, MissingFileBecomesTheSkeleton) {
   SiteSettings s;
-  ReadSettings(fs_, kPath, &s);
+  std::string err;
+  EXPECT_TRUE(ReadSettings(fs_, kPath, &s, &err));
   EXPECT_EQ(s, SiteSettings());
   EXPECT_EQ(fs_.Content(kPath),
             "SEARCH=\r\nALL=\r\nNEWS=\r\nREPERTOIRE=\r\nAUTORISE=OUI\r\nIMAGES=\r\nFRAME=\r\n"
@@ -43,7 +69,7 @@ TEST_F(SiteSettingsTest, WriteThenReadGivesTheSameValues) {
   std::string err;
   ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
   SiteSettings back;
-  ReadSettings(fs_, kPath, &back);
+  ASSERT_TRUE(ReadSettings(fs_, kPath, &back, &err)) << err;
   EXPECT_EQ(back, s);
   EXPECT_EQ(fs_.Paths(), (std::vector<std::string>{"C:", "C:\\prog", kPath}));  // no temporary left
 }
@@ -67,7 +93,8 @@ TEST_F(SiteSettingsTest, ActifSurvivesAFileThatLostIt) {
   s.ACTIF = "1";
   s.NEWS = "old";
   fs_.AddFile(kPath, "NEWS=new\r\n");
-  ReadSettings(fs_, kPath, &s);
+  std::string err;
+  ASSERT_TRUE(ReadSettings(fs_, kPath, &s, &err)) << err;
   EXPECT_EQ(s.ACTIF, "1");
   EXPECT_EQ(s.NEWS, "new");
 }
@@ -79,7 +106,7 @@ TEST_F(SiteSettingsTest, LineBreaksInAValueBecomeBlanks) {
   std::string err;
   ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
   SiteSettings back;
-  ReadSettings(fs_, kPath, &back);
+  ASSERT_TRUE(ReadSettings(fs_, kPath, &back, &err)) << err;
   EXPECT_EQ(back.LIBRE, "a b c d");
   EXPECT_EQ(back.ACTIF, "0");
 }
@@ -96,12 +123,18 @@ TEST_F(SiteSettingsTest, FailedWriteKeepsThePreviousFile) {
   EXPECT_FALSE(fs_.Exists("C:\\prog\\.quorvo.INI.tmp"));
 }
 
-TEST_F(SiteSettingsTest, UnreadableFileGivesAnEmptyRecord) {
+TEST_F(SiteSettingsTest, AFileThatCannotBeReadIsToldNotTakenForAFirstUse) {
   fs_.AddFile(kPath, "NEWS=x\r\nACTIF=1\r\n");
   fs_.FailOn(MemoryFileSystem::Op::kRead, kPath);
   SiteSettings s;
-  ReadSettings(fs_, kPath, &s);
+  std::string err;
+  EXPECT_FALSE(ReadSettings(fs_, kPath, &s, &err));
   EXPECT_EQ(s, SiteSettings());
+  EXPECT_NE(err.find("quorvo.INI"), std::string::npos) << err;
+
+  fs_.AddDirectory("C:\\prog\\folder.INI");
+  EXPECT_FALSE(ReadSettings(fs_, "C:\\prog\\folder.INI", &s, &err));
+  EXPECT_EQ(err, Cp1252Literal("C:/prog/folder.INI: est un dossier"));
 }
 
 SiteSettings Flags(const char* images, const char* frame, const char* java, const char* sound,

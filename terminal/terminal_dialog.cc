@@ -44,24 +44,18 @@ static_assert(kBaseFolder > 0 && kExcludeBox > 0 && kExcludedName > 0);
 
 std::string Show(std::string_view cp1252) { return Utf8FromCp1252(cp1252); }
 
-bool ReadLine(std::istream& in, std::ostream& out, const char* prompt, std::string* line) {
-  out << prompt << std::flush;
-  if (!std::getline(in, *line)) return false;
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
-}
-
 // One session of the form: the fields being edited and the streams.
 class TerminalForm {
  public:
-  TerminalForm(ParametersDialog& dialog, const std::string& title, std::istream& in, std::ostream& out)
+  TerminalForm(ParametersDialog& dialog, const std::string& title, LineInput& in, std::ostream& out)
       : dialog_(dialog), title_(title), in_(in), out_(out) {}
 
   TerminalDialogResult Run() {
     fields_ = dialog_.Load();
+    if (!dialog_.load_message().empty()) out_ << "Quorvo : " << Show(dialog_.load_message()) << "\n";
     Print();
     std::string line;
-    while (ReadLine(in_, out_, "> ", &line)) {
+    while (in_.ReadLine("> ", "", &line)) {
       const std::string command(TrimBlanks(line));
       if (command == "q" || command == "Q") return TerminalDialogResult::kQuit;
       if (command == "o" || command == "O") {
@@ -159,18 +153,17 @@ class TerminalForm {
   bool EditText(const Item& item) {
     out_ << item.label << " [" << Show(fields_.*item.text) << "]\n";
     std::string value;
-    if (!ReadLine(in_, out_, "Nouvelle valeur (Entrée : inchangée, <vide> : vider) : ", &value)) return false;
-    if (value == "<vide>") {
-      fields_.*item.text = "";
-    } else if (!value.empty()) {
-      fields_.*item.text = Cp1252FromUtf8Lossy(value);
+    if (!in_.ReadLine("Nouvelle valeur (Entrée : inchangée, <vide> : vider) : ", Show(fields_.*item.text),
+                      &value)) {
+      return false;
     }
+    fields_.*item.text = value == "<vide>" ? "" : Cp1252FromUtf8Lossy(value);
     return true;
   }
 
   ParametersDialog& dialog_;
   const std::string& title_;
-  std::istream& in_;
+  LineInput& in_;
   std::ostream& out_;
   DialogFields fields_;
 };
@@ -178,7 +171,7 @@ class TerminalForm {
 }  // namespace
 
 TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::string& title,
-                                       std::istream& in, std::ostream& out) {
+                                       LineInput& in, std::ostream& out) {
   return TerminalForm(dialog, title, in, out).Run();
 }
 

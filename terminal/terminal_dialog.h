@@ -4,21 +4,22 @@
 #ifndef QUORVO_TERMINAL_TERMINAL_DIALOG_H_
 #define QUORVO_TERMINAL_TERMINAL_DIALOG_H_
 
-#include <istream>
 #include <ostream>
 #include <string>
 
 #include "settings/parameters_dialog.h"
+#include "terminal/line_input.h"
 
 namespace quorvo {
 
 enum class TerminalDialogResult { kRun, kQuit };
 
-// Runs the dialog, reading UTF-8 lines from `in` and writing UTF-8 to `out`.
+// Runs the dialog, reading UTF-8 lines from `in` and writing UTF-8 to `out`;
+// a text field is edited from its current value.
 // kRun when "OK" passed its checks (the settings are saved); kQuit when the
 // user left, or the input ended.
 TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::string& title,
-                                       std::istream& in, std::ostream& out);
+                                       LineInput& in, std::ostream& out);
 
 }  // namespace quorvo
 

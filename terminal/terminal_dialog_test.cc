@@ -13,7 +13,8 @@ class TerminalDialogTest : public SettingsTest {
  protected:
   TerminalDialogResult Run(const std::string& input) {
     std::istringstream in(input);
-    return RunTerminalDialog(dialog_, "quorvo v1.0.0", in, out_);
+    StreamLineInput lines(in, out_);
+    return RunTerminalDialog(dialog_, "quorvo v1.0.0", lines, out_);
   }
 
   std::ostringstream out_;
@@ -38,6 +39,29 @@ TEST_F(TerminalDialogTest, RefusalsApplyAndLeaving) {
   EXPECT_NE(out.find("q pour Fermer"), std::string::npos);
   EXPECT_NE(out.find("n'est pas juste; veuillez le corriger...\n(champ 1)"), std::string::npos);
   EXPECT_NE(Ini().find("REPERTOIRE=/nowhere\\\r\n"), std::string::npos);  // saved by Appliquer
+}
+
+TEST_F(TerminalDialogTest, ASaveThatFailsIsNeverCalledSaved) {
+  dialog_.Load();  // the skeleton file
+  fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.tmp");
+  EXPECT_EQ(Run("1\n/srv/site\na\no\nq\n"), TerminalDialogResult::kQuit);
+  const std::string out = out_.str();
+  EXPECT_EQ(out.find("Enregistré."), std::string::npos);
+  EXPECT_NE(out.find("Quorvo : Je ne peux pas enregistrer les paramètres dans le fichier: /opt/quorvo/quorvo.INI"),
+            std::string::npos);
+}
+
+TEST(WithoutControlsTest, NoEscapeCodeEndsUpInAValue) {
+  struct Case {
+    const char* name;
+    const char* in;
+    const char* out;
+  } cases[] = {{"arrows", "tuot\x1B[D\x1B[De.htm", "tuote.htm"},
+               {"keypad form", "a\x1BOHb", "ab"},
+               {"parameters", "x\x1B[1;5Cy", "xy"},
+               {"lone escape and controls", "a\x1B\x01\tb\x7F", "ab"},
+               {"accents kept", "nouveaut\xC3\xA9s.htm", "nouveaut\xC3\xA9s.htm"}};
+  for (const Case& c : cases) EXPECT_EQ(WithoutControls(c.in), c.out) << c.name;
 }
 
 TEST_F(TerminalDialogTest, HelpOnRequestAndEndOfInput) {

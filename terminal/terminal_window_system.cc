@@ -48,6 +48,10 @@ void TerminalWindowSystem::Warn(std::string_view text) {
   PrintLine(Cp1252Literal("Attention : ") + std::string(text));
 }
 
+void TerminalWindowSystem::ShowSummary(std::string_view text) {
+  if (!live_) PrintLine(text);
+}
+
 void TerminalWindowSystem::PrintLine(std::string_view cp1252) {
   if (live_ && drawn_) std::fputs("\r\033[K", out_);
   // Line breaks inside a message are CR LF pairs; a terminal wants LF alone.

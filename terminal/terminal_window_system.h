@@ -25,6 +25,8 @@ class TerminalWindowSystem : public WindowSystem {
   void ShowMessage(std::string_view text) override;
   void Warn(std::string_view text) override;
   void Yield() override {}
+  // Each line of the summary, in the log form only.
+  void ShowSummary(std::string_view text) override;
 
  private:
   void PrintLine(std::string_view cp1252);

@@ -166,6 +166,24 @@ bool MemoryFileSystem::RemoveFile(std::string_view path, std::string* err) {
   return true;
 }
 
+bool MemoryFileSystem::MakeDirectory(std::string_view path, std::string* err) {
+  const std::string key = Key(path);
+  const std::string parent = Parent(key);
+  Node* dir = parent.empty() ? nullptr : Find(parent);
+  if (Find(key) != nullptr || dir == nullptr || dir->kind != EntryKind::kDirectory || Fails(Op::kCreate, key)) {
+    *err = key + ": cannot make the directory";
+    return false;
+  }
+  created_.push_back(key);
+  AddDirectory(key);
+  return true;
+}
+
+bool MemoryFileSystem::CanCreateIn(std::string_view directory) {
+  Node* dir = Find(directory);
+  return dir != nullptr && dir->kind == EntryKind::kDirectory && !Fails(Op::kCreate, directory);
+}
+
 bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
   Node* source = Find(from);
   Node* target = Find(to);
@@ -196,7 +214,7 @@ std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std:
   std::string parent = Parent(key);
   Node* dir = parent.empty() ? nullptr : Find(parent);
   if ((node != nullptr && node->kind != EntryKind::kFile) || dir == nullptr ||
-      dir->kind != EntryKind::kDirectory || Fails(Op::kCreate, key)) {
+      dir->kind != EntryKind::kDirectory || Fails(Op::kCreate, key) || Fails(Op::kCreate, parent)) {
     *err = key + ": cannot create";
     return nullptr;
   }

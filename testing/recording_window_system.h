@@ -12,17 +12,26 @@ namespace quorvo {
 class RecordingWindowSystem : public WindowSystem {
  public:
   struct Event {
-    enum Kind { kShow, kCaption, kStatus, kBusy, kMessage, kWarning, kYield } kind;
+    enum Kind { kShow, kCaption, kStatus, kBusy, kMessage, kWarning, kYield, kSummary } kind;
     std::string text;
   };
 
   void ShowStatusWindow() override { events_.push_back({Event::kShow, ""}); }
-  void SetCaption(std::string_view t) override { events_.push_back({Event::kCaption, std::string(t)}); }
+  void SetCaption(std::string_view t) override {
+    events_.push_back({Event::kCaption, std::string(t)});
+    if (!stop_caption_.empty() && t.ends_with(stop_caption_)) stop_ = true;
+  }
   void SetStatusText(std::string_view t) override { events_.push_back({Event::kStatus, std::string(t)}); }
   void SetBusy(bool b) override { events_.push_back({Event::kBusy, b ? "1" : "0"}); }
   void ShowMessage(std::string_view t) override { events_.push_back({Event::kMessage, std::string(t)}); }
   void Warn(std::string_view t) override { events_.push_back({Event::kWarning, std::string(t)}); }
   void Yield() override { events_.push_back({Event::kYield, ""}); }
+  void ShowSummary(std::string_view t) override { events_.push_back({Event::kSummary, std::string(t)}); }
+  bool StopRequested() override { return stop_; }
+
+  // The user closes the status window as soon as the caption ends with
+  // `caption`.
+  void StopAtCaption(std::string caption) { stop_caption_ = std::move(caption); }
 
   const std::vector<Event>& events() const { return events_; }
   // The texts of the events of one kind, in order.
@@ -36,6 +45,8 @@ class RecordingWindowSystem : public WindowSystem {
 
  private:
   std::vector<Event> events_;
+  std::string stop_caption_;
+  bool stop_ = false;
 };
 
 }  // namespace quorvo

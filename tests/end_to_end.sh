@@ -60,7 +60,8 @@ for fixture in "$src"/tests/fixtures/*/; do
   now=$(cat "$fixture/now")
   faketime --exclude-monotonic "$now" "$prog/quorvo" /auto 2> "$work/$name/stderr.raw"
   echo "$?" > "$work/$name/status"
-  sed -e "s|$site|@SITE@|g" -e "s|$prog|@PROG@|g" "$work/$name/stderr.raw" > "$work/$name/stderr"
+  sed -e "s|$site|@SITE@|g" -e "s|$prog|@PROG@|g" -e "s|$work/$name|@CASE@|g" "$work/$name/stderr.raw" \
+    > "$work/$name/stderr"
   check_file "$work/$name/status" "$fixture/expected/status" "$name: exit status"
   check_file "$work/$name/stderr" "$fixture/expected/stderr" "$name: messages"
   for page in "$fixture"/expected/*.htm; do
@@ -105,14 +106,17 @@ done
 
 # On a terminal without a display: the parameters dialog as a terminal form
 # (through a pseudo-terminal); "OK" saves what the window would, then runs.
+# Each value is edited from the one it holds: Ctrl-A Ctrl-K empties it, the
+# arrows move in it.
 prepare "" terminal
 cp "$(dirname "$bin")/meta_r.txt" "$prog/"
 printf '<TITLE>Rome</TITLE>\r\n' > "$site/rome.htm"
-printf '1\n%s/\n2\nnouveautes.htm\no\n' "$site" \
+printf '1\n\001\013%s/\n2\n\001\013nouveautes.htm\n3\n\033[D\033[DX\no\n' "$site" \
   | script -qec "env -u DISPLAY -u WAYLAND_DISPLAY $prog/quorvo" /dev/null > "$work/terminal.out" 2>&1
 status=$?
 [ "$status" = 0 ] && pass || fail "terminal form: exit status $status"
 grep -qa "REPERTOIRE=$site\\\\"$'\r' "$prog/quorvo.INI" && pass || fail "terminal form: base directory not saved: $(grep -a REPERTOIRE "$prog/quorvo.INI")"
+grep -qa "ALL=all.hXtm"$'\r' "$prog/quorvo.INI" && pass || fail "terminal form: arrows did not move in the value: $(grep -a ALL= "$prog/quorvo.INI" | cat -A)"
 [ -s "$site/nouveautes.htm" ] && [ -s "$site/search.htm" ] && pass || fail "terminal form: the run did not follow"
 
 echo "$passed passed, $failed failed"

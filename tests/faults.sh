@@ -61,7 +61,7 @@ case_dir output-dir
 mkdir -p "$site/recent.htm"
 run
 expect "output is a folder: exit 1 (got $status)" [ "$status" = 1 ]
-expect "output is a folder: message" grep -q "Je ne peux pas écrire le fichier: $site\\\\recent.htm" "$dir/err"
+expect "output is a folder: message" grep -q "Je ne peux pas écrire le fichier: $site/recent.htm" "$dir/err"
 expect "output is a folder: other pages" complete "$site/all.htm"
 expect "output is a folder: search page" complete "$site/search.htm"
 expect "output is a folder: no temporary file" no_temp "$site"
@@ -80,7 +80,8 @@ rm "$prog/quorvo.INI"
 mkdir "$prog/quorvo.INI"
 run
 expect "settings folder: exit 2 (got $status)" [ "$status" = 2 ]
-expect "settings folder: first-use message" grep -q "première utilisation" "$dir/err"
+expect "settings folder: its own message" grep -q "Je ne peux pas lire le fichier des paramètres" "$dir/err"
+expect "settings folder: names the file and the reason" grep -q "$prog/quorvo.INI: est un dossier" "$dir/err"
 expect "settings folder: kept" [ -d "$prog/quorvo.INI" ]
 expect "settings folder: no temporary file" no_temp "$prog"
 case_dir settings-garbage
@@ -99,8 +100,9 @@ expect "10 MB line: written under the title" [ "$(stat -c %s "$site/all.htm")" -
 case_dir script-missing
 rm "$prog/meta_r.txt"
 run
-expect "script missing: exit 0 (got $status)" [ "$status" = 0 ]
-expect "script missing: message" grep -q "Je ne trouve pas le fichier: $prog\\\\meta_r.txt" "$dir/err"
+expect "script missing: exit 1 (got $status)" [ "$status" = 1 ]
+expect "script missing: message" grep -q "Je ne trouve pas le fichier: $prog/meta_r.txt" "$dir/err"
+expect "script missing: the other place" grep -q "ni: $dir/share/quorvo/meta_r.txt" "$dir/err"
 expect "script missing: page complete" complete "$site/search.htm"
 case_dir script-huge
 awk 'BEGIN { s = sprintf("%0200d", 0); for (i = 1; i <= 200000; i++) print "var line" i " = \"" s "\";" }' \
@@ -135,7 +137,7 @@ expect "trees: FIFO and dangling link warned" [ "$(grep -c 'Ni fichier ni réper
 expect "trees: refused names warned once each" [ "$(grep -c 'Nom ignoré' "$dir/err")" = 3 ]
 expect "trees: every page counted" grep -aq "nombre total de 5000[0-9] pages" "$site/recent.htm"
 expect "trees: pages complete" complete "$site/search.htm"
-expect "trees: the path too long for the host is told" grep -q "File name too long" "$dir/err"
+expect "trees: the path too long for the host is told" grep -q "Nom de fichier trop long" "$dir/err"
 
 # Runs killed at any moment: each page is the previous one or the new one,
 # complete; a completed rerun leaves no temporary file.
@@ -171,7 +173,11 @@ mkdir -p "$dir/prog2"
 cp "$bin" "$dir/prog2/quorvo"
 cp "$(dirname "$bin")/meta_r.txt" "$dir/prog2/"
 settings "$dir/prog2/quorvo.INI" "$site"
-fixed() { TZ=UTC NO_FAKE_STAT=1 faketime --exclude-monotonic "2024-03-06 15:30:00" "$@"; }
+# libfaketime is preloaded; a sanitizer build must accept that.
+fixed() {
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" TZ=UTC NO_FAKE_STAT=1 \
+    faketime --exclude-monotonic "2024-03-06 15:30:00" "$@"
+}
 fixed "$prog/quorvo" /auto > /dev/null 2>&1  # the pages exist, and are counted, from now on
 fixed "$prog/quorvo" /auto > /dev/null 2>&1
 for page in recent all search; do cp "$site/$page.htm" "$dir/$page.single"; done

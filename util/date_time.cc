@@ -63,4 +63,11 @@ std::string FormatUpdateTime(const DateTime& t) {
   return std::string(date) + Cp1252Literal(" à ") + time;
 }
 
+int64_t SecondsBetween(const DateTime& from, const DateTime& to) {
+  auto seconds = [](const DateTime& t) {
+    return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+  };
+  return seconds(to) - seconds(from);
+}
+
 }  // namespace quorvo

@@ -31,6 +31,9 @@ int DayOfWeek(const DateTime& t);
 // The same time of day `days` calendar days later (earlier when negative).
 DateTime AddDays(const DateTime& t, int64_t days);
 
+// The seconds from `from` to `to` (negative when `to` comes first).
+int64_t SecondsBetween(const DateTime& from, const DateTime& to);
+
 // Midnight at the start of the day of `t`.
 DateTime StartOfDay(const DateTime& t);
 

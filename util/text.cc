@@ -160,4 +160,12 @@ int CompareCodeValue(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+std::string ShownPath(std::string_view path) {
+  std::string shown(path);
+  for (char& c : shown) {
+    if (c == '\\') c = '/';
+  }
+  return shown;
+}
+
 }  // namespace quorvo

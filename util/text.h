@@ -36,6 +36,10 @@ std::string ReplaceAll(std::string_view text, std::string_view search,
 // 100 becomes 100; then rounded to the nearest whole number, halves to even.
 std::string LineBreaks(std::optional<double> count = std::nullopt);
 
+// A path as a person reads it on this host: each "\" shown as "/"
+// ("/srv/site\voyages\rome.htm" gives "/srv/site/voyages/rome.htm").
+std::string ShownPath(std::string_view path);
+
 // The directory part: up to, not including, the last backslash; up to and
 // including the last colon when that comes later; empty when neither occurs.
 std::string_view DirectoryPart(std::string_view path);

@@ -87,7 +87,7 @@ class SiteWalk {
  private:
   // Shows and lists one folder; pushes its frame when it can be walked.
   void Enter(std::string_view shown) {
-    ui_.SetStatusText(shown);
+    ui_.SetStatusText(ShownPath(shown));
     ui_.Yield();
     Frame frame;
     frame.dir = std::string(shown);
@@ -117,7 +117,7 @@ class SiteWalk {
     if (!fs_.GetInfo(frame->dir, &info, &err_)) return true;
     for (const Frame& f : stack_) {
       if (f.device == info.device && f.inode == info.inode) {
-        ui_.Warn(Cp1252Literal("Répertoire déjà parcouru (lien vers un parent), ignoré : ") + std::string(shown));
+        ui_.Warn(Cp1252Literal("Répertoire déjà parcouru (lien vers un parent), ignoré : ") + ShownPath(shown));
         return false;
       }
     }
@@ -131,11 +131,11 @@ class SiteWalk {
   void AddPage(std::string path, EntryKind listed_kind) {
     EntryInfo file;
     if (listed_kind != EntryKind::kFile) {
-      ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + path);
+      ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
     } else if (!fs_.GetInfo(path, &file, &err_)) {
       ui_.Warn(Cp1252Literal("Date illisible, page ignorée : ") + err_);
     } else if (file.kind != EntryKind::kFile) {
-      ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + path);
+      ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
     } else {
       rows_.push_back(PageRow{std::move(path), file.modified});
     }

@@ -86,8 +86,7 @@ TEST_F(WalkTest, ShowsEachFolderAndTheSameKeysWithOrWithoutBackslash) {
   fs_.AddFile("C:\\site\\b\\y.htm", "", {2024, 1, 4});
   std::vector<std::string> with = Run(CountingFilter(), "C:\\site\\");
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kStatus),
-            (std::vector<std::string>{"C:\\site\\", "C:\\site\\b", "C:\\site\\voyages",
-                                      "C:\\site\\voyages\\2024"}));
+            (std::vector<std::string>{"C:/site/", "C:/site/b", "C:/site/voyages", "C:/site/voyages/2024"}));
   EXPECT_EQ(Run(CountingFilter(), "C:\\site"), with);
   PageTable table;
   Walk(fs_, ui_, "C:\\site", CountingFilter(), &table);

@@ -11,11 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   const std::string path = "C:\\prog\\quorvo.INI";
   fs.AddFile(path, std::string(reinterpret_cast<const char*>(data), size));
   quorvo::SiteSettings read;
-  quorvo::ReadSettings(fs, path, &read);
+  std::string ignored;
+  quorvo::ReadSettings(fs, path, &read, &ignored);
   std::string err;
   if (!quorvo::WriteSettings(fs, path, read, &err)) std::abort();
   quorvo::SiteSettings again;
-  quorvo::ReadSettings(fs, path, &again);
+  quorvo::ReadSettings(fs, path, &again, &ignored);
   if (!(again == read)) std::abort();
   return 0;
 }

@@ -1,0 +1,73 @@
+#include "app/command_line.h"
+
+namespace quorvo {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help") {
+      line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
+    } else if (arg == "--settings") {
+      if (i + 1 == args.size() || args[i + 1].empty()) {
+        line.error = "l'option --settings demande le nom d'un fichier de paramètres";
+        return line;
+      }
+      line.settings_file = args[++i];
+    } else if (arg.rfind("--settings=", 0) == 0) {
+      line.settings_file = arg.substr(std::string("--settings=").size());
+      if (line.settings_file.empty()) {
+        line.error = "l'option --settings demande le nom d'un fichier de paramètres";
+        return line;
+      }
+    } else {
+      line.rest.push_back(arg);
+    }
+  }
+  return line;
+}
+
+std::string HelpText(const std::string& program_name, const std::string& settings_file) {
+  const std::string& p = program_name;
+  return "Usage : " + p + " [--settings FICHIER] [/auto]\n"
+         "        " + p + " --help | --version\n"
+         "\n"
+         "Met à jour trois pages d'un site statique : les pages récentes, toutes les pages\n"
+         "et le moteur de recherche.\n"
+         "\n"
+         "  (sans argument)      ouvre la fenêtre des paramètres (ou, sans affichage\n"
+         "                       graphique, le formulaire dans le terminal)\n"
+         "  /auto                met les pages à jour sans rien demander, pour une tâche\n"
+         "                       planifiée (aussi /A, en majuscules ou minuscules)\n"
+         "  --settings FICHIER   lit et enregistre les paramètres dans FICHIER : un\n"
+         "                       fichier par site\n"
+         "  --help               affiche cette aide\n"
+         "  --version            affiche la version\n"
+         "\n"
+         "Fichier des paramètres de ce programme :\n"
+         "  " + settings_file + "\n"
+         "\n"
+         "État de sortie :\n"
+         "  0  les trois pages sont à jour\n"
+         "  1  une page n'a pas pu être écrite (l'ancienne reste en place), le moteur de\n"
+         "     recherche est écrit sans son script meta_r.txt, ou la mise à jour a été\n"
+         "     arrêtée en fermant la fenêtre\n"
+         "  2  rien n'a été fait : paramètres jamais enregistrés ou illisibles, dossier de\n"
+         "     base introuvable, une autre mise à jour du site trop longue\n"
+         "\n"
+         "Planifier une mise à jour (crontab -e), chaque nuit à 3 h 15 :\n"
+         "  15 3 * * * " + p + " /auto\n"
+         "Ou avec un minuteur systemd de l'utilisateur : voir quorvo.service et\n"
+         "quorvo.timer (systemctl --user enable --now quorvo.timer).\n"
+         "En /auto sans terminal, le journal (sur la sortie d'erreur) se termine par un\n"
+         "résumé : les pages écrites, les pages comptées et la durée.\n";
+}
+
+std::string VersionText(const std::string& program_name, int major, int minor, int revision) {
+  return program_name + " " + std::to_string(major) + "." + std::to_string(minor) + "." +
+         std::to_string(revision) + "\n";
+}
+
+}  // namespace quorvo

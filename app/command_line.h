@@ -1,0 +1,33 @@
+// The command line: the options taken out before the unattended switch is
+// looked for.
+#ifndef QUORVO_APP_COMMAND_LINE_H_
+#define QUORVO_APP_COMMAND_LINE_H_
+
+#include <string>
+#include <vector>
+
+namespace quorvo {
+
+struct CommandLine {
+  bool help = false;           // --help
+  bool version = false;        // --version
+  std::string settings_file;   // --settings FILE or --settings=FILE, as typed
+  std::vector<std::string> rest;  // every other argument, in order
+  std::string error;           // a message for a malformed option; empty when none
+};
+
+// Takes --help, --version and --settings out of the arguments (argv without
+// the program's name); the rest is left as it was.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text --help prints, in French (UTF-8): usage, `settings_file` (where
+// this program's settings file is, as a host path), the exit statuses and how
+// to schedule a run.
+std::string HelpText(const std::string& program_name, const std::string& settings_file);
+
+// The text --version prints: "quorvo 1.0.0".
+std::string VersionText(const std::string& program_name, int major, int minor, int revision);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_APP_COMMAND_LINE_H_

@@ -1,0 +1,48 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "app/run.h"
+
+namespace quorvo {
+namespace {
+
+TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string settings;
+    std::vector<std::string> rest;
+    bool help, version, error;
+  } cases[] = {
+      {"settings before /auto", {"--settings", "/srv/a.INI", "/auto"}, "/srv/a.INI", {"/auto"}, false, false, false},
+      {"settings after /auto", {"/A", "--settings=b.INI"}, "b.INI", {"/A"}, false, false, false},
+      {"help", {"--help"}, "", {}, true, false, false},
+      {"version and more", {"--version", "x"}, "", {"x"}, false, true, false},
+      {"other arguments kept", {"/auto", "x"}, "", {"/auto", "x"}, false, false, false},
+      {"settings without a file", {"/auto", "--settings"}, "", {"/auto"}, false, false, true},
+      {"empty settings file", {"--settings="}, "", {}, false, false, true},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.settings_file, c.settings) << c.name;
+    EXPECT_EQ(line.rest, c.rest) << c.name;
+    EXPECT_EQ(line.help, c.help) << c.name;
+    EXPECT_EQ(line.version, c.version) << c.name;
+    EXPECT_EQ(!line.error.empty(), c.error) << c.name;
+  }
+  // What is left decides the switch as before.
+  EXPECT_TRUE(IsAutoSwitch(ParseCommandLine({"--settings", "s.INI", "/auto"}).rest[0]));
+}
+
+TEST(CommandLineTest, HelpAndVersion) {
+  const std::string help = HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI");
+  for (const char* part : {"Usage : quorvo [--settings FICHIER] [/auto]", "/home/ana/.config/quorvo/quorvo.INI",
+                           "État de sortie", "15 3 * * * quorvo /auto", "quorvo.timer"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(VersionText("quorvo", 1, 0, 0), "quorvo 1.0.0\n");
+}
+
+}  // namespace
+}  // namespace quorvo

@@ -1,0 +1,20 @@
+// The reason for a failed system call, in French, as the messages give it.
+#ifndef QUORVO_PLATFORM_ERROR_TEXT_H_
+#define QUORVO_PLATFORM_ERROR_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+namespace quorvo {
+
+// The reason of an errno value in French (Windows-1252): "Permission refusée"
+// for EACCES; the common errors have a text of our own, the others the C
+// library's text.
+std::string ErrorReason(int error);
+
+// "PATH: reason", the path shown as a host path.
+std::string ErrorText(std::string_view path, int error);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PLATFORM_ERROR_TEXT_H_
