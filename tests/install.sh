@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The program as a Linux user meets it: installed into a prefix the user
+# cannot write, set up through the terminal form, then run as a scheduler
+# runs it (no display, no terminal, a minimal PATH). Run as root, the user is
+# an unprivileged one (root ignores permissions); run as another user, that
+# user with the prefix made read-only.
+# Usage: install.sh BUILD_DIR
+set -uo pipefail
+build="$1"
+work=$(mktemp -d /tmp/quorvo-install-XXXXXX)
+trap 'chmod -R u+w "$work" 2> /dev/null; rm -rf "$work"' EXIT
+chmod 755 "$work"
+passed=0
+failed=0
+fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+pass() { passed=$((passed + 1)); }
+expect() {
+  local name="$1"
+  shift
+  if "$@"; then pass; else fail "$name"; fi
+}
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+for file in bin/quorvo share/quorvo/meta_r.txt share/applications/quorvo.desktop \
+    share/icons/hicolor/scalable/apps/quorvo.svg share/man/man1/quorvo.1 \
+    lib/systemd/user/quorvo.service lib/systemd/user/quorvo.timer; do
+  expect "installed: $file" [ -f "$prefix/$file" ]
+done
+expect "the service runs the installed program" grep -q "ExecStart=$prefix/bin/quorvo /auto" \
+  "$prefix/lib/systemd/user/quorvo.service"
+
+home="$work/home"
+site="$home/site"
+mkdir -p "$site/voyages"
+printf '<TITLE>Rome en \xc3\xa9t\xc3\xa9</TITLE>\r\n' > "$site/voyages/rome.htm"
+printf '<TITLE>Plan</TITLE>\r\n' > "$site/plan.htm"
+# A sanitizer build passes its settings on.
+keep=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  [ -n "${!name:-}" ] && keep+=("$name=${!name}")
+done
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$home"
+  as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+else
+  chmod -R a-w "$prefix"
+  as_user() { "$@"; }
+fi
+expect "the user cannot write the prefix" as_user sh -c "! touch '$prefix/bin/probe' 2> /dev/null"
+
+# Set-up through the terminal form: base folder, then OK (which saves and runs).
+printf '1\n\001\013%s/\no\n' "$site" |
+  as_user env -i HOME="$home" PATH=/usr/bin:/bin TERM=xterm "${keep[@]}" \
+    script -qec "$prefix/bin/quorvo" /dev/null > "$work/form.out" 2>&1
+ini="$home/.config/quorvo/quorvo.INI"
+expect "set-up: settings in the user's config folder" grep -qa "REPERTOIRE=$site\\\\" "$ini"
+expect "set-up: nothing written into the prefix" [ ! -e "$prefix/bin/quorvo.INI" ]
+expect "set-up: --help names that file" grep -q "$ini" <(as_user env -i HOME="$home" "$prefix/bin/quorvo" --help)
+
+# As a scheduler runs it.
+rm -f "$site/recent.htm" "$site/all.htm" "$site/search.htm"
+as_user env -i HOME="$home" PATH=/usr/bin:/bin "${keep[@]}" setsid "$prefix/bin/quorvo" /auto \
+  < /dev/null > "$work/run.log" 2>&1
+status=$?
+echo "  scheduled run's log:"
+sed 's/^/    /' "$work/run.log"
+expect "scheduled run: exit 0 (got $status)" [ "$status" = 0 ]
+for page in recent all search; do
+  expect "scheduled run: $page.htm written" grep -q "</HTML>" "$site/$page.htm"
+done
+expect "scheduled run: the search script from share/quorvo" grep -q "qv-query" "$site/search.htm"
+expect "scheduled run: the log ends with the summary" grep -q "pages comptées en" "$work/run.log"
+expect "scheduled run: no library noise" [ -z "$(grep -v -e '^quorvo v' -e '^Résumé' -e '^  ' "$work/run.log")" ]
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
