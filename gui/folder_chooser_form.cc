@@ -1,6 +1,7 @@
 #include "gui/folder_chooser_form.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -42,10 +43,9 @@ FolderChooserForm::FolderChooserForm(FolderChooser& chooser, WindowSystem& ui, Q
     Fill();
   });
   connect(lr_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    std::string message = chooser_.Open(item->data(Qt::UserRole).toByteArray().toStdString());
-    if (!message.empty()) ui_.ShowMessage(message);
-    Fill();
+    Open(item->data(Qt::UserRole).toByteArray().toStdString());
   });
+  lr_->installEventFilter(this);
   connect(lr_, &QListWidget::itemClicked, this, [this] {
     chooser_.Click();
     ok_->setEnabled(chooser_.ok_enabled());
@@ -56,6 +56,29 @@ FolderChooserForm::FolderChooserForm(FolderChooser& chooser, WindowSystem& ui, Q
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   Fill();
+}
+
+void FolderChooserForm::Open(const std::string& path) {
+  std::string message = path.empty() ? chooser_.Up() : chooser_.Open(path);
+  if (!message.empty()) ui_.ShowMessage(message);
+  Fill();
+}
+
+bool FolderChooserForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lr_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) {
+      if (QListWidgetItem* item = lr_->currentItem()) {
+        Open(item->data(Qt::UserRole).toByteArray().toStdString());
+      }
+      return true;
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Left) {
+      Open("");
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void FolderChooserForm::Fill() {

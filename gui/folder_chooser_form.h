@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <string>
 
 #include "platform/window_system.h"
 #include "settings/folder_chooser.h"
@@ -20,8 +21,14 @@ class FolderChooserForm : public QDialog {
   // The path "Ok" confirmed; empty when the chooser was left.
   const std::string& result() const { return result_; }
 
+ protected:
+  // The keyboard in the directory list: Enter or Right opens the highlighted
+  // folder, Backspace or Left goes up; neither closes the chooser.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Fill();
+  void Open(const std::string& path);
 
   FolderChooser& chooser_;
   WindowSystem& ui_;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,6 +109,14 @@ TEST_F(ParametersFormTest, ApplyThenClose) {
   EXPECT_EQ(Ini().find("lost.htm"), std::string::npos);
 }
 
+TEST_F(ParametersFormTest, TheBaseFolderLabelShowsItsWholeText) {
+  auto* label = Find<QLabel>(*form_, "Label4");
+  auto* box = Find<QLineEdit>(*form_, "Text4");
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+      << label->fontMetrics().horizontalAdvance(label->text()) << " in " << label->width();
+  EXPECT_LE(label->geometry().right(), box->geometry().left());
+}
+
 TEST_F(ParametersFormTest, EscapeLeaves) {
   QTest::keyClick(form_.get(), Qt::Key_Escape);
   EXPECT_EQ(quits_, 1);
@@ -197,11 +207,47 @@ TEST_F(FolderChooserFormTest, OpeningAFolderHandsItOver) {
   EXPECT_EQ(form_->result(), "/home/ana/site");
 }
 
+TEST_F(FolderChooserFormTest, TheKeyboardAloneReachesAnyDepth) {
+  auto* list = Find<QListWidget>(*form_, "LR");
+  list->setFocus();
+  list->setCurrentItem(Row("site"));
+  QTest::keyClick(list, Qt::Key_Return);  // opens, and the chooser stays
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(chooser_->directory(), "/home/ana/site");
+  list->setCurrentItem(Row("voyages"));
+  QTest::keyClick(list, Qt::Key_Right);
+  EXPECT_EQ(chooser_->directory(), "/home/ana/site/voyages");
+  QTest::keyClick(list, Qt::Key_Backspace);
+  QTest::keyClick(list, Qt::Key_Left);
+  EXPECT_EQ(chooser_->directory(), "/home/ana");
+  list->setCurrentItem(Row("notes"));
+  QTest::keyClick(list, Qt::Key_Enter);
+  EXPECT_TRUE(form_->isVisible());
+  QTest::mouseClick(Ok(), Qt::LeftButton);
+  EXPECT_EQ(form_->result(), "/home/ana/notes");
+}
+
 TEST_F(FolderChooserFormTest, AnotherVolume) {
   Find<QComboBox>(*form_, "LD")->setCurrentIndex(1);
   EXPECT_TRUE(Row("photos") != nullptr);
   QTest::mouseClick(Ok(), Qt::LeftButton);
   EXPECT_EQ(form_->result(), "/mnt/usb");
+}
+
+TEST(UnattendedMessageTest, GoesToStandardErrorAndClosesByItself) {
+  StatusWindow window("quorvo v1.0.0");
+  QtWindowSystem ui(window, /*unattended=*/true, /*box_seconds=*/2);
+  QString seen_button;
+  QTimer::singleShot(200, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      seen_button = box->button(QMessageBox::Ok)->text();
+    }
+  });
+  ::testing::internal::CaptureStderr();
+  ui.ShowMessage("Le chemin n'est pas juste");  // returns with nobody to press OK
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("Quorvo : Le chemin n'est pas juste\n", 0), 0u) << err;
+  EXPECT_EQ(seen_button, "OK (2)");
 }
 
 TEST(CenterOnScreenTest, MiddleOfTheScreenUnclamped) {

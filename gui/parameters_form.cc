@@ -56,7 +56,8 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
 
 void ParametersForm::AddPageNameControls() {
   Label(this, "Label4", "Chemin et Nom du répertoire de base", Twips(120, 120, 2895, 255));
-  text4_ = Place(new QLineEdit(this), "Text4", Twips(2880, 120, 3550, 285));
+  // The box starts after the label so that its whole text shows.
+  text4_ = Place(new QLineEdit(this), "Text4", Twips(3060, 120, 3340, 285));
   command4_ = Place(new QPushButton("...", this), "Command4", Twips(6415, 120, 320, 300));
 
   auto* frame2 = Place(new QGroupBox(ToQt(Cp1252Literal("Nom des pages de recherche")), this), "Frame2",

@@ -78,7 +78,7 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
   if (unattended_) {
     // Nobody may be there: the box closes by itself, OK counting down.
     QAbstractButton* ok = box.button(QMessageBox::Ok);
-    int left = kUnattendedBoxSeconds;
+    int left = box_seconds_;
     ok->setText(QString("OK (%1)").arg(left));
     QObject::connect(&countdown, &QTimer::timeout, &box, [&box, ok, &left] {
       if (--left <= 0) {

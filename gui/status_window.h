@@ -43,12 +43,10 @@ class StatusWindow : public QWidget {
 class QtWindowSystem : public WindowSystem {
  public:
   // `unattended`: a scheduled run, where nobody may be there to answer: each
-  // message also goes to standard error and its box closes by itself.
-  explicit QtWindowSystem(StatusWindow& window, bool unattended = false)
-      : window_(window), unattended_(unattended) {}
-
-  // How long a message box of an unattended run waits for OK.
-  static constexpr int kUnattendedBoxSeconds = 120;
+  // message also goes to standard error and its box closes by itself after
+  // `box_seconds`, the OK button counting down.
+  explicit QtWindowSystem(StatusWindow& window, bool unattended = false, int box_seconds = 120)
+      : window_(window), unattended_(unattended), box_seconds_(box_seconds) {}
 
   // Message boxes go to `hook` instead of a box waiting for OK (tests).
   void set_message_hook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
@@ -66,6 +64,7 @@ class QtWindowSystem : public WindowSystem {
   StatusWindow& window_;
   std::function<void(const std::string&)> hook_;
   bool unattended_;
+  int box_seconds_;
   bool busy_ = false;
   std::set<std::string> warned_;  // each walk meets the same faults: told once
 };

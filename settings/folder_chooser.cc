@@ -92,4 +92,11 @@ std::string FolderChooser::Open(const std::string& path) {
 
 void FolderChooser::Click() { Changed(); }
 
+std::string FolderChooser::Up() {
+  if (directory_ == "/" || directory_.empty()) return {};
+  const size_t slash = directory_.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  return Open(slash == 0 ? "/" : directory_.substr(0, slash));
+}
+
 }  // namespace quorvo

@@ -46,6 +46,10 @@ class FolderChooser {
   // A single click on any row: the directory last opened is chosen.
   void Click();
 
+  // Opens the parent of the list's directory (Backspace or Left); nothing at
+  // the root. Message and no change when unreadable.
+  std::string Up();
+
   // The volume a path lies on: the longest mount point that holds it.
   size_t VolumeOf(const std::string& path) const;
 
