@@ -250,6 +250,15 @@ TEST(UnattendedMessageTest, GoesToStandardErrorAndClosesByItself) {
   EXPECT_EQ(seen_button, "OK (2)");
 }
 
+TEST(StatusWindowTest, ClosingItAsksTheRunToStop) {
+  StatusWindow window("quorvo v1.0.0");
+  QtWindowSystem ui(window);
+  ui.ShowStatusWindow();
+  EXPECT_FALSE(ui.StopRequested());
+  window.close();
+  EXPECT_TRUE(ui.StopRequested());
+}
+
 TEST(CenterOnScreenTest, MiddleOfTheScreenUnclamped) {
   WindowRect window{0, 0, 447, 54};
   CenterOnScreen(&window, 1024, 768);

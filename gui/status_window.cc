@@ -46,7 +46,7 @@ StatusWindow::StatusWindow(const std::string& caption) {
 }
 
 void StatusWindow::closeEvent(QCloseEvent* event) {
-  if (event->spontaneous()) closed_by_user_ = true;
+  closed_by_user_ = true;
   QWidget::closeEvent(event);
 }
 

@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh cmake ninja-build g++ libgtest-dev qt6-base-dev libgl-dev
+scripts/install-deps.sh cmake ninja-build g++ libgtest-dev qt6-base-dev libgl-dev libedit-dev
 dir=build
 flags=()
 if [ "${1:-}" = "--sanitize" ]; then

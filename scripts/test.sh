@@ -3,7 +3,7 @@
 # test in both builds, and the fuzz targets for a few seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh cmake ninja-build g++ libgtest-dev qt6-base-dev libgl-dev faketime nodejs chromium \
+scripts/install-deps.sh cmake ninja-build g++ libgtest-dev qt6-base-dev libgl-dev libedit-dev faketime nodejs chromium \
   fonts-dejavu-core xvfb xauth x11-utils
 npm ci --no-audit --no-fund --loglevel=error
 scripts/build.sh

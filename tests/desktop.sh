@@ -22,6 +22,7 @@ printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=%s\\\r
 
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
+unset XDG_RUNTIME_DIR
 "$work/prog/quorvo" /auto 2> "$work/auto.err"
 echo \$? > "$work/auto.status"
 "$work/prog/quorvo" 2> /dev/null &
@@ -38,6 +39,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" "$work/session.sh"
 [ "$(cat "$work/auto.status" 2>/dev/null)" = 0 ] && pass || fail "/auto under Xvfb: exit status $(cat "$work/auto.status" 2>/dev/null)"
 [ -s "$work/site/search.htm" ] && pass || fail "/auto under Xvfb: no search page"
 grep -q "Indexation" "$work/auto.err" && fail "/auto under Xvfb used the headless form" || pass
+[ ! -s "$work/auto.err" ] && pass || fail "/auto under Xvfb: noise on standard error: $(cat "$work/auto.err")"
 [ -f "$work/dialog.seen" ] && pass || fail "no parameters dialog under Xvfb"
 
 # A display that cannot be opened: the headless form runs instead.
