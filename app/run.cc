@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pages/page_stage.h"
 #include "platform/files.h"
@@ -39,7 +40,7 @@ std::string PageLine(const std::string& output, const PageOutcome& outcome) {
 
 // Stages 2 to 4: walk under the settings' filter, then write the page. False
 // when the user asked the run to stop.
-bool PageStage(const Host& host, RunState& state, PageKind kind, std::string_view caption) {
+bool PageStage(const Host& host, RunState& state, PageTexts& texts, PageKind kind, std::string_view caption) {
   if (host.ui.StopRequested()) return false;
   state.indexed_page_count = 0;
   host.ui.SetBusy(true);
@@ -48,11 +49,15 @@ bool PageStage(const Host& host, RunState& state, PageKind kind, std::string_vie
   LoadSettingsIfNeeded(host, state);
   const SiteSettings& s = state.settings;
   const std::string output = s.REPERTOIRE + PageFileName(s, kind);
-  state.table.Clear();
-  Walk(host.fs, host.ui, s.REPERTOIRE, FilterOfCode(WalkCode(s), s.PERSO), &state.table);
+  // The walk under the settings' filter, from what the counting walk saw.
+  std::vector<int32_t> rows = WalkRecord(state.record, FilterOfCode(WalkCode(s), s.PERSO), host.ui);
   // The previous page stays until the new one replaces it; it is never listed.
-  state.table.Erase(output);
-  const PageOutcome outcome = WritePage(host, s, state.table, state.total_page_count, kind, output);
+  std::erase(rows, SortedInsert(state.record.pages, output, false));
+  const PageOutcome outcome =
+      WritePage(host, s, PageSource{state.record.pages, rows, texts}, state.total_page_count, kind, output);
+  EntryInfo written;
+  std::string err;
+  if (outcome.written && host.fs.GetInfo(output, &written, &err)) NotePage(&state.record, output, written.modified);
   state.indexed_page_count = outcome.indexed;
   if (!outcome.written || !outcome.complete) state.exit_status = kPageFailed;
   state.page_lines.push_back(PageLine(output, outcome));
@@ -151,9 +156,8 @@ int RunSequence(const Host& host, RunState& state) {
     const SiteSettings& s = state.settings;
     RemoveLeftoverReplacements(host.fs, s.REPERTOIRE, {s.NEWS, s.ALL, s.SEARCH});
   }
-  state.table.Clear();
-  Walk(host.fs, host.ui, state.settings.REPERTOIRE, CountingFilter(), &state.table);
-  state.total_page_count = state.table.size();
+  RecordSite(host.fs, host.ui, state.settings.REPERTOIRE, &state.record);
+  state.total_page_count = state.record.pages.size();
   host.ui.Yield();
 
   struct Stage {
@@ -163,9 +167,11 @@ int RunSequence(const Host& host, RunState& state) {
   static constexpr Stage kStages[] = {{PageKind::kRecent, " - Indexation en cours: Page 1"},
                                       {PageKind::kAll, " - Indexation en cours: Page 2"},
                                       {PageKind::kSearch, " - Indexation en cours: Page 3"}};
+  // Each page is opened once, by the first stage that lists it.
+  PageTexts texts(host.fs, host.ui);
   bool completed = true;
   for (const Stage& stage : kStages) {
-    completed = PageStage(host, state, stage.kind, stage.caption);
+    completed = PageStage(host, state, texts, stage.kind, stage.caption);
     if (!completed) break;
     host.ui.Yield();
   }

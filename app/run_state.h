@@ -8,13 +8,13 @@
 
 #include "platform/host.h"
 #include "settings/site_settings.h"
-#include "walk/page_table.h"
+#include "walk/walk.h"
 
 namespace quorvo {
 
 struct RunState {
   SiteSettings settings;
-  PageTable table;
+  SiteRecord record;  // what the counting walk saw
   int64_t total_page_count = 0;    // pages counted by the first stage
   int64_t indexed_page_count = 0;  // pages listed by the current page stage
   int exit_status = kRunCompleted;

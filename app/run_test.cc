@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "testing/fixtures.h"
 #include "util/encoding.h"
 
@@ -55,6 +57,22 @@ TEST_F(RunTest, SavedSettingsRunTheWholeChain) {
     EXPECT_NE(content.find(">1 pages index&#233;es !"), std::string::npos) << page;
   }
   EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
+  // One walk, and each page opened once though the three pages list it.
+  EXPECT_EQ(fs_.listed(), (std::vector<std::string>{"C:\\site", "C:\\site"}));  // leftovers, then the walk
+  EXPECT_EQ(std::count(fs_.opened().begin(), fs_.opened().end(), "C:\\site\\a.htm"), 1);
+}
+
+TEST_F(RunTest, APageWrittenByAnEarlierStageIsListedByTheLaterOnes) {
+  fs_.AddFile("C:\\prog\\quorvo.INI", "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=nouveau.htm\r\n"
+                                      "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
+  fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
+  fs_.set_write_time(clock_.Now());
+  ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted);
+  EXPECT_EQ(state_.total_page_count, 1);
+  const std::string all = fs_.Content("C:\\site\\all.htm");
+  EXPECT_NE(all.find("<TD><A HREF=\"nouveau.htm\">nouveau</A></TD>"), std::string::npos);
+  EXPECT_NE(all.find("<TD>Nouvelles pages (ou modifi&#233;es)</TD>"), std::string::npos);
+  EXPECT_NE(fs_.Content("C:\\site\\search.htm").find("\r\nnouveau.htm~"), std::string::npos);
 }
 
 class RunLockTest : public RunTest {

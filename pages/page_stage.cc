@@ -47,7 +47,7 @@ StageValues ValuesOf(PageKind kind) {
 
 // The search content: notice, form with one record per listed row, script.
 // Returns the number of records.
-int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageTable& table,
+int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSource& source,
                            const DateTime& window_start, AsciiPageWriter& out, bool* complete) {
   out.WriteLine(Cp1252Literal("<CENTER><FONT SIZE=\"2\">Ce moteur ne fonctionne qu'avec les versions 4 et + "
                               "de Netscape et Internet Explorer, pour les autres consultez le fichier <A HREF=\"") +
@@ -55,11 +55,11 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageTa
   out.WriteLine("<form name=\"database\">");
   out.WriteLine("<input type=\"hidden\" name=\"list\" value=\"");
   int64_t indexed = 0;
-  for (int32_t r = 1; r <= table.size(); ++r) {
-    const PageRow& row = table.row(r);
+  for (int32_t r : source.rows) {
+    PageRow& row = source.pages.row(r);
     if (!RowListed(row, window_start)) continue;
     ++indexed;
-    out.WriteLine(SearchRecord(row, s.REPERTOIRE, PageTitleAndKeywords(host.fs, host.ui, row.path)));
+    out.WriteLine(SearchRecord(row, s.REPERTOIRE, source.texts.Of(row)));
   }
   out.WriteLine("\">");
   out.WriteLine("</FORM>");
@@ -71,16 +71,16 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageTa
 }
 
 // The list table of the recent and all pages. Returns the number of rows.
-int64_t WriteList(const Host& host, const SiteSettings& s, const PageTable& table, PageKind kind,
+int64_t WriteList(const Host& host, const SiteSettings& s, const PageSource& source, PageKind kind,
                   const DateTime& window_start, PageFrame& frame) {
   int64_t indexed = 0;
   frame.ListStart();
-  for (int32_t r = 1; r <= table.size(); ++r) {
-    const PageRow& row = table.row(r);
+  for (int32_t r : source.rows) {
+    PageRow& row = source.pages.row(r);
     if (!RowListed(row, window_start)) continue;
     ++indexed;
     if (kind == PageKind::kRecent) host.ui.Yield();
-    frame.ListRow(MakeEntry(row, s.REPERTOIRE, PageTitle(host.fs, host.ui, row.path)));
+    frame.ListRow(MakeEntry(row, s.REPERTOIRE, source.texts.Of(row).title));
   }
   frame.ListEnd();
   return indexed;
@@ -165,8 +165,8 @@ std::optional<std::string> LoadScript(const Host& host) {
   return script;
 }
 
-PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageTable& table,
-                      int64_t total_page_count, PageKind kind, const std::string& output_path) {
+PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageSource& source, int64_t total_page_count,
+                      PageKind kind, const std::string& output_path) {
   const StageValues values = ValuesOf(kind);
   const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), values.days);
   PageOutcome outcome;
@@ -176,8 +176,8 @@ PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageTable& 
     PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
     frame.Head(values.title, kind == PageKind::kSearch ? SearchHeadInsert(s.ALL) : std::vector<std::string>{});
     outcome.indexed = kind == PageKind::kSearch
-                          ? WriteSearchContent(host, s, table, window_start, out, &outcome.complete)
-                          : WriteList(host, s, table, kind, window_start, frame);
+                          ? WriteSearchContent(host, s, source, window_start, out, &outcome.complete)
+                          : WriteList(host, s, source, kind, window_start, frame);
     frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed,
                   UpdatedPercentage(outcome.indexed, total_page_count));
     host.ui.Yield();

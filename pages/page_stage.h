@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pages/page_frame.h"
+#include "pages/page_texts.h"
 #include "platform/host.h"
 #include "settings/site_settings.h"
 #include "walk/page_table.h"
@@ -24,12 +25,20 @@ struct PageOutcome {
   int64_t indexed = 0;    // the rows listed on it
 };
 
-// Writes the page of `kind` from the rows of `table` to `output_path`;
+// The pages a page stage lists from: rows of the site's table, and where their
+// titles and keywords are read and kept.
+struct PageSource {
+  PageTable& pages;
+  const std::vector<int32_t>& rows;  // ascending
+  PageTexts& texts;
+};
+
+// Writes the page of `kind` from the rows of `source` to `output_path`;
 // `total_page_count` is what the counting walk found. The page replaces the
 // previous one only once complete; a failure is told in a message and the
 // previous page stays. A stop the user asks for while the page is written
 // leaves the previous page too, without a message.
-PageOutcome WritePage(const Host& host, const SiteSettings& settings, const PageTable& table,
+PageOutcome WritePage(const Host& host, const SiteSettings& settings, const PageSource& source,
                       int64_t total_page_count, PageKind kind, const std::string& output_path);
 
 // Where the search script meta_r.txt is looked for, in order: beside the

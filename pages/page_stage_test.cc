@@ -31,7 +31,10 @@ class PageStageTest : public HostTest {
   void Write(PageKind kind, const std::string& name) {
     PageTable table;
     table.Assign(rows_);
-    outcome_ = WritePage(host_, settings_, table, 8, kind, "C:\\site\\" + name);
+    std::vector<int32_t> all(static_cast<size_t>(table.size()));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i + 1);
+    PageTexts texts(fs_, ui_);
+    outcome_ = WritePage(host_, settings_, PageSource{table, all, texts}, 8, kind, "C:\\site\\" + name);
   }
 
   SiteSettings settings_{"search.htm", "all.htm", "recent.htm", "C:\\site\\", "1", "0", "1", "1",

@@ -223,6 +223,7 @@ std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std:
   if (file.inode == 0) file.inode = next_inode_++;
   file.kind = EntryKind::kFile;
   file.content.clear();
+  file.modified = write_time_;
   return std::make_unique<Writer>(this, key);
 }
 

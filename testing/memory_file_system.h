@@ -35,6 +35,9 @@ class MemoryFileSystem : public FileSystem {
   void ReleaseLock(std::string_view path) { held_locks_.erase(Key(path)); }
   bool Locked(std::string_view path) const { return held_locks_.count(Key(path)) != 0; }
 
+  // The date files created from now on get (1970-01-01 until set).
+  void set_write_time(DateTime when) { write_time_ = when; }
+
   // Makes `op` on `path` fail from now on.
   void FailOn(Op op, std::string_view path);
 
@@ -77,6 +80,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, Node> nodes_;
   std::set<std::pair<Op, std::string>> failures_;
   std::set<std::string> held_locks_;
+  DateTime write_time_;
   uint64_t next_inode_ = 1;
   std::vector<std::string> listed_, opened_, created_, removed_;
 };

@@ -15,6 +15,7 @@ namespace quorvo {
 struct PageRow {
   std::string path;                   // the key: directory, "\" and file name
   std::optional<DateTime> modified;   // empty until the walk sets it
+  int64_t text = -1;                  // where the page stages keep its title and keywords; -1 until read
 };
 
 class PageTable {

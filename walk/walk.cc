@@ -69,7 +69,9 @@ namespace {
 // subfolders still to enter, and the rows found so far.
 class SiteWalk {
  public:
-  SiteWalk(FileSystem& fs, WindowSystem& ui, const WalkFilter& filter) : fs_(fs), ui_(ui), filter_(filter) {}
+  // `shown`, when given, receives each folder shown.
+  SiteWalk(FileSystem& fs, WindowSystem& ui, const WalkFilter& filter, std::vector<std::string>* shown = nullptr)
+      : fs_(fs), ui_(ui), filter_(filter), shown_(shown) {}
 
   std::vector<PageRow> Run(std::string_view root) {
     Enter(root);
@@ -87,6 +89,7 @@ class SiteWalk {
  private:
   // Shows and lists one folder; pushes its frame when it can be walked.
   void Enter(std::string_view shown) {
+    if (shown_ != nullptr) shown_->emplace_back(shown);
     ui_.SetStatusText(ShownPath(shown));
     ui_.Yield();
     Frame frame;
@@ -144,6 +147,7 @@ class SiteWalk {
   FileSystem& fs_;
   WindowSystem& ui_;
   const WalkFilter& filter_;
+  std::vector<std::string>* shown_;
   std::vector<PageRow> rows_;
   std::vector<Frame> stack_;
   std::vector<DirEntry> entries_;
@@ -151,11 +155,60 @@ class SiteWalk {
   std::string err_;
 };
 
+// Whether the walk under `filter` reaches a path below the root: each folder
+// of `relative` ("a\b\page.htm", "a\b") passes the folder test, and the
+// last part, when `file`, the file tests.
+bool Reaches(const WalkFilter& filter, std::string_view relative, bool file) {
+  for (;;) {
+    const size_t sep = relative.find('\\');
+    const std::string_view part = relative.substr(0, sep);
+    if (sep == std::string_view::npos) {
+      return file ? filter.TakesEntry(part) && filter.TakesFile(part) : filter.TakesFolder(part);
+    }
+    if (!filter.TakesFolder(part)) return false;
+    relative.remove_prefix(sep + 1);
+  }
+}
+
+// The part of a path below the root folder (given with or without its "\").
+std::string_view BelowRoot(std::string_view path, std::string_view root) {
+  if (!root.empty() && root.back() == '\\') root.remove_suffix(1);
+  return path.size() > root.size() ? path.substr(root.size() + 1) : std::string_view();
+}
+
 }  // namespace
 
 void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter,
           PageTable* table) {
   table->Assign(SiteWalk(fs, ui, filter).Run(root));
+}
+
+void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record) {
+  record->root = std::string(root);
+  record->folders.clear();
+  record->pages.Assign(SiteWalk(fs, ui, CountingFilter(), &record->folders).Run(root));
+}
+
+void NotePage(SiteRecord* record, const std::string& path, const DateTime& modified) {
+  if (!Reaches(CountingFilter(), BelowRoot(path, record->root), true)) return;
+  PageRow& row = record->pages.row(SortedInsert(record->pages, path, true));
+  row.modified = modified;
+  row.text = -1;
+}
+
+std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui) {
+  for (size_t i = 0; i < record.folders.size(); ++i) {
+    const std::string& folder = record.folders[i];
+    if (i == 0 || Reaches(filter, BelowRoot(folder, record.root), false)) {
+      ui.SetStatusText(ShownPath(folder));
+      ui.Yield();
+    }
+  }
+  std::vector<int32_t> rows;
+  for (int32_t r = 1; r <= record.pages.size(); ++r) {
+    if (Reaches(filter, BelowRoot(record.pages.row(r).path, record.root), true)) rows.push_back(r);
+  }
+  return rows;
 }
 
 }  // namespace quorvo

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/window_system.h"
@@ -43,6 +44,27 @@ WalkFilter CountingFilter();
 // frame, hundreds java, thousands sound each walked when 1; `excluded` is
 // passed over when the ten-thousands digit is 1.
 WalkFilter FilterOfCode(int code, std::string_view excluded);
+
+// What the counting walk saw, kept so that the page stages need not walk the
+// disk again: the folders it showed and every page with its date.
+struct SiteRecord {
+  std::string root;                  // as the walk was given it
+  std::vector<std::string> folders;  // each folder shown, as shown, in walk order
+  PageTable pages;                   // the counting walk's table
+};
+
+// The counting walk (CountingFilter), kept in `record`.
+void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record);
+
+// The rows of `record.pages` that a walk of the same tree under `filter`
+// would find, ascending, each folder that walk enters shown in the status
+// label as it would be; the disk is not touched.
+std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui);
+
+// A page written since the walk enters the record with its date, as a walk
+// now would see it: when the counting walk takes it. Its texts are to be read
+// again.
+void NotePage(SiteRecord* record, const std::string& path, const DateTime& modified);
 
 // Walks the tree at `root`: each folder is shown in the status label as its
 // path, then its pages enter the table, then its subfolders are walked depth

@@ -67,6 +67,35 @@ TEST_F(WalkTest, EditorMetadataIsHiddenLikeDotNames) {
   }
 }
 
+TEST_F(WalkTest, TheRecordGivesWhatEachWalkWouldFind) {
+  for (const char* page : {"a.htm", "b.html", "index.htm", "all.htm", "images\\i.htm", "images\\deep\\j.htm",
+                           "frame\\f.htm", "java\\x\\j.htm", "sound\\s.htm", "cgi-bin\\c.htm",
+                           "a\\cgi-bin\\c.htm", "a\\b\\c.htm", "a\\Images\\k.htm", "test\\t.htm",
+                           ".git\\g.htm", "_vti_cnf\\v.htm", "cgi-bin.htm", "docs\\readme.txt"}) {
+    fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
+  }
+  fs_.AddDirectory("C:\\site\\empty");
+  fs_.AddFile("C:\\site\\locked\\l.htm", "", {2024, 1, 1});
+  fs_.FailOn(MemoryFileSystem::Op::kList, "C:\\site\\locked");
+  for (const char* root : {"C:\\site\\", "C:\\site"}) {
+    SiteRecord record;
+    RecordSite(fs_, ui_, root, &record);
+    for (int code : {0, 1, 11, 111, 1111, 10000, 11111, 10101}) {
+      const WalkFilter filter = FilterOfCode(code, "cgi-bin");
+      RecordingWindowSystem walked, replayed;
+      PageTable table;
+      Walk(fs_, walked, root, filter, &table);
+      std::vector<std::string> from_disk, from_record;
+      for (int32_t r = 1; r <= table.size(); ++r) from_disk.push_back(table.row(r).path);
+      for (int32_t r : WalkRecord(record, filter, replayed)) from_record.push_back(record.pages.row(r).path);
+      EXPECT_EQ(from_record, from_disk) << root << " " << code;
+      EXPECT_EQ(replayed.Texts(RecordingWindowSystem::Event::kStatus),
+                walked.Texts(RecordingWindowSystem::Event::kStatus))
+          << root << " " << code;
+    }
+  }
+}
+
 TEST_F(WalkTest, FiltersOfCodes) {
   WalkFilter f = FilterOfCode(10101, "perso");
   EXPECT_FALSE(f.skip_images);
