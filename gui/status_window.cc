@@ -75,10 +75,10 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, "Quorvo", ToQt(text), QMessageBox::Ok, window_.isVisible() ? &window_ : nullptr);
   box.setWindowIcon(ProgramIcon());
   QTimer countdown;
+  int left = box_seconds_;  // lives as long as the box: the timer counts it down
   if (unattended_) {
     // Nobody may be there: the box closes by itself, OK counting down.
     QAbstractButton* ok = box.button(QMessageBox::Ok);
-    int left = box_seconds_;
     ok->setText(QString("OK (%1)").arg(left));
     QObject::connect(&countdown, &QTimer::timeout, &box, [&box, ok, &left] {
       if (--left <= 0) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,18 +17,19 @@ namespace quorvo {
 
 enum class EntryKind { kFile, kDirectory, kOther };
 
-// One name of a directory listing; links are reported as what they point to,
-// kOther standing also for a link whose target cannot be read.
-struct DirEntry {
-  std::string name;
-  EntryKind kind = EntryKind::kFile;
-};
-
 struct EntryInfo {
   EntryKind kind = EntryKind::kFile;
   DateTime modified;      // local time, cut to the second
   uint64_t device = 0;    // device and inode tell one directory from another
   uint64_t inode = 0;
+};
+
+// One name of a directory listing; links are reported as what they point to,
+// kOther standing also for a link whose target cannot be read.
+struct DirEntry {
+  std::string name;
+  EntryKind kind = EntryKind::kFile;
+  std::optional<EntryInfo> info;  // with ListDirectoryWithInfo, when it could be read
 };
 
 // Reads a text file line by line. CR LF, a lone LF and a lone CR each end a
@@ -70,6 +72,12 @@ class FileSystem {
   // listed.
   virtual bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
                              std::vector<std::string>* warnings, std::string* err) = 0;
+
+  // As ListDirectory, each entry with the date and identity of what it names
+  // (links followed), taken in the same pass; an entry whose information
+  // cannot be read comes without it.
+  virtual bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
+                                     std::vector<std::string>* warnings, std::string* err) = 0;
 
   // The kind, date and identity of an entry, links followed.
   virtual bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) = 0;

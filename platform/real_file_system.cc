@@ -112,6 +112,15 @@ class FdDirectoryLock : public DirectoryLock {
   int fd_;
 };
 
+EntryInfo InfoOf(const struct stat& st) {
+  EntryInfo info;
+  info.kind = KindOf(st.st_mode);
+  info.modified = LocalDateTime(st.st_mtime);
+  info.device = static_cast<uint64_t>(st.st_dev);
+  info.inode = static_cast<uint64_t>(st.st_ino);
+  return info;
+}
+
 // The bits a new file gets: read and write for all, less the process umask.
 mode_t UsualFileMode() {
   const mode_t mask = ::umask(0);
@@ -138,6 +147,16 @@ std::optional<std::string> SystemName(std::string_view host_name) {
 
 bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
                                    std::vector<std::string>* warnings, std::string* err) {
+  return List(path, false, entries, warnings, err);
+}
+
+bool RealFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
+                                           std::vector<std::string>* warnings, std::string* err) {
+  return List(path, true, entries, warnings, err);
+}
+
+bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,
+                          std::vector<std::string>* warnings, std::string* err) {
   std::string host = HostPath(path);
   if (host.empty()) host = ".";
   DIR* dir = ::opendir(host.c_str());
@@ -163,17 +182,25 @@ bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>*
       continue;
     }
     EntryKind kind;
-    if (e->d_type == DT_DIR) {
+    struct stat st;
+    if (with_info) {
+      // One stat per entry, relative to the open directory: kind, date and
+      // identity together, links followed.
+      if (::fstatat(dirfd(dir), e->d_name, &st, 0) == 0) {
+        entries->push_back({std::move(*name), KindOf(st.st_mode), InfoOf(st)});
+        continue;
+      }
+      kind = e->d_type == DT_DIR ? EntryKind::kDirectory : e->d_type == DT_REG ? EntryKind::kFile : EntryKind::kOther;
+    } else if (e->d_type == DT_DIR) {
       kind = EntryKind::kDirectory;
     } else if (e->d_type == DT_REG) {
       kind = EntryKind::kFile;
     } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-      struct stat st;
       kind = ::fstatat(dirfd(dir), e->d_name, &st, 0) == 0 ? KindOf(st.st_mode) : EntryKind::kOther;
     } else {
       kind = EntryKind::kOther;
     }
-    entries->push_back({std::move(*name), kind});
+    entries->push_back({std::move(*name), kind, std::nullopt});
   }
   int error = errno;
   ::closedir(dir);
@@ -195,10 +222,7 @@ bool RealFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::string
     *err = Failure(path, host.empty() ? ENOENT : errno);
     return false;
   }
-  info->kind = KindOf(st.st_mode);
-  info->modified = LocalDateTime(st.st_mtime);
-  info->device = static_cast<uint64_t>(st.st_dev);
-  info->inode = static_cast<uint64_t>(st.st_ino);
+  *info = InfoOf(st);
   return true;
 }
 

@@ -18,9 +18,15 @@ std::string HostPath(std::string_view path);
 std::optional<std::string> SystemName(std::string_view host_name);
 
 class RealFileSystem : public FileSystem {
+ private:
+  bool List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,
+            std::vector<std::string>* warnings, std::string* err);
+
  public:
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
                      std::vector<std::string>* warnings, std::string* err) override;
+  bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
+                             std::vector<std::string>* warnings, std::string* err) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
   bool MakeDirectory(std::string_view path, std::string* err) override;

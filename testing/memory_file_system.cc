@@ -137,7 +137,19 @@ bool MemoryFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry
     if (name.compare(0, prefix.size(), prefix) != 0) break;
     std::string_view rest = std::string_view(name).substr(prefix.size());
     if (rest.find('\\') != std::string_view::npos) continue;
-    entries->push_back({std::string(rest), it->second.kind});
+    entries->push_back({std::string(rest), it->second.kind, std::nullopt});
+  }
+  return true;
+}
+
+bool MemoryFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
+                                             std::vector<std::string>* warnings, std::string* err) {
+  if (!ListDirectory(path, entries, warnings, err)) return false;
+  const std::string prefix = Key(path) == "\\" ? "\\" : Key(path) + "\\";
+  for (DirEntry& e : *entries) {
+    EntryInfo info;
+    std::string ignored;
+    if (e.kind != EntryKind::kOther && GetInfo(prefix + e.name, &info, &ignored)) e.info = info;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "walk/walk.h"
 
+#include <optional>
 #include <vector>
 
 #include "util/encoding.h"
@@ -8,9 +9,15 @@
 namespace quorvo {
 namespace {
 
+// A subfolder still to enter, with its identity when the listing gave it.
+struct Subfolder {
+  std::string name;
+  std::optional<EntryInfo> info;
+};
+
 struct Frame {
-  std::string dir;                   // with its trailing "\"
-  std::vector<std::string> subdirs;  // in listing order
+  std::string dir;                  // with its trailing "\"
+  std::vector<Subfolder> subdirs;   // in listing order
   size_t next = 0;
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -74,40 +81,42 @@ class SiteWalk {
       : fs_(fs), ui_(ui), filter_(filter), shown_(shown) {}
 
   std::vector<PageRow> Run(std::string_view root) {
-    Enter(root);
+    Enter(root, std::nullopt);
     while (!stack_.empty()) {
       Frame& top = stack_.back();
       if (top.next == top.subdirs.size()) {
         stack_.pop_back();
         continue;
       }
-      Enter(top.dir + top.subdirs[top.next++]);
+      Subfolder& sub = top.subdirs[top.next++];
+      Enter(top.dir + sub.name, sub.info);
     }
     return std::move(rows_);
   }
 
  private:
   // Shows and lists one folder; pushes its frame when it can be walked.
-  void Enter(std::string_view shown) {
+  // `info`: the folder's identity as its parent's listing gave it.
+  void Enter(std::string_view shown, std::optional<EntryInfo> info) {
     if (shown_ != nullptr) shown_->emplace_back(shown);
     ui_.SetStatusText(ShownPath(shown));
     ui_.Yield();
     Frame frame;
     frame.dir = std::string(shown);
     if (frame.dir.empty() || frame.dir.back() != '\\') frame.dir += '\\';
-    if (!Identify(shown, &frame)) return;
+    if (!Identify(shown, info, &frame)) return;
     warnings_.clear();
-    const bool listed = fs_.ListDirectory(frame.dir, &entries_, &warnings_, &err_);
+    const bool listed = fs_.ListDirectoryWithInfo(frame.dir, &entries_, &warnings_, &err_);
     for (const std::string& w : warnings_) ui_.Warn(w);
     if (!listed) {
       ui_.Warn(Cp1252Literal("Répertoire illisible, ignoré : ") + err_);
       return;
     }
-    for (const DirEntry& e : entries_) {
+    for (DirEntry& e : entries_) {
       if (e.kind == EntryKind::kDirectory) {
-        if (filter_.TakesFolder(e.name)) frame.subdirs.push_back(e.name);
+        if (filter_.TakesFolder(e.name)) frame.subdirs.push_back({std::move(e.name), e.info});
       } else if (filter_.TakesEntry(e.name) && filter_.TakesFile(e.name)) {
-        AddPage(frame.dir + e.name, e.kind);
+        AddPage(frame.dir + e.name, e);
       }
     }
     stack_.push_back(std::move(frame));
@@ -115,9 +124,13 @@ class SiteWalk {
 
   // Notes the folder's device and inode; false, with a warning, when the
   // folder is already on the current path.
-  bool Identify(std::string_view shown, Frame* frame) {
+  bool Identify(std::string_view shown, std::optional<EntryInfo> listed, Frame* frame) {
     EntryInfo info;
-    if (!fs_.GetInfo(frame->dir, &info, &err_)) return true;
+    if (listed) {
+      info = *listed;
+    } else if (!fs_.GetInfo(frame->dir, &info, &err_)) {
+      return true;
+    }
     for (const Frame& f : stack_) {
       if (f.device == info.device && f.inode == info.inode) {
         ui_.Warn(Cp1252Literal("Répertoire déjà parcouru (lien vers un parent), ignoré : ") + ShownPath(shown));
@@ -131,11 +144,12 @@ class SiteWalk {
 
   // A row with the page's date; a warning when it is not a file or has no
   // date that can be read.
-  void AddPage(std::string path, EntryKind listed_kind) {
+  void AddPage(std::string path, const DirEntry& listed) {
     EntryInfo file;
-    if (listed_kind != EntryKind::kFile) {
+    if (listed.info) file = *listed.info;
+    if (listed.kind != EntryKind::kFile) {
       ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
-    } else if (!fs_.GetInfo(path, &file, &err_)) {
+    } else if (!listed.info && !fs_.GetInfo(path, &file, &err_)) {
       ui_.Warn(Cp1252Literal("Date illisible, page ignorée : ") + err_);
     } else if (file.kind != EntryKind::kFile) {
       ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
