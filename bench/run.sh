@@ -3,11 +3,14 @@
 #   quorvo   - `quorvo /auto` (headless): wall time, CPU time, peak memory;
 #   floor    - the I/O floor: GNU find walking the site four times printing each
 #              page's date, plus reading in full every page the three pages list;
+#   floor1   - what the job really needs: one walk reading every entry's type and
+#              date, plus the first 4 KiB of each page of the 600-day window;
 #   indexer  - the same site indexed by pagefind (npm), the tool a user would
 #              otherwise pick (up to 100,000 pages unless INDEXER_MAX says more).
 # Medians of RUNS runs (default 3), page cache warm.
 # Environment: SIZES (default "10000 100000 1000000"), PAGE_BYTES (6000),
-# BENCH_DIR (/tmp/quorvo-bench).
+# BENCH_DIR (/tmp/quorvo-bench), QUORVO (the program to measure, default
+# build/quorvo), INDEXER_MAX (0 leaves the indexer out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh time findutils nodejs >/dev/null
@@ -38,7 +41,8 @@ for pages in $sizes; do
   [ -d "$site" ] || build/make_site "$site" --pages "$pages" --size "$bytes" --seed 7 > /dev/null
   prog="$work/prog"
   mkdir -p "$prog"
-  cp build/quorvo build/meta_r.txt "$prog/"
+  cp "${QUORVO:-build/quorvo}" "$prog/quorvo"
+  cp build/meta_r.txt "$prog/"
   printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=%s\\\r\nIMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=\r\nLIBRE=\r\nACTIF=0\r\n' \
     "$site" > "$prog/quorvo.INI"
   "$prog/quorvo" /auto 2> /dev/null  # warms the page cache, writes the pages
@@ -57,15 +61,25 @@ for i in 1 2 3 4; do find "$site" \( -name '*.htm' -o -name '*.html' \) -printf 
 xargs -0 cat < "$work/listed-$pages" > /dev/null
 FLOOR
   chmod +x "$work/floor.sh"
+  cat > "$work/floor1.sh" <<FLOOR1
+#!/usr/bin/env bash
+find "$site" -printf '%T@ %p\n' > /dev/null
+find "$site" -name '*.htm' -newermt '600 days ago' -print0 | xargs -0 head -q -c 4096 > /dev/null
+FLOOR1
+  chmod +x "$work/floor1.sh"
 
   read -r q_wall q_cpu q_kb <<< "$(measure "$prog/quorvo" /auto)"
   read -r f_wall f_cpu f_kb <<< "$(measure "$work/floor.sh")"
+  read -r g_wall g_cpu g_kb <<< "$(measure "$work/floor1.sh")"
   row() { awk -v p="$pages" -v w="$2" -v c="$3" -v k="$4" -v name="$1" \
     'BEGIN { printf "%-9s %-8s %9.2f %9.2f %10.1f %12.1f\n", p, name, w, c, k / 1024, w * 1e6 / p }'; }
   row quorvo "$q_wall" "$q_cpu" "$q_kb"
   row floor "$f_wall" "$f_cpu" "$f_kb"
+  row floor1 "$g_wall" "$g_cpu" "$g_kb"
   ratios="quorvo/floor $(awk -v a="$q_wall" -v b="$f_wall" 'BEGIN { printf "%.2f", a / b }')"
-  if [ "$pages" -le "$indexer_max" ]; then
+  ratios="$ratios  quorvo/floor1 $(awk -v a="$q_wall" -v b="$g_wall" 'BEGIN { printf "%.2f", a / b }')"
+  ratios="$ratios  bytes/page $(awk -v k="$q_kb" -v p="$pages" 'BEGIN { printf "%.0f", k * 1024 / p }')"
+  if [ "$indexer_max" -gt 0 ] && [ "$pages" -le "$indexer_max" ]; then
     rm -rf "$work/indexer-out"
     read -r i_wall i_cpu i_kb <<< "$(measure bench/indexer/node_modules/.bin/pagefind --site "$site" \
       --output-path "$work/indexer-out" --glob '**/*.{htm,html}')"
