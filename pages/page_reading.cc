@@ -77,16 +77,72 @@ std::string ReadKeywords(LineReader& page) {
   return std::string(TrimBlanks(result));
 }
 
+namespace {
+
+// A file or folder name as HTML text: "&" written "&amp;", so that a name
+// such as "&#46;&#46;" reads as it is and never turns into another path.
+std::string NameText(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    if (c == '&') {
+      out += "&amp;";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// The length of a character reference to a control character at the start
+// of `text` ("&#10;", "&#x0D;", "&#0009", "&NewLine;", "&Tab;"), or 0.
+size_t ControlReferenceLength(std::string_view text) {
+  for (std::string_view named : {"&NewLine;", "&Tab;"}) {
+    if (text.substr(0, named.size()) == named) return named.size();
+  }
+  if (text.size() < 3 || text[0] != '&' || text[1] != '#') return 0;
+  const bool hex = text[2] == 'x' || text[2] == 'X';
+  size_t i = hex ? 3 : 2, start = i;
+  unsigned long value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    int digit = c >= '0' && c <= '9' ? c - '0' : -1;
+    if (hex && digit < 0 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) digit = (c | 0x20) - 'a' + 10;
+    if (digit < 0) break;
+    if (value <= 0xFFFF) value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+  }
+  if (i == start || !(value < 0x20 || value == 0x7F)) return 0;
+  return i < text.size() && text[i] == ';' ? i + 1 : i;
+}
+
+}  // namespace
+
+std::string BlankControlReferences(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = text[i] == '&' ? ControlReferenceLength(text.substr(i)) : 0;
+    if (length > 0) {
+      out.push_back(' ');
+      i += length;
+    } else {
+      out.push_back(text[i++]);
+    }
+  }
+  return out;
+}
+
 PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string title) {
   PageEntry e;
   std::string_view name = FileNamePart(row.path);
-  e.display_name = std::string(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
-  e.relative_link = row.path.size() > repertoire.size() ? row.path.substr(repertoire.size()) : "";
+  e.display_name = NameText(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
+  e.relative_link = NameText(row.path.size() > repertoire.size() ? std::string_view(row.path).substr(repertoire.size())
+                                                                 : std::string_view());
   std::string_view base = repertoire;
   if (!base.empty() && (base.back() == '\\' || base.back() == '/')) base.remove_suffix(1);
   std::string_view dir = DirectoryPart(row.path);
   if (dir != base) {
-    e.subdirectory_label = std::string(dir.substr(PathPrefix(dir).size())) + " / ";
+    e.subdirectory_label = NameText(dir.substr(PathPrefix(dir).size())) + " / ";
   }
   e.title = std::move(title);
   e.modified = row.modified.value_or(DateTime{});
@@ -102,15 +158,16 @@ std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std
   return page;
 }
 
-// What a reader gave, converted from UTF-8; empty, with a warning, when the
-// page could not be read.
+// What a reader gave, converted from UTF-8, each reference to a control
+// character a blank (a line break would split the search page's record);
+// empty, with a warning, when the page could not be read.
 bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text) {
   if (page.failed()) {
     ui.Warn(Cp1252Literal("Page illisible, listée sans titre : ") + ShownPath(path));
     text->clear();
     return false;
   }
-  *text = TitleToCp1252(*text);
+  *text = std::string(TrimBlanks(BlankControlReferences(TitleToCp1252(*text))));
   return true;
 }
 

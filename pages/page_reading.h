@@ -35,6 +35,10 @@ std::string ReadTitle(LineReader& page);
 // by one blank; empty when the page has none.
 std::string ReadKeywords(LineReader& page);
 
+// The text with each character reference to a control character ("&#10;",
+// "&#x0D;", "&#009;", "&NewLine;", "&Tab;"...) made one blank.
+std::string BlankControlReferences(std::string_view text);
+
 struct PageEntry {
   std::string display_name;        // the file name less its extension
   std::string relative_link;       // the path less the base directory
@@ -43,7 +47,8 @@ struct PageEntry {
   DateTime modified;
 };
 
-// The entry of a listed row under the base directory `repertoire`.
+// The entry of a listed row under the base directory `repertoire`; the names
+// in it are HTML text ("&" written "&amp;").
 PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string title);
 
 // Opens the page and reads its title or keywords, converting a UTF-8 text to

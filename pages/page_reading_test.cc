@@ -101,6 +101,22 @@ TEST(PageReadingTest, KeywordReader) {
   for (const Case& c : cases) EXPECT_EQ(Keywords(c.page), c.keywords) << c.name;
 }
 
+TEST(PageReadingTest, ControlReferencesBecomeBlanks) {
+  struct Case {
+    const char* name;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"line ends", "un&#13;&#10;deux", "un  deux"},
+      {"tab, hex, leading zeros", "a&#9;b&#x0A;c&#X0d;d&#0010;e", "a b c d e"},
+      {"named", "a&NewLine;b&Tab;c", "a b c"},
+      {"no semicolon", "a&#10b", "a b"},
+      {"other references kept", "&#233;t&#233; &amp; &#x41; &#32; &#160; &newline;", "&#233;t&#233; &amp; &#x41; &#32; &#160; &newline;"},
+      {"not a reference", "a&#;b &#x; &", "a&#;b &#x; &"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BlankControlReferences(c.in), c.out) << c.name;
+}
+
 TEST(PageReadingTest, EntryForming) {
   struct Case {
     const char* base;
@@ -114,6 +130,11 @@ TEST(PageReadingTest, EntryForming) {
       {"C:\\site\\", "C:\\site\\voyages\\2024\\rome.htm", "rome", "voyages\\2024\\rome.htm", "2024 / "},
       {"D:\\", "D:\\x.htm", "x", "x.htm", ""},
       {"/srv/site\\", "/srv/site\\a\\b.htm", "b", "a\\b.htm", "a / "},
+      // Names read as they are: no reference in a name ever becomes another path.
+      {"C:\\site\\", "C:\\site\\&#46;&#46;\\x.htm", "x", "&amp;#46;&amp;#46;\\x.htm", "&amp;#46;&amp;#46; / "},
+      {"C:\\site\\", "C:\\site\\&#92;&#92;host&#92;x.htm", "&amp;#92;&amp;#92;host&amp;#92;x",
+       "&amp;#92;&amp;#92;host&amp;#92;x.htm", ""},
+      {"C:\\site\\", "C:\\site\\r&d\\a&b.htm", "a&amp;b", "r&amp;d\\a&amp;b.htm", "r&amp;d / "},
   };
   for (const Case& c : cases) {
     PageEntry e = MakeEntry(PageRow{c.path, DateTime{2024, 3, 5}}, c.base, "T");
