@@ -1,5 +1,7 @@
 // Browser tests of the search page: a fixture site is indexed by the real
-// binary (QUORVO_BIN), then Debian's chromium opens the page written.
+// binary (QUORVO_BIN), then Debian's chromium opens the page written, from a
+// local server and from the disk. Queries are typed key by key, as visitors
+// do; no test may see a console error.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -12,23 +14,37 @@ import { chromium } from "playwright-core";
 const bin = process.env.QUORVO_BIN;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-browser-"));
 const site = path.join(work, "site");
+const emptySite = path.join(work, "empty");
 let browser;
 let server;
 let base;
+let pageCount = 0;
 
 function page(file, title, keywords) {
   const meta = keywords === undefined ? "" : `<META NAME="KEYWORDS" CONTENT="${keywords}">\r\n`;
+  const head = title === null ? "" : `<TITLE>${title}</TITLE>\r\n`;
   const full = path.join(site, file);
   fs.mkdirSync(path.dirname(full), { recursive: true });
-  fs.writeFileSync(full, `<HTML>\r\n<HEAD>\r\n<TITLE>${title}</TITLE>\r\n${meta}</HEAD>\r\n<BODY></BODY>\r\n</HTML>\r\n`);
+  fs.writeFileSync(full, `<HTML>\r\n<HEAD>\r\n${head}${meta}</HEAD>\r\n<BODY></BODY>\r\n</HTML>\r\n`);
+  pageCount++;
 }
 
-before(async () => {
-  const prog = path.join(work, "prog");
+// Runs the real binary on `dir` with a settings file of its own.
+function index(dir, name) {
+  const prog = path.join(work, `prog-${name}`);
   fs.mkdirSync(prog, { recursive: true });
   fs.copyFileSync(bin, path.join(prog, "quorvo"));
   fs.chmodSync(path.join(prog, "quorvo"), 0o755);
   fs.copyFileSync(path.join(path.dirname(bin), "meta_r.txt"), path.join(prog, "meta_r.txt"));
+  fs.writeFileSync(path.join(prog, "quorvo.INI"),
+    `SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=${dir}\\\r\n` +
+    "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=\r\nLIBRE=\r\nACTIF=0\r\n");
+  const env = { ...process.env, TZ: "UTC" };
+  for (const variable of ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"]) delete env[variable];
+  execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env });
+}
+
+before(async () => {
   page("voyages/rome.htm", "Rome en été", "voyage, Italie");
   page("voyages/paris.htm", "Paris", "voyage, France, été");
   page("recettes/tarte.htm", "Tarte aux pommes", "recette, dessert");
@@ -36,12 +52,40 @@ before(async () => {
   page("saisons/lete.htm", "L’été indien", "automne");
   page("a~b.htm", "Un | deux ~ trois * quatre");
   page("piege.htm", "Piège", "<img src=x onerror=document.title='pwned'//\"");
-  fs.writeFileSync(path.join(prog, "quorvo.INI"),
-    `SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=${site}\\\r\n` +
-    "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=\r\nLIBRE=\r\nACTIF=0\r\n");
-  const env = { ...process.env, TZ: "UTC" };
-  for (const name of ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"]) delete env[name];
-  execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env });
+  // Ligatures, written or not.
+  page("arts/manoeuvre.htm", "La manœuvre", "bateau");
+  page("arts/oeuvre-ecrite.htm", "Oeuvre écrite", "livres");
+  page("arts/chef.htm", "L’ŒUVRE d’une vie", "peinture");
+  page("arts/caesar.htm", "Cæsar et Cléopâtre", "théâtre");
+  page("arts/strasse.htm", "Die Straße", "allemand");
+  // Short French words.
+  page("musees/orsay.htm", "Le musée d’Orsay", "musée, Paris, peinture");
+  page("recettes/potaufeu.htm", "Le pot-au-feu de grand-mère", "recette, bœuf");
+  // Names holding "&", a record that a control reference would split.
+  page("&#46;&#46;/x.htm", "Dossier piège", "dossier");
+  page("&#92;&#92;host&#92;x.htm", "Fichier piège", "fichier");
+  page("controle.htm", "Contrôle", "un,&#13;&#10;deux, trois");
+  // Twin titles, and a page without one.
+  page("club/2023/nouvelle.htm", "Nouvelle page 1", "club");
+  page("club/2024/nouvelle.htm", "Nouvelle page 1", "club");
+  page("sans-titre.htm", null, "anonyme");
+  // Ranking: equal, whole word, prefix, shorter.
+  page("rang/a.htm", "Marché aux fleurs du dimanche", "marché");
+  page("rang/b.htm", "Marchés", "marché");
+  page("rang/c.htm", "Le marché", "fleurs");
+  page("rang/d.htm", "Marché", "fleurs");
+  // More than fifty results.
+  for (let i = 1; i <= 60; i++) page(`serie/n${String(i).padStart(2, "0")}.htm`, `Série ${i}`, "collection");
+  index(site, "site");
+  fs.mkdirSync(emptySite);
+  index(emptySite, "empty");
+  // A hand-made page whose records lead off the site: the script refuses them.
+  const real = fs.readFileSync(path.join(site, "search.htm"), "latin1");
+  const from = real.indexOf('name="list" value="') + 'name="list" value="'.length;
+  const crafted = ["\\\\evil\\x.htm~Refus un|*", "http:\\\\evil.example\\x.htm~Refus deux|*", "a\\..\\..\\x.htm~Refus trois|*",
+                   "\\x.htm~Refus quatre|*", "ok\\x.htm~Accepte|*"].join("\r\n");
+  fs.writeFileSync(path.join(site, "crafted.htm"),
+    real.slice(0, from) + "\r\n" + crafted + "\r\n" + real.slice(real.indexOf('">', from)), "latin1");
 
   server = http.createServer((req, res) => {
     const file = path.join(site, decodeURIComponent(new URL(req.url, "http://x").pathname));
@@ -69,118 +113,294 @@ after(async () => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
-async function open(query = "", where = base) {
+const WHERE = ["server", "file"];
+
+// Opens a page of the site; `where` is "server" or "file". Console errors
+// and page errors are collected, and close() fails on any.
+async function open(query = "", where = "server", file = "search.htm", dir = site) {
   const p = await browser.newPage();
   p.setDefaultTimeout(5000);
   const dialogs = [];
+  const errors = [];
   p.on("dialog", (d) => { dialogs.push(d.message()); d.dismiss(); });
-  const url = where === base ? `${base}/search.htm${query}` : `file://${site}/search.htm${query}`;
+  p.on("pageerror", (e) => errors.push(String(e)));
+  // The frame's own pictures (images/domaine.gif) are not in the fixture site.
+  p.on("console", (m) => {
+    if (m.type() === "error" && !m.text().startsWith("Failed to load resource")) errors.push(m.text());
+  });
+  const url = where === "server" ? `${base}/${file}${query}` : `file://${dir}/${file}${query}`;
   await p.goto(url);
   await p.waitForSelector("#qv-query");
-  return { p, dialogs };
+  const close = async () => {
+    await p.close();
+    assert.deepEqual(errors, [], "console errors");
+  };
+  return { p, dialogs, close };
 }
 
 async function results(p) {
-  return p.$$eval("#qv-results li a", (as) => as.map((a) => a.textContent));
+  return p.$$eval("#qv-results li .qv-title", (as) => as.map((a) => a.textContent));
 }
 
+async function count(p) {
+  return p.textContent(".qv-count");
+}
+
+// Types the query key by key, as a visitor does.
 async function type(p, text) {
   await p.fill("#qv-query", "");
-  await p.type("#qv-query", text);
+  await p.locator("#qv-query").pressSequentially(text, { delay: 15 });
 }
 
-test("the script is plain ASCII, since it is copied into a Windows-1252 page", () => {
+// Fills the box at once, as a paste does.
+async function paste(p, text) {
+  await p.fill("#qv-query", text);
+}
+
+test("the script is plain ASCII, since it is copied into an ASCII page", () => {
   const script = fs.readFileSync(path.join(path.dirname(bin), "meta_r.txt"));
   assert.equal(script.findIndex((byte) => byte > 0x7f), -1);
 });
 
 test("the page opens without alert or redirect, from a server and from the disk", async () => {
-  for (const where of [base, "file"]) {
-    const { p, dialogs } = await open("", where);
+  for (const where of WHERE) {
+    const { p, dialogs, close } = await open("", where);
     await p.waitForTimeout(1300);  // longer than the no-script refresh
     assert.deepEqual(dialogs, []);
     assert.match(p.url(), /search\.htm$/);
-    assert.match(await p.textContent(".qv-count"), /7 pages index/);
-    await p.close();
+    assert.equal(await count(p), `${pageCount} pages indexées`);
+    await close();
   }
 });
 
 test("typing finds pages, ignoring case and accents, every word required", async () => {
-  const { p } = await open();
-  await type(p, "ROME");
-  assert.deepEqual(await results(p), ["Rome en été"]);
-  await type(p, "ete");  // title matches first; a typographic apostrophe parts words
-  assert.deepEqual(await results(p), ["L’été indien", "Rome en été", "Paris"]);
-  await type(p, "oeuvres");
-  assert.deepEqual(await results(p), ["Œuvres complètes"]);
-  await p.waitForSelector("#qv-search[data-complete]", { state: "attached" });
-  await type(p, "i");  // one letter: title, then keywords, then the link
-  assert.deepEqual(await results(p), ["L’été indien", "Piège", "Rome en été"]);
-  await type(p, "p");
-  assert.deepEqual(await results(p), ["Piège", "Tarte aux pommes", "Paris"]);
-  await type(p, "voyage ete paris");
-  assert.deepEqual(await results(p), ["Paris"]);
-  await type(p, "zzz");
-  assert.equal(await p.textContent(".qv-count"), "Aucune page trouvée");
-  await type(p, "voyage");
-  assert.equal(await p.textContent(".qv-count"), "2 pages trouvées");
-  assert.deepEqual(await p.$$eval("#qv-results li:first-child mark", (m) => m.map((x) => x.textContent)),
-                   ["voyage"]);
-  await p.close();
+  for (const where of WHERE) {
+    const { p, close } = await open("", where);
+    await type(p, "ROME");
+    assert.deepEqual(await results(p), ["Rome en été"]);
+    await type(p, "ete");  // whole words in the title, the shorter first; a typographic apostrophe parts words
+    assert.deepEqual(await results(p), ["Rome en été", "L’été indien", "Paris"]);
+    await type(p, "voyage ete paris");
+    assert.deepEqual(await results(p), ["Paris"]);
+    await type(p, "zzz");
+    assert.equal(await count(p), "Aucune page trouvée");
+    await type(p, "voyage");
+    assert.equal(await count(p), "2 pages trouvées");
+    assert.deepEqual(await p.$$eval("#qv-results li:first-child mark", (m) => m.map((x) => x.textContent)),
+                     ["voyage"]);
+    await close();
+  }
 });
 
-test("one typing error is forgiven when nothing matches, and said", async () => {
-  const { p } = await open();
-  await type(p, "recettte");
-  assert.deepEqual(await results(p), ["Tarte aux pommes"]);
-  assert.match(await p.textContent(".qv-count"), /Résultats approchés/);
-  await type(p, "voyage parsi");  // the mistyped word among right ones
-  assert.deepEqual(await results(p), ["Paris"]);
-  assert.match(await p.textContent(".qv-count"), /^1 page trouvée — Résultats approchés/);
+test("a word typed letter by letter finds what the word pasted finds (ligatures)", async () => {
+  for (const where of WHERE) {
+    const { p, close } = await open("", where);
+    for (const word of ["oeuvre", "OEUVRES", "caesar", "strasse", "boeuf"]) {
+      await paste(p, word);
+      const pasted = await results(p);
+      assert.ok(pasted.length > 0, word);
+      await type(p, word);
+      assert.deepEqual(await results(p), pasted, `${word} typed`);
+    }
+    await paste(p, "oeuvre");
+    assert.deepEqual((await results(p)).sort(), ["L’ŒUVRE d’une vie", "Oeuvre écrite", "Œuvres complètes"].sort());
+    await type(p, "o");  // "o" starts "Œuvres" too
+    assert.ok((await results(p)).includes("Œuvres complètes"));
+    await close();
+  }
+});
+
+test("the file extension matches nothing; folder and file names do", async () => {
+  const { p, close } = await open();
+  for (const q of ["h", "ht", "htm", "html"]) {
+    await type(p, q);
+    assert.ok(!(await results(p)).includes("Paris"), q);
+  }
+  await type(p, "htm");
+  assert.equal(await count(p), "Aucune page trouvée");
+  await type(p, "saisons");
+  assert.deepEqual(await results(p), ["L’été indien"]);
+  await close();
+});
+
+test("short French words and elided articles never empty the results", async () => {
+  for (const where of WHERE) {
+    const { p, close } = await open("", where);
+    await type(p, "le musée d'orsay");
+    assert.deepEqual(await results(p), ["Le musée d’Orsay"]);
+    await type(p, "le musée d’orsay");
+    assert.deepEqual(await results(p), ["Le musée d’Orsay"]);
+    await type(p, "recette du pot-au-feu");
+    assert.deepEqual(await results(p), ["Le pot-au-feu de grand-mère"]);
+    await type(p, "musée à paris");
+    assert.deepEqual(await results(p), ["Le musée d’Orsay"]);
+    await type(p, "le");  // nothing else: the short word is looked for
+    assert.ok((await results(p)).includes("Le marché"));
+    await close();
+  }
+});
+
+test("a page without records: typing throws nothing and says so", async () => {
+  const { p, close } = await open("", "file", "search.htm", emptySite);
+  assert.equal(await count(p), "0 page indexée");
+  await type(p, "e");
+  assert.equal(await count(p), "Aucune page trouvée");
   await type(p, "voyage");
-  assert.doesNotMatch(await p.textContent(".qv-count"), /approchés/);
-  await type(p, "pommes trte");  // "trt" found nothing, "trte" is one letter away from "tarte"
-  assert.deepEqual(await results(p), ["Tarte aux pommes"]);
-  await p.close();
+  assert.equal(await count(p), "Aucune page trouvée");
+  await close();
+});
+
+test("queries from elsewhere: Windows-1252 escapes, malformed ones, and no end of them", async () => {
+  for (const where of WHERE) {
+    let { p, close } = await open("?q=%E9t%E9", where);
+    assert.equal(await p.inputValue("#qv-query"), "été");
+    assert.deepEqual(await results(p), ["Rome en été", "L’été indien", "Paris"]);
+    await close();
+    ({ p, close } = await open("?q=rome%20%E9t%ZZ%", where));
+    assert.equal(await p.inputValue("#qv-query"), "rome ét%ZZ%");
+    await close();
+    ({ p, close } = await open("?q=" + "voyage%20".repeat(1000) + "%", where));
+    assert.ok((await p.inputValue("#qv-query")).length <= 200);
+    assert.equal(await count(p), "2 pages trouvées");
+    await close();
+  }
+});
+
+test("addresses stay inside the site", async () => {
+  let { p, close } = await open();
+  await type(p, "piege");
+  const hrefs = await p.$$eval("#qv-results a", (as) => as.map((a) => a.href));
+  assert.equal(hrefs.length, 3);
+  for (const href of hrefs) assert.ok(href.startsWith(`${base}/`) && !href.includes("/host"), href);
+  await Promise.all([p.waitForURL(/%26%2346%3B%26%2346%3B\/x\.htm$/), p.click("text=Dossier piège")]);
+  assert.match(await p.title(), /^Dossier pi/);  // the fixture page declares no charset
+  await close();
+  ({ p, close } = await open("", "server", "crafted.htm"));
+  await type(p, "refus");
+  assert.equal(await count(p), "4 pages trouvées");
+  assert.equal(await p.$$eval("#qv-results a", (as) => as.length), 0);
+  await type(p, "accepte");
+  assert.equal(await p.$$eval("#qv-results a", (as) => as.length), 1);
+  await close();
+  // The list pages name the folder as it is, and lead into it.
+  ({ p, close } = await open("", "server", "all.htm"));
+  await Promise.all([p.waitForURL(/%26%2346%3B%26%2346%3B\/x\.htm$/), p.click("text=&#46;&#46; / Dossier piège")]);
+  await close();
+});
+
+test("a control reference in keywords does not split the record", async () => {
+  const { p, close } = await open();
+  await type(p, "deux");
+  assert.ok((await results(p)).includes("Contrôle"));
+  await type(p, "trois");
+  assert.deepEqual((await results(p)).sort(), ["Contrôle", "Un | deux ~ trois * quatre"].sort());
+  await close();
+});
+
+test("results that share a title show their addresses; a page without title shows its name", async () => {
+  for (const where of WHERE) {
+    const { p, close } = await open("", where);
+    await type(p, "nouvelle");
+    assert.deepEqual(await p.$$eval("#qv-results li .qv-address", (d) => d.map((x) => x.textContent)),
+                     ["club/2023/nouvelle.htm", "club/2024/nouvelle.htm"]);
+    await type(p, "anonyme");
+    assert.deepEqual(await results(p), ["sans-titre.htm"]);
+    assert.equal(await p.textContent("#qv-results li .qv-address"), "sans-titre.htm");
+    await close();
+  }
+});
+
+test("ranking: the title equal to the query, whole words, then the shorter title", async () => {
+  const { p, close } = await open();
+  await type(p, "marche");
+  assert.deepEqual(await results(p), ["Marché", "Le marché", "Marché aux fleurs du dimanche", "Marchés"]);
+  await type(p, "marche fleurs");
+  assert.deepEqual(await results(p), ["Marché aux fleurs du dimanche", "Marché", "Le marché"]);
+  await close();
 });
 
 test("records with ~ | * in names and titles are kept whole", async () => {
-  const { p } = await open();
+  const { p, close } = await open();
   await type(p, "quatre");
   assert.deepEqual(await results(p), ["Un | deux ~ trois * quatre"]);
   assert.match(await p.getAttribute("#qv-results li a", "href"), /a~b\.htm$/);
-  await p.close();
+  await close();
 });
 
 test("a record that looks like markup shows as text and runs nothing", async () => {
-  const { p } = await open();
-  await type(p, "piege");
-  assert.deepEqual(await results(p), ["Piège"]);
-  assert.match(await p.textContent("#qv-results .qv-keywords"), /<img src=x onerror=/);
+  const { p, close } = await open();
+  await type(p, "piège");
+  assert.ok((await results(p)).includes("Piège"));
+  assert.match(await p.textContent("#qv-results"), /<img src=x onerror=/);
   assert.equal(await p.$$eval("#qv-results img", (i) => i.length), 0);
   assert.notEqual(await p.title(), "pwned");
-  await p.close();
+  await close();
+});
+
+test("one typing error is forgiven when nothing matches; Enter then opens only a chosen result", async () => {
+  const { p, close } = await open();
+  await type(p, "recettte");
+  assert.deepEqual((await results(p)).sort(), ["Le pot-au-feu de grand-mère", "Tarte aux pommes"]);
+  assert.match(await count(p), /Résultats approchés/);
+  await p.press("#qv-query", "Enter");
+  await p.waitForTimeout(300);
+  assert.match(p.url(), /search\.htm/);
+  await type(p, "voyage parsi");
+  assert.deepEqual(await results(p), ["Paris"]);
+  await p.press("#qv-query", "ArrowDown");
+  await Promise.all([p.waitForURL(/voyages\/paris\.htm$/), p.keyboard.press("Enter")]);
+  await close();
+});
+
+test("fifty results, then fifty more on request", async () => {
+  const { p, close } = await open();
+  await type(p, "serie");
+  assert.equal((await results(p)).length, 50);
+  assert.equal(await count(p), "60 pages trouvées (les 50 premières affichées)");
+  await p.click("text=Afficher plus");
+  assert.equal((await results(p)).length, 60);
+  assert.equal(await count(p), "60 pages trouvées");
+  assert.ok(await p.isHidden("text=Afficher plus"));
+  await close();
 });
 
 test("?q= fills the box and runs; the address follows the query", async () => {
-  const { p } = await open("?q=tarte");
+  const { p, close } = await open("?q=tarte");
   assert.equal(await p.inputValue("#qv-query"), "tarte");
   assert.deepEqual(await results(p), ["Tarte aux pommes"]);
   await type(p, "paris");
   await p.waitForURL(/\?q=paris$/);
-  await p.close();
+  await close();
 });
 
-test("Enter opens the first result; arrows move through the results", async () => {
-  let { p } = await open();
-  await type(p, "voyage");  // two pages, in path order
+test("the keyboard: Enter opens the first result, the arrows move through plain links", async () => {
+  let { p, close } = await open();
+  await type(p, "voyage");  // keywords only: the shorter title first
   await Promise.all([p.waitForURL(/voyages\/paris\.htm$/), p.press("#qv-query", "Enter")]);
-  await p.close();
-  ({ p } = await open());
+  await close();
+  ({ p, close } = await open());
   await type(p, "voyage");
   await p.press("#qv-query", "ArrowDown");
+  await p.keyboard.press("ArrowDown");
+  assert.equal(await p.evaluate(() => document.activeElement.textContent), "Rome en été");
+  await p.keyboard.press("ArrowUp");
+  await p.keyboard.press("ArrowUp");
+  assert.equal(await p.evaluate(() => document.activeElement.id), "qv-query");
   await p.press("#qv-query", "ArrowDown");
-  assert.equal(await p.getAttribute("#qv-results li:nth-child(2)", "aria-selected"), "true");
-  await Promise.all([p.waitForURL(/voyages\/rome\.htm$/), p.press("#qv-query", "Enter")]);
-  await p.close();
+  await p.keyboard.press("ArrowDown");
+  await Promise.all([p.waitForURL(/voyages\/rome\.htm$/), p.keyboard.press("Enter")]);
+  await close();
+});
+
+test("screen readers: a labelled box, a plain list of links, the count told once typing pauses", async () => {
+  const { p, close } = await open();
+  assert.equal(await p.$$eval("label[for=qv-query]", (l) => l.length), 1);
+  await type(p, "voyage");
+  assert.equal(await p.$$eval("[role=listbox], [role=option]", (e) => e.length), 0);
+  assert.equal(await p.$$eval("#qv-results > li > a", (e) => e.length), 2);
+  const status = p.locator("[role=status]");
+  await p.locator("#qv-query").pressSequentially(" paris", { delay: 20 });
+  assert.notEqual(await status.textContent(), "1 page trouvée");  // not at every key
+  await p.waitForFunction(() => document.querySelector("[role=status]").textContent === "1 page trouvée");
+  await close();
 });
