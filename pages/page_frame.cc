@@ -7,6 +7,28 @@
 namespace quorvo {
 namespace {
 
+// A relative link as an address: "%", "#" and "?" in a name are escaped, so
+// that the browser asks for that very file ("a#b.htm" is no fragment).
+std::string AddressText(std::string_view link) {
+  std::string out;
+  for (char c : link) {
+    if (c == '%') {
+      out += "%25";
+    } else if (c == '#') {
+      out += "%23";
+    } else if (c == '?') {
+      out += "%3F";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
 const std::string kCellStart = "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">";
 
 }  // namespace
@@ -40,7 +62,7 @@ void PageFrame::ListStart() {
 
 void PageFrame::ListRow(const PageEntry& e) {
   Line("<TR>");
-  Line("<TD><A HREF=\"" + e.relative_link + "\">" + e.display_name + "</A></TD>");
+  Line("<TD><A HREF=\"" + AddressText(e.relative_link) + "\">" + e.display_name + "</A></TD>");
   Line("<TD>" + e.subdirectory_label + e.title + "</TD>");
   Line("<TD>" + FormatShortDate(e.modified) + "</TD>");
   Line("</TR>");

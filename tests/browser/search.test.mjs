@@ -130,7 +130,7 @@ async function open(query = "", where = "server", file = "search.htm", dir = sit
   });
   const url = where === "server" ? `${base}/${file}${query}` : `file://${dir}/${file}${query}`;
   await p.goto(url);
-  await p.waitForSelector("#qv-query");
+  if (file.startsWith("search") || file.startsWith("crafted")) await p.waitForSelector("#qv-query");
   const close = async () => {
     await p.close();
     assert.deepEqual(errors, [], "console errors");
@@ -272,7 +272,8 @@ test("addresses stay inside the site", async () => {
   const hrefs = await p.$$eval("#qv-results a", (as) => as.map((a) => a.href));
   assert.equal(hrefs.length, 3);
   for (const href of hrefs) assert.ok(href.startsWith(`${base}/`) && !href.includes("/host"), href);
-  await Promise.all([p.waitForURL(/%26%2346%3B%26%2346%3B\/x\.htm$/), p.click("text=Dossier piège")]);
+  await Promise.all([p.waitForURL((url) => decodeURIComponent(url.pathname) === "/&#46;&#46;/x.htm"),
+                     p.click("text=Dossier piège")]);
   assert.match(await p.title(), /^Dossier pi/);  // the fixture page declares no charset
   await close();
   ({ p, close } = await open("", "server", "crafted.htm"));
@@ -284,7 +285,9 @@ test("addresses stay inside the site", async () => {
   await close();
   // The list pages name the folder as it is, and lead into it.
   ({ p, close } = await open("", "server", "all.htm"));
-  await Promise.all([p.waitForURL(/%26%2346%3B%26%2346%3B\/x\.htm$/), p.click("text=&#46;&#46; / Dossier piège")]);
+  const row = p.locator("tr", { hasText: "&#46;&#46; / Dossier pi" });
+  const literal = (url) => decodeURIComponent(url.pathname) === "/&#46;&#46;/x.htm";
+  await Promise.all([p.waitForURL(literal), row.locator("a").click()]);
   await close();
 });
 
