@@ -12,12 +12,21 @@ const file = process.argv[2];
 const runs = Number(process.env.RUNS || 5);
 // A fresh browser for each load, the bare page and the real one in turn, so
 // that no load pays for what an earlier one left behind.
+// The page itself holds no timing hooks: the bench injects its own, noting
+// when the box appears and when it first shows a count (it answers).
 async function load(url) {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking"],
   });
   const page = await browser.newPage();
+  await page.addInitScript(() => {
+    new MutationObserver(() => {
+      if (!window.benchShown && document.getElementById("qv-query")) window.benchShown = performance.now();
+      const count = document.querySelector("#qv-search .qv-count");
+      if (!window.benchReady && count && count.textContent) window.benchReady = performance.now();
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
   await page.goto(url, { waitUntil: "domcontentloaded" });
   return { browser, page };
 }
@@ -31,13 +40,11 @@ const bare = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-search-benc
   const from = page.indexOf("<style>");
   const to = page.indexOf("</script>", page.indexOf('<div id="qv-search">')) + "</script>".length;
   fs.writeFileSync(bare, page.slice(0, from) +
-    '<div id="qv-search"></div><script>document.getElementById("qv-search")' +
-    '.setAttribute("data-shown", Math.round(performance.now()))</script>' + page.slice(to), "latin1");
+    '<div id="qv-search"></div><script>window.benchParsed = performance.now()</script>' + page.slice(to), "latin1");
 }
 const floor = [];
 const shown = [];
 const ready = [];
-const complete = [];
 const query = {};
 const typed = {};
 const queries = ["e", "mu", "voyage", "oeuvre", "musee ete", "chateau riviere marche", "chateau riviere zzzz",
@@ -45,15 +52,15 @@ const queries = ["e", "mu", "voyage", "oeuvre", "musee ete", "chateau riviere ma
 for (let run = 0; run < runs; run++) {
   {
     const { browser, page } = await load(`file://${bare}`);
-    await page.waitForSelector("#qv-search[data-shown]", { state: "attached", timeout: 60000 });
-    floor.push(Number(await page.getAttribute("#qv-search", "data-shown")));
+    await page.waitForFunction(() => window.benchParsed, null, { timeout: 60000 });
+    floor.push(Math.round(await page.evaluate(() => window.benchParsed)));
     await browser.close();
   }
   const { browser, page } = await load(`file://${file}`);
-  await page.waitForSelector("#qv-search[data-complete]", { timeout: 60000 });
-  shown.push(Number(await page.getAttribute("#qv-search", "data-shown")));
-  ready.push(Number(await page.getAttribute("#qv-search", "data-ready")));
-  complete.push(Number(await page.getAttribute("#qv-search", "data-complete")));
+  await page.waitForFunction(() => window.benchReady, null, { timeout: 60000 });
+  shown.push(Math.round(await page.evaluate(() => window.benchShown)));
+  ready.push(Math.round(await page.evaluate(() => window.benchReady)));
+  await page.waitForTimeout(3000);  // the idle work done
   for (const q of queries) {
     // Typed and shown: the time until the results are in the page.
     const ms = await page.evaluate((text) => {
@@ -89,7 +96,6 @@ const line = (name, v) => console.log(`${name} median ${median(v)} ms (runs: ${v
 line("browser alone, page parsed: ", floor);
 line("search box shown:           ", shown);
 line("search box answers:         ", ready);
-line("records parsed, typo words: ", complete);
 console.log(`from box shown to answering (index built, first answer): median ${
   median(ready.map((r, i) => r - shown[i]))} ms`);
 console.log("query: whole query at once, median (max) | typed a letter at a time, slowest keystroke: median (max)");
