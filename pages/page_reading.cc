@@ -81,18 +81,7 @@ namespace {
 
 // A file or folder name as HTML text: "&" written "&amp;", so that a name
 // such as "&#46;&#46;" reads as it is and never turns into another path.
-std::string NameText(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (char c : name) {
-    if (c == '&') {
-      out += "&amp;";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
+std::string NameText(std::string_view name) { return ReplaceEach(name, '&', "&amp;"); }
 
 // The length of a character reference to a control character at the start
 // of `text` ("&#10;", "&#x0D;", "&#0009", "&NewLine;", "&Tab;"), or 0.

@@ -5,18 +5,7 @@
 namespace quorvo {
 namespace {
 
-std::string EscapeQuotes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '"') {
-      out += "&quot;";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
+std::string EscapeQuotes(std::string_view text) { return ReplaceEach(text, '"', "&quot;"); }
 
 }  // namespace
 

@@ -147,7 +147,11 @@ std::string TitleToCp1252(std::string_view text) {
   return out;
 }
 
-std::string HtmlAsciiFromCp1252(std::string_view cp1252) {
+namespace {
+
+// The text with each byte above 127 written by `reference` from its code point.
+template <typename Reference>
+std::string AsciiFromCp1252(std::string_view cp1252, Reference reference) {
   std::string out;
   out.reserve(cp1252.size());
   for (char c : cp1252) {
@@ -155,26 +159,24 @@ std::string HtmlAsciiFromCp1252(std::string_view cp1252) {
     if (byte < 0x80) {
       out.push_back(c);
     } else {
-      out += "&#" + std::to_string(static_cast<uint32_t>(CodePointOfCp1252(byte))) + ";";
+      out += reference(static_cast<unsigned>(CodePointOfCp1252(byte)));
     }
   }
   return out;
 }
 
+}  // namespace
+
+std::string HtmlAsciiFromCp1252(std::string_view cp1252) {
+  return AsciiFromCp1252(cp1252, [](unsigned code) { return "&#" + std::to_string(code) + ";"; });
+}
+
 std::string ScriptAsciiFromCp1252(std::string_view cp1252) {
-  std::string out;
-  out.reserve(cp1252.size());
-  for (char c : cp1252) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out.push_back(c);
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(CodePointOfCp1252(byte)));
-      out += buf;
-    }
-  }
-  return out;
+  return AsciiFromCp1252(cp1252, [](unsigned code) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\u%04x", code);
+    return std::string(buf);
+  });
 }
 
 }  // namespace quorvo

@@ -168,4 +168,17 @@ std::string ShownPath(std::string_view path) {
   return shown;
 }
 
+std::string ReplaceEach(std::string_view text, char c, std::string_view replacement) {
+  std::string out;
+  out.reserve(text.size());
+  for (char t : text) {
+    if (t == c) {
+      out += replacement;
+    } else {
+      out.push_back(t);
+    }
+  }
+  return out;
+}
+
 }  // namespace quorvo

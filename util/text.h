@@ -32,6 +32,9 @@ bool StartsWithUpper(std::string_view text, std::string_view upper_prefix);
 std::string ReplaceAll(std::string_view text, std::string_view search,
                        std::string_view replacement);
 
+// Each `c` replaced by `replacement`, in one pass ("&" by "&amp;").
+std::string ReplaceEach(std::string_view text, char c, std::string_view replacement);
+
 // `count` CR LF pairs: a missing count, or one of 0 or less, becomes 1; above
 // 100 becomes 100; then rounded to the nearest whole number, halves to even.
 std::string LineBreaks(std::optional<double> count = std::nullopt);

@@ -5,11 +5,10 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
+import { launchBrowser, serveSite } from "./browser.mjs";
 
 const bin = process.env.QUORVO_BIN;
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../examples/site");
@@ -40,25 +39,8 @@ before(async () => {
   execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env });
 
   // /utf8/..., /cp1252/... and /none/... serve the site with that header.
-  server = http.createServer((req, res) => {
-    const [, mode, ...rest] = decodeURIComponent(new URL(req.url, "http://x").pathname).split("/");
-    const file = path.join(site, ...rest);
-    if (!(mode in headers) || !file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": headers[mode] });
-    res.end(fs.readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync", "--no-first-run", "--disable-quic"],
-  });
+  ({ server, base } = await serveSite(site, (mode) => (mode in headers ? headers[mode] : null)));
+  browser = await launchBrowser();
 });
 
 after(async () => {

@@ -6,10 +6,9 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { chromium } from "playwright-core";
+import { launchBrowser, serveSite } from "./browser.mjs";
 
 const bin = process.env.QUORVO_BIN;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-browser-"));
@@ -87,24 +86,8 @@ before(async () => {
   fs.writeFileSync(path.join(site, "crafted.htm"),
     real.slice(0, from) + "\r\n" + crafted + "\r\n" + real.slice(real.indexOf('">', from)), "latin1");
 
-  server = http.createServer((req, res) => {
-    const file = path.join(site, decodeURIComponent(new URL(req.url, "http://x").pathname));
-    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": "text/html" });
-    res.end(fs.readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync", "--no-first-run", "--disable-quic"],
-  });
+  ({ server, base } = await serveSite(site));
+  browser = await launchBrowser();
 });
 
 after(async () => {
