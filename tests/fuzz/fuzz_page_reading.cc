@@ -1,5 +1,6 @@
 // Any page: the title and keywords readers end, give trimmed one-line texts,
-// and reading both with one opening gives what two openings give.
+// and reading both with one opening gives what two openings give, once
+// converted, each control reference a blank, and trimmed.
 #include <cstdlib>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "testing/memory_file_system.h"
 #include "testing/recording_window_system.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace {
 
@@ -26,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   std::string keywords = quorvo::ReadKeywords(*fs.OpenForReading(path, &err));
   if (!Trimmed(title) || !Trimmed(keywords)) std::abort();
   quorvo::TitleAndKeywords both = quorvo::PageTitleAndKeywords(fs, ui, path);
-  if (both.title != quorvo::TitleToCp1252(title) || both.keywords != quorvo::TitleToCp1252(keywords)) {
+  auto read = [](const std::string& text) {
+    return std::string(quorvo::TrimBlanks(quorvo::BlankControlReferences(quorvo::TitleToCp1252(text))));
+  };
+  if (both.title != read(title) || both.keywords != read(keywords)) {
     std::abort();
   }
   return 0;
