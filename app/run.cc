@@ -18,14 +18,11 @@ void SetCaption(const Host& host, std::string_view suffix) {
   host.ui.SetCaption(ApplicationTitle(host.program) + Cp1252Literal(suffix));
 }
 
-// Reads the settings file unless the settings were saved in this session;
-// false, with a message, when the file exists but cannot be read.
-bool LoadSettingsIfNeeded(const Host& host, RunState& state) {
-  if (!NeverSaved(state.settings)) return true;
-  std::string err;
-  if (ReadSettings(host.fs, SettingsFilePath(host.fs, host.program), &state.settings, &err)) return true;
-  host.ui.ShowMessage(Cp1252Literal("Je ne peux pas lire le fichier des paramètres.") + LineBreaks(2) + err);
-  return false;
+// Tells why the run cannot start; returns the run's status.
+int Refuse(const Host& host, const std::string& message) {
+  host.ui.ShowMessage(message);
+  host.ui.SetBusy(false);
+  return kRunRefused;
 }
 
 // The summary's line of a page.
@@ -46,7 +43,6 @@ bool PageStage(const Host& host, RunState& state, PageTexts& texts, PageKind kin
   host.ui.SetBusy(true);
   SetCaption(host, caption);
   host.ui.Yield();
-  LoadSettingsIfNeeded(host, state);
   const SiteSettings& s = state.settings;
   const std::string output = s.REPERTOIRE + PageFileName(s, kind);
   // The walk under the settings' filter, from what the counting walk saw.
@@ -127,30 +123,25 @@ int RunSequence(const Host& host, RunState& state) {
   host.ui.SetBusy(true);
   SetCaption(host, " - Préparation des répertoires");
   host.ui.Yield();
-  if (!LoadSettingsIfNeeded(host, state)) {
-    host.ui.SetBusy(false);
-    return kRunRefused;
+  // The settings are read unless they were saved in this session.
+  std::string message;
+  if (NeverSaved(state.settings) && !LoadSettings(host.fs, host.program, &state.settings, &message)) {
+    return Refuse(host, message);
   }
   if (NeverSaved(state.settings)) {
-    host.ui.ShowMessage(Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !"));
-    host.ui.SetBusy(false);
-    return kRunRefused;
+    return Refuse(host, Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !"));
   }
   if (!DirectoryExists(host.fs, state.settings.REPERTOIRE)) {
-    host.ui.ShowMessage(Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...") +
-                        LineBreaks() + ShownPath(state.settings.REPERTOIRE));
-    host.ui.SetBusy(false);
-    return kRunRefused;
+    return Refuse(host, Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...") +
+                            LineBreaks() + ShownPath(state.settings.REPERTOIRE));
   }
   // One run per site at a time, from the counting walk to the last page.
   std::unique_ptr<DirectoryLock> lock;
   if (!LockSite(host, state, &lock)) {
-    host.ui.ShowMessage(Cp1252Literal("Une autre exécution met encore à jour ce site après ") +
-                        WaitText(state.lock_wait_seconds) +
-                        Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
-                        ShownPath(state.settings.REPERTOIRE));
-    host.ui.SetBusy(false);
-    return kRunRefused;
+    return Refuse(host, Cp1252Literal("Une autre exécution met encore à jour ce site après ") +
+                            WaitText(state.lock_wait_seconds) +
+                            Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
+                            ShownPath(state.settings.REPERTOIRE));
   }
   if (lock) {
     const SiteSettings& s = state.settings;

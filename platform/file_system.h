@@ -97,10 +97,6 @@ class FileSystem {
   // Null, with a message, when the file cannot be opened.
   virtual std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) = 0;
 
-  // Creates the file empty, replacing one that exists; null, with a message,
-  // when it cannot be created.
-  virtual std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) = 0;
-
   // Creates a new empty file to be renamed over `path`: in the same folder,
   // under a name of its own that begins with "." (given in `temp_path`),
   // created exclusively so that no other process ever writes it, with the

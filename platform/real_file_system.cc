@@ -181,26 +181,17 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
                           Printable(host_name));
       continue;
     }
-    EntryKind kind;
+    // With the information wanted, one stat per entry, relative to the open
+    // directory (kind, date and identity together, links followed); else
+    // only a link or an entry of unknown type is looked at for its kind.
     struct stat st;
-    if (with_info) {
-      // One stat per entry, relative to the open directory: kind, date and
-      // identity together, links followed.
-      if (::fstatat(dirfd(dir), e->d_name, &st, 0) == 0) {
-        entries->push_back({std::move(*name), KindOf(st.st_mode), InfoOf(st)});
-        continue;
-      }
-      kind = e->d_type == DT_DIR ? EntryKind::kDirectory : e->d_type == DT_REG ? EntryKind::kFile : EntryKind::kOther;
-    } else if (e->d_type == DT_DIR) {
-      kind = EntryKind::kDirectory;
-    } else if (e->d_type == DT_REG) {
-      kind = EntryKind::kFile;
-    } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-      kind = ::fstatat(dirfd(dir), e->d_name, &st, 0) == 0 ? KindOf(st.st_mode) : EntryKind::kOther;
-    } else {
-      kind = EntryKind::kOther;
-    }
-    entries->push_back({std::move(*name), kind, std::nullopt});
+    const bool look = with_info || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
+    const bool seen = look && ::fstatat(dirfd(dir), e->d_name, &st, 0) == 0;
+    const EntryKind kind = seen                    ? KindOf(st.st_mode)
+                           : e->d_type == DT_DIR ? EntryKind::kDirectory
+                           : e->d_type == DT_REG ? EntryKind::kFile
+                                                 : EntryKind::kOther;
+    entries->push_back({std::move(*name), kind, with_info && seen ? std::optional(InfoOf(st)) : std::nullopt});
   }
   int error = errno;
   ::closedir(dir);
@@ -273,22 +264,12 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
   return std::make_unique<FdLineReader>(fd);
 }
 
-std::unique_ptr<LineWriter> RealFileSystem::Create(std::string_view path, std::string* err) {
-  int fd = ::open(HostPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *err = Failure(path, errno);
-    return nullptr;
-  }
-  return std::make_unique<FdLineWriter>(fd, std::string(path));
-}
-
 std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
                                                               std::string* err) {
   const std::string suffix = ".XXXXXX.tmp";
   const std::string host = HostPath(path);
-  const size_t slash = host.find_last_of('/');
-  std::string tmpl = (slash == std::string::npos ? std::string() : host.substr(0, slash + 1)) + "." +
-                     (slash == std::string::npos ? host : host.substr(slash + 1)) + suffix;
+  const size_t name = host.find_last_of('/') + 1;  // 0 when there is no folder part
+  std::string tmpl = host.substr(0, name) + "." + host.substr(name) + suffix;
   // mkostemps creates the file with O_EXCL under a name no one else has.
   int fd = ::mkostemps(tmpl.data(), 4, O_CLOEXEC);
   if (fd < 0) {

@@ -18,10 +18,6 @@ std::string HostPath(std::string_view path);
 std::optional<std::string> SystemName(std::string_view host_name);
 
 class RealFileSystem : public FileSystem {
- private:
-  bool List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,
-            std::vector<std::string>* warnings, std::string* err);
-
  public:
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
                      std::vector<std::string>* warnings, std::string* err) override;
@@ -33,10 +29,13 @@ class RealFileSystem : public FileSystem {
   bool CanCreateIn(std::string_view directory) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
-  std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) override;
   std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
                                                 std::string* err) override;
   std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;
+
+ private:
+  bool List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,
+            std::vector<std::string>* warnings, std::string* err);
 };
 
 }  // namespace quorvo

@@ -57,11 +57,13 @@ TEST_F(RealFileSystemTest, MapsBackslashesAndWritesCrLf) {
   ::mkdir((host_dir_ + "/sub").c_str(), 0755);
   std::string path = dir_ + "\\sub\\" + Cp1252Literal("œuvre.htm");
   std::string err;
-  auto out = fs_.Create(path, &err);
+  std::string temp;
+  auto out = fs_.CreateReplacement(path, &temp, &err);
   ASSERT_TRUE(out) << err;
   out->WriteLine(Cp1252Literal("Modifié"));
   out->WriteLine("");
   ASSERT_TRUE(out->Close(&err)) << err;
+  ASSERT_TRUE(fs_.Rename(temp, path, &err)) << err;
 
   std::ifstream in(host_dir_ + "/sub/\xC5\x93uvre.htm", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

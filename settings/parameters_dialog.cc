@@ -19,11 +19,8 @@ const std::string& OrDefault(std::string& field, const std::string& fallback) {
 }  // namespace
 
 DialogFields ParametersDialog::Load() {
-  std::string err;
   load_message_.clear();
-  if (!ReadSettings(fs_, SettingsFilePath(fs_, program_), &settings_, &err)) {
-    load_message_ = Cp1252Literal("Je ne peux pas lire le fichier des paramètres.") + LineBreaks(2) + err;
-  }
+  LoadSettings(fs_, program_, &settings_, &load_message_);
   DialogFields f;
   f.text1 = OrDefault(settings_.NEWS, "recent.htm");
   f.text2 = OrDefault(settings_.ALL, "all.htm");

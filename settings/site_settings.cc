@@ -91,6 +91,13 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
   return true;
 }
 
+bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, std::string* message) {
+  std::string err;
+  if (ReadSettings(fs, SettingsFilePath(fs, program), settings, &err)) return true;
+  *message = Cp1252Literal("Je ne peux pas lire le fichier des paramètres.") + LineBreaks(2) + err;
+  return false;
+}
+
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err) {
   if (!MakeDirectories(fs, DirectoryPart(path), err)) return false;
   return ReplaceFile(fs, path, [&](LineWriter& out) {

@@ -40,6 +40,10 @@ std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program);
 // record empty and gives false with a message naming the file.
 bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings, std::string* err);
 
+// ReadSettings on the program's settings file (SettingsFilePath); false, with
+// the message a person is shown, when the file exists but cannot be read.
+bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, std::string* message);
+
 // Replaces the file by the twelve lines of the record, making its folder when
 // missing. The new file is written beside it first and renamed over it, so a failed write keeps the previous
 // file; false, with a message naming the file, on failure. A line break inside

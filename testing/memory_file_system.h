@@ -58,7 +58,9 @@ class MemoryFileSystem : public FileSystem {
   bool CanCreateIn(std::string_view directory) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
-  std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err) override;
+  // Creates the file empty, replacing one that exists; null, with a message,
+  // when it cannot be created.
+  std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err);
   // The new file is named ".NAME.tmp", or ".NAME.N.tmp" when that one exists.
   std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
                                                 std::string* err) override;
