@@ -350,6 +350,23 @@ test("fifty results, then fifty more on request", async () => {
   await close();
 });
 
+// Before the page's words are gathered (the first moments after it opens)
+// the records' text is searched; after, the words gathered. Both give the
+// same answers: a query from the address is answered at once, the same query
+// typed later from the words.
+test("the first answer and later ones agree, whatever the query", async () => {
+  const answers = (p) => p.$$eval("#qv-search .qv-count, #qv-results .qv-address", (e) => e.map((x) => x.textContent));
+  for (const q of ["ete", "oeuvre", "o", "OE", "marche", "le marche", "htm", "voyages", "serie 5", "nouvelle 1",
+                   "musee d'orsay", "caesar", "strasse", "boeuf", "pot-au-feu", "2024", "un deux trois"]) {
+    const { p, close } = await open(`?q=${encodeURIComponent(q)}`);
+    const first = await answers(p);
+    await p.waitForTimeout(100);
+    await type(p, q);
+    assert.deepEqual(await answers(p), first, q);
+    await close();
+  }
+});
+
 test("?q= fills the box and runs; the address follows the query", async () => {
   const { p, close } = await open("?q=tarte");
   assert.equal(await p.inputValue("#qv-query"), "tarte");
