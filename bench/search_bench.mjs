@@ -47,6 +47,8 @@ const shown = [];
 const ready = [];
 const query = {};
 const typed = {};
+const early = [];
+const earlyQuery = "voyage";
 const queries = ["e", "mu", "voyage", "oeuvre", "musee ete", "chateau riviere marche", "chateau riviere zzzz",
                  "page12345", "recettte", "pagf"];
 for (let run = 0; run < runs; run++) {
@@ -60,6 +62,18 @@ for (let run = 0; run < runs; run++) {
   await page.waitForFunction(() => window.benchReady, null, { timeout: 60000 });
   shown.push(Math.round(await page.evaluate(() => window.benchShown)));
   ready.push(Math.round(await page.evaluate(() => window.benchReady)));
+  // Right after the box answers, before the idle work gathers the words:
+  // the records' text is searched.
+  early.push(await page.evaluate((text) => {
+    const input = document.getElementById("qv-query");
+    const t0 = performance.now();
+    input.value = text;
+    input.dispatchEvent(new Event("input"));
+    const ms = performance.now() - t0;
+    input.value = "";
+    input.dispatchEvent(new Event("input"));
+    return ms;
+  }, earlyQuery));
   await page.waitForTimeout(3000);  // the idle work done
   for (const q of queries) {
     // Typed and shown: the time until the results are in the page.
@@ -98,6 +112,8 @@ line("search box shown:           ", shown);
 line("search box answers:         ", ready);
 console.log(`from box shown to answering (index built, first answer): median ${
   median(ready.map((r, i) => r - shown[i]))} ms`);
+console.log(`"${earlyQuery}" before the words are gathered: median ${median(early).toFixed(1)} ms ` +
+            `(runs: ${early.map((v) => v.toFixed(1)).join(", ")})`);
 console.log("query: whole query at once, median (max) | typed a letter at a time, slowest keystroke: median (max)");
 for (const q of queries) {
   const [a, b] = [query[q], typed[q]];
