@@ -194,16 +194,18 @@ test("a word typed letter by letter finds what the word pasted finds (ligatures)
 });
 
 test("the file extension matches nothing; folder and file names do", async () => {
-  const { p, close } = await open();
-  for (const q of ["h", "ht", "htm", "html"]) {
-    await type(p, q);
-    assert.ok(!(await results(p)).includes("Paris"), q);
+  for (const where of WHERE) {
+    const { p, close } = await open("", where);
+    for (const q of ["h", "ht", "htm", "html"]) {
+      await type(p, q);
+      assert.ok(!(await results(p)).includes("Paris"), q);
+    }
+    await type(p, "htm");
+    assert.equal(await count(p), "Aucune page trouvée");
+    await type(p, "saisons");
+    assert.deepEqual(await results(p), ["L’été indien"]);
+    await close();
   }
-  await type(p, "htm");
-  assert.equal(await count(p), "Aucune page trouvée");
-  await type(p, "saisons");
-  assert.deepEqual(await results(p), ["L’été indien"]);
-  await close();
 });
 
 test("short French words and elided articles never empty the results", async () => {
@@ -259,6 +261,11 @@ test("addresses stay inside the site", async () => {
                      p.click("text=Dossier piège")]);
   assert.match(await p.title(), /^Dossier pi/);  // the fixture page declares no charset
   await close();
+  ({ p, close } = await open("", "file"));
+  await type(p, "dossier");
+  await Promise.all([p.waitForURL((url) => decodeURIComponent(url.pathname) === `${site}/&#46;&#46;/x.htm`),
+                     p.click("text=Dossier piège")]);
+  await close();
   ({ p, close } = await open("", "server", "crafted.htm"));
   await type(p, "refus");
   assert.equal(await count(p), "4 pages trouvées");
@@ -275,12 +282,14 @@ test("addresses stay inside the site", async () => {
 });
 
 test("a control reference in keywords does not split the record", async () => {
-  const { p, close } = await open();
-  await type(p, "deux");
-  assert.ok((await results(p)).includes("Contrôle"));
-  await type(p, "trois");
-  assert.deepEqual((await results(p)).sort(), ["Contrôle", "Un | deux ~ trois * quatre"].sort());
-  await close();
+  for (const where of WHERE) {
+    const { p, close } = await open("", where);
+    await type(p, "deux");
+    assert.ok((await results(p)).includes("Contrôle"));
+    await type(p, "trois");
+    assert.deepEqual((await results(p)).sort(), ["Contrôle", "Un | deux ~ trois * quatre"].sort());
+    await close();
+  }
 });
 
 test("results that share a title show their addresses; a page without title shows its name", async () => {
@@ -297,12 +306,14 @@ test("results that share a title show their addresses; a page without title show
 });
 
 test("ranking: the title equal to the query, whole words, then the shorter title", async () => {
-  const { p, close } = await open();
-  await type(p, "marche");
-  assert.deepEqual(await results(p), ["Marché", "Le marché", "Marché aux fleurs du dimanche", "Marchés"]);
-  await type(p, "marche fleurs");
-  assert.deepEqual(await results(p), ["Marché aux fleurs du dimanche", "Marché", "Le marché"]);
-  await close();
+  for (const where of WHERE) {
+    const { p, close } = await open("", where);
+    await type(p, "marche");
+    assert.deepEqual(await results(p), ["Marché", "Le marché", "Marché aux fleurs du dimanche", "Marchés"]);
+    await type(p, "marche fleurs");
+    assert.deepEqual(await results(p), ["Marché aux fleurs du dimanche", "Marché", "Le marché"]);
+    await close();
+  }
 });
 
 test("records with ~ | * in names and titles are kept whole", async () => {
@@ -314,13 +325,15 @@ test("records with ~ | * in names and titles are kept whole", async () => {
 });
 
 test("a record that looks like markup shows as text and runs nothing", async () => {
-  const { p, close } = await open();
-  await type(p, "piège");
-  assert.ok((await results(p)).includes("Piège"));
-  assert.match(await p.textContent("#qv-results"), /<img src=x onerror=/);
-  assert.equal(await p.$$eval("#qv-results img", (i) => i.length), 0);
-  assert.notEqual(await p.title(), "pwned");
-  await close();
+  for (const where of WHERE) {
+    const { p, close } = await open("", where);
+    await type(p, "piège");
+    assert.ok((await results(p)).includes("Piège"));
+    assert.match(await p.textContent("#qv-results"), /<img src=x onerror=/);
+    assert.equal(await p.$$eval("#qv-results img", (i) => i.length), 0);
+    assert.notEqual(await p.title(), "pwned");
+    await close();
+  }
 });
 
 test("one typing error is forgiven when nothing matches; Enter then opens only a chosen result", async () => {
