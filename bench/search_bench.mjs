@@ -110,7 +110,7 @@ const line = (name, v) => console.log(`${name} median ${median(v)} ms (runs: ${v
 line("browser alone, page parsed: ", floor);
 line("search box shown:           ", shown);
 line("search box answers:         ", ready);
-console.log(`from box shown to answering (index built, first answer): median ${
+console.log(`from box shown to its first answer: median ${
   median(ready.map((r, i) => r - shown[i]))} ms`);
 console.log(`"${earlyQuery}" before the words are gathered: median ${median(early).toFixed(1)} ms ` +
             `(runs: ${early.map((v) => v.toFixed(1)).join(", ")})`);
