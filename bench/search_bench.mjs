@@ -30,6 +30,14 @@ async function load(url) {
   await page.goto(url, { waitUntil: "domcontentloaded" });
   return { browser, page };
 }
+// A whole query put in the box at once: the time until its results are in the page.
+const timeQuery = (page, text) => page.evaluate((text) => {
+  const input = document.getElementById("qv-query");
+  const t0 = performance.now();
+  input.value = text;
+  input.dispatchEvent(new Event("input"));
+  return performance.now() - t0;
+}, text);
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 // The page without the search script: from the style sheet to the end of the
@@ -64,28 +72,9 @@ for (let run = 0; run < runs; run++) {
   ready.push(Math.round(await page.evaluate(() => window.benchReady)));
   // Right after the box answers, before the idle work gathers the words:
   // the records' text is searched.
-  early.push(await page.evaluate((text) => {
-    const input = document.getElementById("qv-query");
-    const t0 = performance.now();
-    input.value = text;
-    input.dispatchEvent(new Event("input"));
-    const ms = performance.now() - t0;
-    input.value = "";
-    input.dispatchEvent(new Event("input"));
-    return ms;
-  }, earlyQuery));
+  early.push(await timeQuery(page, earlyQuery));
   await page.waitForTimeout(3000);  // the idle work done
-  for (const q of queries) {
-    // Typed and shown: the time until the results are in the page.
-    const ms = await page.evaluate((text) => {
-      const input = document.getElementById("qv-query");
-      const t0 = performance.now();
-      input.value = text;
-      input.dispatchEvent(new Event("input"));
-      return performance.now() - t0;
-    }, q);
-    (query[q] ||= []).push(ms);
-  }
+  for (const q of queries) (query[q] ||= []).push(await timeQuery(page, q));
   // Typed a letter at a time, as a visitor does: the slowest keystroke.
   for (const q of queries) {
     const ms = await page.evaluate((text) => {

@@ -121,6 +121,15 @@ async function open(query = "", where = "server", file = "search.htm", dir = sit
   return { p, dialogs, close };
 }
 
+// Runs `visit` on the search page opened from the server, then from the disk.
+async function fromBoth(visit) {
+  for (const where of WHERE) {
+    const { p, close } = await open("", where);
+    await visit(p);
+    await close();
+  }
+}
+
 async function results(p) {
   return p.$$eval("#qv-results li .qv-title", (as) => as.map((a) => a.textContent));
 }
@@ -156,74 +165,58 @@ test("the page opens without alert or redirect, from a server and from the disk"
   }
 });
 
-test("typing finds pages, ignoring case and accents, every word required", async () => {
-  for (const where of WHERE) {
-    const { p, close } = await open("", where);
-    await type(p, "ROME");
-    assert.deepEqual(await results(p), ["Rome en été"]);
-    await type(p, "ete");  // whole words in the title, the shorter first; a typographic apostrophe parts words
-    assert.deepEqual(await results(p), ["Rome en été", "L’été indien", "Paris"]);
-    await type(p, "voyage ete paris");
-    assert.deepEqual(await results(p), ["Paris"]);
-    await type(p, "zzz");
-    assert.equal(await count(p), "Aucune page trouvée");
-    await type(p, "voyage");
-    assert.equal(await count(p), "2 pages trouvées");
-    assert.deepEqual(await p.$$eval("#qv-results li:first-child mark", (m) => m.map((x) => x.textContent)),
-                     ["voyage"]);
-    await close();
-  }
-});
+test("typing finds pages, ignoring case and accents, every word required", () => fromBoth(async (p) => {
+  await type(p, "ROME");
+  assert.deepEqual(await results(p), ["Rome en été"]);
+  await type(p, "ete");  // whole words in the title, the shorter first; a typographic apostrophe parts words
+  assert.deepEqual(await results(p), ["Rome en été", "L’été indien", "Paris"]);
+  await type(p, "voyage ete paris");
+  assert.deepEqual(await results(p), ["Paris"]);
+  await type(p, "zzz");
+  assert.equal(await count(p), "Aucune page trouvée");
+  await type(p, "voyage");
+  assert.equal(await count(p), "2 pages trouvées");
+  assert.deepEqual(await p.$$eval("#qv-results li:first-child mark", (m) => m.map((x) => x.textContent)),
+                   ["voyage"]);
+}));
 
-test("a word typed letter by letter finds what the word pasted finds (ligatures)", async () => {
-  for (const where of WHERE) {
-    const { p, close } = await open("", where);
-    for (const word of ["oeuvre", "OEUVRES", "caesar", "strasse", "boeuf"]) {
-      await paste(p, word);
-      const pasted = await results(p);
-      assert.ok(pasted.length > 0, word);
-      await type(p, word);
-      assert.deepEqual(await results(p), pasted, `${word} typed`);
-    }
-    await paste(p, "oeuvre");
-    assert.deepEqual((await results(p)).sort(), ["L’ŒUVRE d’une vie", "Oeuvre écrite", "Œuvres complètes"].sort());
-    await type(p, "o");  // "o" starts "Œuvres" too
-    assert.ok((await results(p)).includes("Œuvres complètes"));
-    await close();
+test("a word typed letter by letter finds what the word pasted finds (ligatures)", () => fromBoth(async (p) => {
+  for (const word of ["oeuvre", "OEUVRES", "caesar", "strasse", "boeuf"]) {
+    await paste(p, word);
+    const pasted = await results(p);
+    assert.ok(pasted.length > 0, word);
+    await type(p, word);
+    assert.deepEqual(await results(p), pasted, `${word} typed`);
   }
-});
+  await paste(p, "oeuvre");
+  assert.deepEqual((await results(p)).sort(), ["L’ŒUVRE d’une vie", "Oeuvre écrite", "Œuvres complètes"].sort());
+  await type(p, "o");  // "o" starts "Œuvres" too
+  assert.ok((await results(p)).includes("Œuvres complètes"));
+}));
 
-test("the file extension matches nothing; folder and file names do", async () => {
-  for (const where of WHERE) {
-    const { p, close } = await open("", where);
-    for (const q of ["h", "ht", "htm", "html"]) {
-      await type(p, q);
-      assert.ok(!(await results(p)).includes("Paris"), q);
-    }
-    await type(p, "htm");
-    assert.equal(await count(p), "Aucune page trouvée");
-    await type(p, "saisons");
-    assert.deepEqual(await results(p), ["L’été indien"]);
-    await close();
+test("the file extension matches nothing; folder and file names do", () => fromBoth(async (p) => {
+  for (const q of ["h", "ht", "htm", "html"]) {
+    await type(p, q);
+    assert.ok(!(await results(p)).includes("Paris"), q);
   }
-});
+  await type(p, "htm");
+  assert.equal(await count(p), "Aucune page trouvée");
+  await type(p, "saisons");
+  assert.deepEqual(await results(p), ["L’été indien"]);
+}));
 
-test("short French words and elided articles never empty the results", async () => {
-  for (const where of WHERE) {
-    const { p, close } = await open("", where);
-    await type(p, "le musée d'orsay");
-    assert.deepEqual(await results(p), ["Le musée d’Orsay"]);
-    await type(p, "le musée d’orsay");
-    assert.deepEqual(await results(p), ["Le musée d’Orsay"]);
-    await type(p, "recette du pot-au-feu");
-    assert.deepEqual(await results(p), ["Le pot-au-feu de grand-mère"]);
-    await type(p, "musée à paris");
-    assert.deepEqual(await results(p), ["Le musée d’Orsay"]);
-    await type(p, "le");  // nothing else: the short word is looked for
-    assert.ok((await results(p)).includes("Le marché"));
-    await close();
-  }
-});
+test("short French words and elided articles never empty the results", () => fromBoth(async (p) => {
+  await type(p, "le musée d'orsay");
+  assert.deepEqual(await results(p), ["Le musée d’Orsay"]);
+  await type(p, "le musée d’orsay");
+  assert.deepEqual(await results(p), ["Le musée d’Orsay"]);
+  await type(p, "recette du pot-au-feu");
+  assert.deepEqual(await results(p), ["Le pot-au-feu de grand-mère"]);
+  await type(p, "musée à paris");
+  assert.deepEqual(await results(p), ["Le musée d’Orsay"]);
+  await type(p, "le");  // nothing else: the short word is looked for
+  assert.ok((await results(p)).includes("Le marché"));
+}));
 
 test("a page without records: typing throws nothing and says so", async () => {
   const { p, close } = await open("", "file", "search.htm", emptySite);
@@ -281,40 +274,28 @@ test("addresses stay inside the site", async () => {
   await close();
 });
 
-test("a control reference in keywords does not split the record", async () => {
-  for (const where of WHERE) {
-    const { p, close } = await open("", where);
-    await type(p, "deux");
-    assert.ok((await results(p)).includes("Contrôle"));
-    await type(p, "trois");
-    assert.deepEqual((await results(p)).sort(), ["Contrôle", "Un | deux ~ trois * quatre"].sort());
-    await close();
-  }
-});
+test("a control reference in keywords does not split the record", () => fromBoth(async (p) => {
+  await type(p, "deux");
+  assert.ok((await results(p)).includes("Contrôle"));
+  await type(p, "trois");
+  assert.deepEqual((await results(p)).sort(), ["Contrôle", "Un | deux ~ trois * quatre"].sort());
+}));
 
-test("results that share a title show their addresses; a page without title shows its name", async () => {
-  for (const where of WHERE) {
-    const { p, close } = await open("", where);
-    await type(p, "nouvelle");
-    assert.deepEqual(await p.$$eval("#qv-results li .qv-address", (d) => d.map((x) => x.textContent)),
-                     ["club/2023/nouvelle.htm", "club/2024/nouvelle.htm"]);
-    await type(p, "anonyme");
-    assert.deepEqual(await results(p), ["sans-titre.htm"]);
-    assert.equal(await p.textContent("#qv-results li .qv-address"), "sans-titre.htm");
-    await close();
-  }
-});
+test("results that share a title show their addresses; a page without title shows its name", () => fromBoth(async (p) => {
+  await type(p, "nouvelle");
+  assert.deepEqual(await p.$$eval("#qv-results li .qv-address", (d) => d.map((x) => x.textContent)),
+                   ["club/2023/nouvelle.htm", "club/2024/nouvelle.htm"]);
+  await type(p, "anonyme");
+  assert.deepEqual(await results(p), ["sans-titre.htm"]);
+  assert.equal(await p.textContent("#qv-results li .qv-address"), "sans-titre.htm");
+}));
 
-test("ranking: the title equal to the query, whole words, then the shorter title", async () => {
-  for (const where of WHERE) {
-    const { p, close } = await open("", where);
-    await type(p, "marche");
-    assert.deepEqual(await results(p), ["Marché", "Le marché", "Marché aux fleurs du dimanche", "Marchés"]);
-    await type(p, "marche fleurs");
-    assert.deepEqual(await results(p), ["Marché aux fleurs du dimanche", "Marché", "Le marché"]);
-    await close();
-  }
-});
+test("ranking: the title equal to the query, whole words, then the shorter title", () => fromBoth(async (p) => {
+  await type(p, "marche");
+  assert.deepEqual(await results(p), ["Marché", "Le marché", "Marché aux fleurs du dimanche", "Marchés"]);
+  await type(p, "marche fleurs");
+  assert.deepEqual(await results(p), ["Marché aux fleurs du dimanche", "Marché", "Le marché"]);
+}));
 
 test("records with ~ | * in names and titles are kept whole", async () => {
   const { p, close } = await open();
@@ -324,17 +305,13 @@ test("records with ~ | * in names and titles are kept whole", async () => {
   await close();
 });
 
-test("a record that looks like markup shows as text and runs nothing", async () => {
-  for (const where of WHERE) {
-    const { p, close } = await open("", where);
-    await type(p, "piège");
-    assert.ok((await results(p)).includes("Piège"));
-    assert.match(await p.textContent("#qv-results"), /<img src=x onerror=/);
-    assert.equal(await p.$$eval("#qv-results img", (i) => i.length), 0);
-    assert.notEqual(await p.title(), "pwned");
-    await close();
-  }
-});
+test("a record that looks like markup shows as text and runs nothing", () => fromBoth(async (p) => {
+  await type(p, "piège");
+  assert.ok((await results(p)).includes("Piège"));
+  assert.match(await p.textContent("#qv-results"), /<img src=x onerror=/);
+  assert.equal(await p.$$eval("#qv-results img", (i) => i.length), 0);
+  assert.notEqual(await p.title(), "pwned");
+}));
 
 test("one typing error is forgiven when nothing matches; Enter then opens only a chosen result", async () => {
   const { p, close } = await open();
