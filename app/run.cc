@@ -37,24 +37,27 @@ std::string PageLine(const std::string& output, const PageOutcome& outcome) {
 
 // Stages 2 to 4: walk under the settings' filter, then write the page. False
 // when the user asked the run to stop.
-bool PageStage(const Host& host, RunState& state, PageTexts& texts, PageKind kind, std::string_view caption) {
+bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageKindTraits& kind) {
   if (host.ui.StopRequested()) return false;
-  state.indexed_page_count = 0;
   host.ui.SetBusy(true);
-  SetCaption(host, caption);
+  SetCaption(host, kind.stage_caption);
   host.ui.Yield();
   const SiteSettings& s = state.settings;
-  const std::string output = s.REPERTOIRE + PageFileName(s, kind);
+  const std::string output = s.REPERTOIRE + PageFileName(s, kind.kind);
   // The walk under the settings' filter, from what the counting walk saw.
   std::vector<int32_t> rows = WalkRecord(state.record, FilterOfCode(WalkCode(s), s.PERSO), host.ui);
   // The previous page stays until the new one replaces it; it is never listed.
-  std::erase(rows, SortedInsert(state.record.pages, output, false));
+  std::erase(rows, FindRow(state.record.pages, output));
   const PageOutcome outcome =
-      WritePage(host, s, PageSource{state.record.pages, rows, texts}, state.total_page_count, kind, output);
+      WritePage(host, s, PageSource{state.record.pages, rows, texts}, state.total_page_count, kind.kind, output);
+  // The later stages list the new page as a walk would now find it.
   EntryInfo written;
   std::string err;
-  if (outcome.written && host.fs.GetInfo(output, &written, &err)) NotePage(&state.record, output, written.modified);
-  state.indexed_page_count = outcome.indexed;
+  if (outcome.written && host.fs.GetInfo(output, &written, &err)) {
+    bool inserted = false;
+    const int32_t row = NotePage(&state.record, output, written.modified, &inserted);
+    if (row > 0) texts.Changed(row, inserted);
+  }
   if (!outcome.written || !outcome.complete) state.exit_status = kPageFailed;
   state.page_lines.push_back(PageLine(output, outcome));
   return !outcome.stopped;
@@ -132,8 +135,7 @@ int RunSequence(const Host& host, RunState& state) {
     return Refuse(host, Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !"));
   }
   if (!DirectoryExists(host.fs, state.settings.REPERTOIRE)) {
-    return Refuse(host, Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...") +
-                            LineBreaks() + ShownPath(state.settings.REPERTOIRE));
+    return Refuse(host, BadBaseFolderText() + LineBreaks() + ShownPath(state.settings.REPERTOIRE));
   }
   // One run per site at a time, from the counting walk to the last page.
   std::unique_ptr<DirectoryLock> lock;
@@ -151,18 +153,11 @@ int RunSequence(const Host& host, RunState& state) {
   state.total_page_count = state.record.pages.size();
   host.ui.Yield();
 
-  struct Stage {
-    PageKind kind;
-    const char* caption;
-  };
-  static constexpr Stage kStages[] = {{PageKind::kRecent, " - Indexation en cours: Page 1"},
-                                      {PageKind::kAll, " - Indexation en cours: Page 2"},
-                                      {PageKind::kSearch, " - Indexation en cours: Page 3"}};
   // Each page is opened once, by the first stage that lists it.
   PageTexts texts(host.fs, host.ui);
   bool completed = true;
-  for (const Stage& stage : kStages) {
-    completed = PageStage(host, state, texts, stage.kind, stage.caption);
+  for (const PageKindTraits& kind : kPageKinds) {
+    completed = PageStage(host, state, texts, kind);
     if (!completed) break;
     host.ui.Yield();
   }
@@ -175,6 +170,9 @@ int RunSequence(const Host& host, RunState& state) {
   SetCaption(host, completed ? " - Indexation terminée" : " - Indexation arrêtée");
   host.ui.ShowSummary(summary);
   host.ui.SetStatusText(" Fermeture du programme ");
+  // Two passes: the first paints the last caption and status line, the
+  // second the repaints that the first one's events asked for, so the window
+  // shows the end of the run before it goes away.
   host.ui.Yield();
   host.ui.Yield();
   host.ui.SetBusy(false);

@@ -15,8 +15,7 @@ namespace quorvo {
 struct RunState {
   SiteSettings settings;
   SiteRecord record;  // what the counting walk saw
-  int64_t total_page_count = 0;    // pages counted by the first stage
-  int64_t indexed_page_count = 0;  // pages listed by the current page stage
+  int64_t total_page_count = 0;  // pages counted by the first stage
   int exit_status = kRunCompleted;
   // How long a run waits for another run on the same site to end.
   int lock_wait_seconds = 600;

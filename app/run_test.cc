@@ -50,7 +50,6 @@ TEST_F(RunTest, SavedSettingsRunTheWholeChain) {
                             " - Indexation en cours: Page 3", Cp1252Literal(" - Indexation terminée")}));
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kStatus).back(), " Fermeture du programme ");
   EXPECT_EQ(state_.total_page_count, 4);  // every page, the old output and index included
-  EXPECT_EQ(state_.indexed_page_count, 1);
   for (const char* page : {"recent.htm", "all.htm", "search.htm"}) {
     std::string content = fs_.Content(std::string("C:\\site\\") + page);
     EXPECT_NE(content.find(Cp1252Literal("nombre total de 4 pages !")), std::string::npos) << page;

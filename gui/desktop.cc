@@ -9,12 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/run.h"
 #include "gui/folder_chooser_form.h"
 #include "gui/parameters_form.h"
 #include "gui/status_window.h"
-#include "platform/clock.h"
-#include "platform/real_file_system.h"
 #include "platform/volumes.h"
 #include "util/encoding.h"
 
@@ -63,39 +60,28 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 
 }  // namespace
 
-int RunDesktop(int argc, char** argv, const ProgramInfo& program, bool unattended) {
+int RunDesktop(int argc, char** argv, Session& session, bool unattended) {
   qInstallMessageHandler(QuietQtMessages);
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
-  RealFileSystem fs;
-  RealClock clock;
-  StatusWindow form1(ApplicationTitle(program) + " - Indexation en cours");
+  StatusWindow form1(ApplicationTitle(session.program()) + " - Indexation en cours");
   QtWindowSystem ui(form1, unattended);
-  Host host{fs, clock, ui, program};
-  RunState state;
-  state.lock_wait_seconds = LockWaitSeconds(std::getenv("QUORVO_LOCK_WAIT"));
-  if (unattended) return StartUnattended(host, state);
+  if (unattended) return session.RunUnattended(ui);
 
-  ParametersDialog dialog(fs, program, state.settings);
   ParametersForm* form2 = nullptr;
   auto choose_folder = [&]() -> std::string {
     std::string current = Cp1252FromUtf8(CurrentDirectory()).value_or("/");
-    FolderChooser chooser(fs, SystemVolumes(), current);
+    FolderChooser chooser(session.fs(), SystemVolumes(), current);
     FolderChooserForm form3(chooser, ui, form2);
     form3.exec();
     return form3.result();
   };
-  auto start_run = [&] {
-    ui.ShowStatusWindow();
-    QCoreApplication::processEvents();
-    int status = RunSequence(host, state);
-    QCoreApplication::exit(status);
-  };
+  auto start_run = [&] { QCoreApplication::exit(session.RunAfterDialog(ui)); };
   auto quit = [&] {
     form1.close();
     QCoreApplication::exit(kRunCompleted);
   };
-  ParametersForm form(dialog, ui, choose_folder, start_run, quit);
+  ParametersForm form(session.dialog(), ui, choose_folder, start_run, quit);
   form2 = &form;
   form.show();
   return app.exec();

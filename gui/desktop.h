@@ -3,7 +3,7 @@
 #ifndef QUORVO_GUI_DESKTOP_H_
 #define QUORVO_GUI_DESKTOP_H_
 
-#include "platform/program_info.h"
+#include "app/session.h"
 
 namespace quorvo {
 
@@ -14,7 +14,7 @@ bool DesktopAvailable(int argc, char** argv);
 
 // Runs the program with windows: an unattended run with the status window, or
 // the parameters dialog. Returns the exit status.
-int RunDesktop(int argc, char** argv, const ProgramInfo& program, bool unattended);
+int RunDesktop(int argc, char** argv, Session& session, bool unattended);
 
 }  // namespace quorvo
 

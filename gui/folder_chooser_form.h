@@ -28,14 +28,16 @@ class FolderChooserForm : public QDialog {
 
  private:
   void Fill();
+  // Open and Up of the rules, a failure told in a message box.
   void Open(const std::string& path);
+  void Up();
 
   FolderChooser& chooser_;
   WindowSystem& ui_;
   std::string result_;
-  QComboBox* ld_;
-  QListWidget* lr_;
-  QPushButton* ok_;
+  QComboBox* volume_list_;
+  QListWidget* directory_list_;
+  QPushButton* ok_button_;
 };
 
 }  // namespace quorvo

@@ -48,7 +48,7 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
   AddFolderControls();
   AddHelpAndButtons();
   Connect();
-  Show(dialog_.Load());
+  SetFields(dialog_.Load());
   if (!dialog_.load_message().empty()) {
     QTimer::singleShot(0, this, [this] { ui_.ShowMessage(dialog_.load_message()); });
   }
@@ -57,17 +57,17 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
 void ParametersForm::AddPageNameControls() {
   Label(this, "Label4", "Chemin et Nom du répertoire de base", Twips(120, 120, 2895, 255));
   // The box starts after the label so that its whole text shows.
-  text4_ = Place(new QLineEdit(this), "Text4", Twips(3060, 120, 3340, 285));
-  command4_ = Place(new QPushButton("...", this), "Command4", Twips(6415, 120, 320, 300));
+  base_folder_ = Place(new QLineEdit(this), "Text4", Twips(3060, 120, 3340, 285));
+  choose_folder_button_ = Place(new QPushButton("...", this), "Command4", Twips(6415, 120, 320, 300));
 
   auto* frame2 = Place(new QGroupBox(ToQt(Cp1252Literal("Nom des pages de recherche")), this), "Frame2",
                        Twips(120, 480, 6015, 1500));
   Label(frame2, "Label1", "Nouveautés", Twips(120, 360, 1695, 255));
-  text1_ = Place(new QLineEdit(frame2), "Text1", Twips(1920, 360, 1335, 285));
+  news_page_ = Place(new QLineEdit(frame2), "Text1", Twips(1920, 360, 1335, 285));
   Label(frame2, "Label2", "Toutes les pages", Twips(120, 720, 1695, 255));
-  text2_ = Place(new QLineEdit(frame2), "Text2", Twips(1920, 720, 1335, 285));
+  all_page_ = Place(new QLineEdit(frame2), "Text2", Twips(1920, 720, 1335, 285));
   Label(frame2, "Label3", "Moteur de recherche", Twips(120, 1080, 1695, 255));
-  text3_ = Place(new QLineEdit(frame2), "Text3", Twips(1920, 1080, 1335, 285));
+  search_page_ = Place(new QLineEdit(frame2), "Text3", Twips(1920, 1080, 1335, 285));
   Label(frame2, "Label5",
         "Par soucis de comptabilité, Les noms de fichiers devraient être écrit en 8.3 et en minuscule",
         Twips(3480, 360, 2295, 975));
@@ -76,60 +76,60 @@ void ParametersForm::AddPageNameControls() {
   picture->setPixmap(ProgramPicture(picture->width()));
 
   Label(this, "Label6", "Texte facultatif écrit sous le titre", Twips(120, 2040, 1335, 615));
-  text5_ = Place(new QPlainTextEdit(this), "Text5", Twips(1680, 2040, 5055, 615));
-  text5_->setTabChangesFocus(true);
+  text_under_title_ = Place(new QPlainTextEdit(this), "Text5", Twips(1680, 2040, 5055, 615));
+  text_under_title_->setTabChangesFocus(true);
 }
 
 void ParametersForm::AddFolderControls() {
   auto* frame1 = Place(
       new QGroupBox(ToQt(Cp1252Literal("Inclure les répertoires suivants lors de la recherche")), this),
       "Frame1", Twips(120, 2760, 6615, 1215));
-  check1_ = Place(new QCheckBox("images", frame1), "Check1", Twips(240, 360, 975, 255));
-  check3_ = Place(new QCheckBox("java", frame1), "Check3", Twips(1440, 360, 855, 255));
-  check2_ = Place(new QCheckBox("frame", frame1), "Check2", Twips(240, 720, 975, 255));
-  check4_ = Place(new QCheckBox("sound", frame1), "Check4", Twips(1440, 720, 855, 255));
+  include_images_ = Place(new QCheckBox("images", frame1), "Check1", Twips(240, 360, 975, 255));
+  include_java_ = Place(new QCheckBox("java", frame1), "Check3", Twips(1440, 360, 855, 255));
+  include_frame_ = Place(new QCheckBox("frame", frame1), "Check2", Twips(240, 720, 975, 255));
+  include_sound_ = Place(new QCheckBox("sound", frame1), "Check4", Twips(1440, 720, 855, 255));
   Label(frame1, "Label9",
         "Respectez les majuscules/minuscules lors de la création des répertoires. Le programme ne "
         "pourra pas inclure les fichiers du répertoires IMAGES ou Images par exemple...",
         Twips(2760, 240, 3735, 900));
 
-  check5_ = Place(new QCheckBox(ToQt(Cp1252Literal("Exclure le répertoire suivant lors de la recherche")), this),
+  exclude_folder_ = Place(new QCheckBox(ToQt(Cp1252Literal("Exclure le répertoire suivant lors de la recherche")), this),
                   "Check5", Twips(360, 4080, 4095, 255));
-  text6_ = Place(new QLineEdit(this), "Text6", Twips(4560, 4080, 1335, 285));
+  excluded_folder_ = Place(new QLineEdit(this), "Text6", Twips(4560, 4080, 1335, 285));
 }
 
 void ParametersForm::AddHelpAndButtons() {
-  aide_ = Place(new QLabel(this), "Aide", Twips(120, 4440, 6615, 615));
-  aide_->setAlignment(Qt::AlignCenter);
-  aide_->setWordWrap(true);
+  help_line_ = Place(new QLabel(this), "Aide", Twips(120, 4440, 6615, 615));
+  help_line_->setAlignment(Qt::AlignCenter);
+  help_line_->setWordWrap(true);
   QFont font("MS Sans Serif");
   font.setPointSizeF(8.25);
   font.setBold(true);
-  aide_->setFont(font);
-  aide_->setStyleSheet("color: red;");
+  help_line_->setFont(font);
+  help_line_->setStyleSheet("color: red;");
 
-  command1_ = Place(new QPushButton("OK", this), "Command1", Twips(1440, 5160, 1695, 375));
-  command2_ = Place(new QPushButton("Annuler", this), "Command2", Twips(3240, 5160, 1695, 375));
-  command3_ = Place(new QPushButton("Appliquer", this), "Command3", Twips(5040, 5160, 1695, 375));
-  command1_->setDefault(true);
-  command1_->setAutoDefault(true);
-  for (QPushButton* b : {command2_, command3_, command4_}) b->setAutoDefault(false);
+  ok_button_ = Place(new QPushButton("OK", this), "Command1", Twips(1440, 5160, 1695, 375));
+  cancel_button_ = Place(new QPushButton("Annuler", this), "Command2", Twips(3240, 5160, 1695, 375));
+  apply_button_ = Place(new QPushButton("Appliquer", this), "Command3", Twips(5040, 5160, 1695, 375));
+  ok_button_->setDefault(true);
+  ok_button_->setAutoDefault(true);
+  for (QPushButton* b : {cancel_button_, apply_button_, choose_folder_button_}) b->setAutoDefault(false);
 
   // Tab order follows reading order.
-  QWidget* order[] = {text4_, command4_, text1_, text2_, text3_, text5_, check1_, check3_,
-                      check2_, check4_, check5_, text6_, command1_, command2_, command3_};
+  QWidget* order[] = {base_folder_, choose_folder_button_, news_page_, all_page_, search_page_, text_under_title_, include_images_, include_java_,
+                      include_frame_, include_sound_, exclude_folder_, excluded_folder_, ok_button_, cancel_button_, apply_button_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void ParametersForm::Connect() {
-  connect(check5_, &QCheckBox::toggled, text6_, &QWidget::setEnabled);
-  connect(command4_, &QPushButton::clicked, this, [this] {
+  connect(exclude_folder_, &QCheckBox::toggled, excluded_folder_, &QWidget::setEnabled);
+  connect(choose_folder_button_, &QPushButton::clicked, this, [this] {
     std::string chosen = choose_folder_();
-    if (!chosen.empty()) text4_->setText(ToQt(chosen));
+    if (!chosen.empty()) base_folder_->setText(ToQt(chosen));
   });
-  connect(command1_, &QPushButton::clicked, this, &ParametersForm::Ok);
-  connect(command3_, &QPushButton::clicked, this, &ParametersForm::Apply);
-  connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+  connect(ok_button_, &QPushButton::clicked, this, &ParametersForm::Ok);
+  connect(apply_button_, &QPushButton::clicked, this, &ParametersForm::Apply);
+  connect(cancel_button_, &QPushButton::clicked, this, &QWidget::close);
 
   // The help line follows the pointer over every control, disabled ones too.
   setMouseTracking(true);
@@ -140,41 +140,41 @@ void ParametersForm::Connect() {
   }
 }
 
-void ParametersForm::Show(const DialogFields& f) {
-  text1_->setText(ToQt(f.text1));
-  text2_->setText(ToQt(f.text2));
-  text3_->setText(ToQt(f.text3));
-  text4_->setText(ToQt(f.text4));
-  text5_->setPlainText(ToQt(f.text5));
-  text6_->setText(ToQt(f.text6));
-  check1_->setChecked(f.check1);
-  check2_->setChecked(f.check2);
-  check3_->setChecked(f.check3);
-  check4_->setChecked(f.check4);
-  check5_->setChecked(f.check5);
-  text6_->setEnabled(f.check5);
+void ParametersForm::SetFields(const DialogFields& f) {
+  news_page_->setText(ToQt(f.news_page));
+  all_page_->setText(ToQt(f.all_page));
+  search_page_->setText(ToQt(f.search_page));
+  base_folder_->setText(ToQt(f.base_folder));
+  text_under_title_->setPlainText(ToQt(f.text_under_title));
+  excluded_folder_->setText(ToQt(f.excluded_folder));
+  include_images_->setChecked(f.include_images);
+  include_frame_->setChecked(f.include_frame);
+  include_java_->setChecked(f.include_java);
+  include_sound_->setChecked(f.include_sound);
+  exclude_folder_->setChecked(f.exclude_folder);
+  excluded_folder_->setEnabled(f.exclude_folder);
 }
 
 DialogFields ParametersForm::Fields() const {
   DialogFields f;
-  f.text1 = FromQt(text1_->text());
-  f.text2 = FromQt(text2_->text());
-  f.text3 = FromQt(text3_->text());
-  f.text4 = FromQt(text4_->text());
+  f.news_page = FromQt(news_page_->text());
+  f.all_page = FromQt(all_page_->text());
+  f.search_page = FromQt(search_page_->text());
+  f.base_folder = FromQt(base_folder_->text());
   // The box's line breaks are LF; the settings' are CR LF.
-  f.text5 = FromQt(text5_->toPlainText().replace("\n", "\r\n"));
-  f.text6 = FromQt(text6_->text());
-  f.check1 = check1_->isChecked();
-  f.check2 = check2_->isChecked();
-  f.check3 = check3_->isChecked();
-  f.check4 = check4_->isChecked();
-  f.check5 = check5_->isChecked();
+  f.text_under_title = FromQt(text_under_title_->toPlainText().replace("\n", "\r\n"));
+  f.excluded_folder = FromQt(excluded_folder_->text());
+  f.include_images = include_images_->isChecked();
+  f.include_frame = include_frame_->isChecked();
+  f.include_java = include_java_->isChecked();
+  f.include_sound = include_sound_->isChecked();
+  f.exclude_folder = exclude_folder_->isChecked();
   return f;
 }
 
 void ParametersForm::Focus(DialogFocus focus) {
-  if (focus == DialogFocus::kText4) text4_->setFocus();
-  if (focus == DialogFocus::kText6) text6_->setFocus();
+  if (focus == DialogFocus::kBaseFolder) base_folder_->setFocus();
+  if (focus == DialogFocus::kExcludedFolder) excluded_folder_->setFocus();
 }
 
 void ParametersForm::Ok() {
@@ -192,8 +192,8 @@ void ParametersForm::Apply() {
   DialogOutcome out = dialog_.Apply(Fields());
   if (!out.message.empty()) ui_.ShowMessage(out.message);
   Focus(out.focus);
-  command2_->setText(ToQt(dialog_.CancelCaption()));
-  command3_->setEnabled(dialog_.apply_enabled());
+  cancel_button_->setText(ToQt(dialog_.CancelCaption()));
+  apply_button_->setEnabled(dialog_.apply_enabled());
 }
 
 void ParametersForm::closeEvent(QCloseEvent* event) {
@@ -210,7 +210,7 @@ void ParametersForm::ShowHelpAt(QPoint pos) {
     w = w->parentWidget();
   }
   const std::string name = w == nullptr ? "Form2" : w->objectName().toStdString();
-  if (std::optional<std::string> help = ParametersDialog::HelpText(name)) aide_->setText(ToQt(*help));
+  if (std::optional<std::string> help = ParametersDialog::HelpText(name)) help_line_->setText(ToQt(*help));
 }
 
 bool ParametersForm::eventFilter(QObject* watched, QEvent* event) {

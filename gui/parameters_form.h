@@ -39,7 +39,8 @@ class ParametersForm : public QDialog {
   void AddFolderControls();
   void AddHelpAndButtons();
   void Connect();
-  void Show(const DialogFields& fields);
+  // Puts the values into the controls.
+  void SetFields(const DialogFields& fields);
   void Ok();
   void Apply();
   void Focus(DialogFocus focus);
@@ -52,11 +53,11 @@ class ParametersForm : public QDialog {
   std::function<void()> quit_;
   bool running_ = false;
 
-  QLineEdit *text1_, *text2_, *text3_, *text4_, *text6_;
-  QPlainTextEdit* text5_;
-  QCheckBox *check1_, *check2_, *check3_, *check4_, *check5_;
-  QPushButton *command1_, *command2_, *command3_, *command4_;
-  QLabel* aide_;
+  QLineEdit *news_page_, *all_page_, *search_page_, *base_folder_, *excluded_folder_;
+  QPlainTextEdit* text_under_title_;
+  QCheckBox *include_images_, *include_frame_, *include_java_, *include_sound_, *exclude_folder_;
+  QPushButton *ok_button_, *cancel_button_, *apply_button_, *choose_folder_button_;
+  QLabel* help_line_;
 };
 
 }  // namespace quorvo

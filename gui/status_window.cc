@@ -35,7 +35,10 @@ StatusWindow::StatusWindow(const std::string& caption) {
   label_->setObjectName("E");
   label_->setGeometry(Twips(120, 120, 6375, 615));
   label_->setWordWrap(true);
-  // The four stage commands exist for the run but are never shown.
+  // The window's design has four buttons, Command1 ("Execute") to Command4,
+  // one per stage of the run; the run calls its stages itself, so they are
+  // never shown. They stay so that the window holds the controls of its
+  // design under their names, for whatever finds controls by name.
   const char* captions[] = {"Execute", "", "", ""};
   for (int i = 0; i < 4; ++i) {
     auto* command = new QPushButton(captions[i], this);

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/run.h"
-#include "platform/clock.h"
+#include "app/session.h"
 #include "platform/program_info.h"
-#include "platform/real_file_system.h"
 #include "settings/site_settings.h"
 #include "terminal/line_input.h"
 #include "terminal/terminal_dialog.h"
@@ -42,19 +42,21 @@ std::string SettingsArgument(const std::string& typed) {
 }
 
 int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
-  RealFileSystem fs;
   if (!line.settings_file.empty()) program.settings_file = SettingsArgument(line.settings_file);
+  Session session(std::move(program));
   if (line.help) {
-    std::cout << HelpText(program.base_name, Utf8FromCp1252(ShownPath(SettingsFilePath(fs, program))));
+    std::cout << HelpText(session.program().base_name,
+                          Utf8FromCp1252(ShownPath(SettingsFilePath(session.fs(), session.program()))));
     return kRunCompleted;
   }
   if (line.version) {
-    std::cout << VersionText(program.base_name, program.major, program.minor, program.revision);
+    const ProgramInfo& p = session.program();
+    std::cout << VersionText(p.base_name, p.major, p.minor, p.revision);
     return kRunCompleted;
   }
-  const bool unattended = IsAutoSwitch(program.arguments);
+  const bool unattended = IsAutoSwitch(session.program().arguments);
 #ifdef QUORVO_WITH_QT
-  if (DesktopAvailable(argc, argv)) return RunDesktop(argc, argv, program, unattended);
+  if (DesktopAvailable(argc, argv)) return RunDesktop(argc, argv, session, unattended);
 #else
   (void)argc;
   (void)argv;
@@ -68,23 +70,17 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
         stderr);
     return kRunRefused;
   }
-  RealClock clock;
   TerminalWindowSystem ui(stderr, ::isatty(STDERR_FILENO) != 0);
-  Host host{fs, clock, ui, program};
-  RunState state;
-  state.lock_wait_seconds = LockWaitSeconds(std::getenv("QUORVO_LOCK_WAIT"));
-  if (unattended) return StartUnattended(host, state);
+  if (unattended) return session.RunUnattended(ui);
   // No display, but a terminal: the parameters dialog as a terminal form,
   // with line editing when this build has it.
-  ParametersDialog dialog(fs, program, state.settings);
   std::unique_ptr<LineInput> input = TerminalLineInput();
   StreamLineInput plain(std::cin, std::cout);
-  if (RunTerminalDialog(dialog, ApplicationTitle(program), input ? *input : plain, std::cout) ==
+  if (RunTerminalDialog(session.dialog(), ApplicationTitle(session.program()), input ? *input : plain, std::cout) ==
       TerminalDialogResult::kQuit) {
     return kRunCompleted;
   }
-  ui.ShowStatusWindow();
-  return RunSequence(host, state);
+  return session.RunAfterDialog(ui);
 }
 
 }  // namespace

@@ -25,10 +25,6 @@ std::string AddressText(std::string_view link) {
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 const std::string kCellStart = "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">";
 
 }  // namespace
@@ -70,29 +66,29 @@ void PageFrame::ListRow(const PageEntry& e) {
 
 void PageFrame::ListEnd() { Line("</TABLE></CENTER><BR><BR>"); }
 
-void PageFrame::Closing(PageKind kind, const DateTime& now, int64_t total, int64_t indexed,
-                        int64_t percentage) {
+void PageFrame::Closing(PageKind kind, const DateTime& now, int64_t total, int64_t indexed) {
+  const PageKindTraits& traits = TraitsOf(kind);
   const std::string thanks = kCellStart + Cp1252Literal("Merci à ") + credits_.thanks_name + " pour son aide.</TD>";
   const std::string script_credit =
       kCellStart + Cp1252Literal("Le code source Javascript est diffusé librement par <A HREF=\"") +
       credits_.script_author_site_address + "\">Orlimo</A></TD>";
   const std::string indexed_cell = kCellStart + std::to_string(indexed) + Cp1252Literal(" pages indexées !</TD>");
   const std::string percentage_cell =
-      kCellStart + std::to_string(percentage) + Cp1252Literal(" % de pages mises à jour !</TD>");
+      kCellStart + std::to_string(UpdatedPercentage(indexed, total)) + Cp1252Literal(" % de pages mises à jour !</TD>");
   const std::string empty_cell = kCellStart + "</TD>";
 
   Line(Cp1252Literal("Mis à jour le ") + FormatUpdateTime(now) +
        " / Le site comptabilise un nombre total de " + std::to_string(total) + " pages !");
   Line("<TABLE WIDTH=\"100%\">");
   Line("<TR>");
-  Line(kind == PageKind::kSearch ? script_credit : thanks);
-  Line(kind == PageKind::kRecent ? indexed_cell : empty_cell);
+  Line(traits.credits_script ? script_credit : thanks);
+  Line(traits.shows_share ? indexed_cell : empty_cell);
   Line("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"" + credits_.maker_site_address +
        "\">Kelvra</A></TD>");
   Line("</TR>");
   Line("<TR>");
   Line(Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\"><A HREF=\"Javascript:history.go(-1)\">Retour à la page précédente</A></TD>"));
-  Line(kind == PageKind::kRecent ? percentage_cell : indexed_cell);
+  Line(traits.shows_share ? percentage_cell : indexed_cell);
   Line("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"index.html\">Index principal</A></TD>");
   Line("</TR>");
   Line("</TABLE>");

@@ -8,15 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "util/credits.h"
+#include "pages/page_kind.h"
 #include "pages/page_reading.h"
 #include "platform/file_system.h"
+#include "util/credits.h"
 #include "util/date_time.h"
 
 namespace quorvo {
-
-// The three generated pages.
-enum class PageKind { kRecent, kAll, kSearch };
 
 class PageFrame {
  public:
@@ -31,9 +29,9 @@ class PageFrame {
   void ListStart();
   void ListRow(const PageEntry& entry);
   void ListEnd();
-  // The update line and the footer; `percentage` is used by the recent kind.
-  void Closing(PageKind kind, const DateTime& now, int64_t total, int64_t indexed,
-               int64_t percentage = 0);
+  // The update line and the footer, whose cells the kind chooses; `total`
+  // pages counted, `indexed` listed.
+  void Closing(PageKind kind, const DateTime& now, int64_t total, int64_t indexed);
 
  private:
   void Line(std::string_view text) { out_.WriteLine(text); }

@@ -23,50 +23,67 @@ class PageFrameTest : public ::testing::Test {
     frame.ListStart();
     frame.ListRow(PageEntry{"rome", "voyages\\rome.htm", "voyages / ", "Rome", {2024, 3, 5, 10, 0, 0}});
     frame.ListEnd();
-    frame.Closing(kind, {2024, 3, 5, 9, 7, 0}, total, indexed, UpdatedPercentage(indexed, total));
+    frame.Closing(kind, {2024, 3, 5, 9, 7, 0}, total, indexed);
     ASSERT_TRUE(out->Close(&err));
+  }
+  // The cells of the footer's two rows, left to right.
+  std::vector<std::string> FooterCells() {
+    std::vector<std::string> cells;
+    for (const std::string& line : LinesAfter(Lines(), "<TABLE WIDTH=\"100%\">")) {
+      if (line.rfind("<TD", 0) == 0) cells.push_back(line);
+    }
+    return cells;
   }
   MemoryFileSystem fs_;
 };
 
-TEST_F(PageFrameTest, HeadListAndClosingLines) {
+std::string Cell(const std::string& utf8) { return Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">" + utf8 + "</TD>"); }
+
+// The whole page is compared with the end-to-end tests' expected pages; here,
+// what the frame's arguments change.
+TEST_F(PageFrameTest, HeadAndRowsCarryTheirArguments) {
   Write(PageKind::kRecent, "", 8, 1);
-  std::vector<std::string> l = Lines();
-  ASSERT_EQ(l.size(), 14u + 1 + 4 + 5 + 1 + 15);
-  EXPECT_EQ(l[2], "<TITLE>Titre</TITLE>");
-  EXPECT_EQ(l[3], "<insert>");
-  EXPECT_EQ(l[5], "<meta name=\"GENERATOR\" CONTENT=\"quorvo v1.0.0; maker.example\">");
-  EXPECT_EQ(l[6], "<meta name=\"copyright\" content=\"Auteur, a@maker.example\">");
-  EXPECT_EQ(l[11], "<FONT SIZE=\"1\"><A HREF=\"https://maker.example/Download/Internet/4.htm\">quorvo v1.0.0"
-                   "</A> by <A HREF=\"https://maker.example\">Kelvra</A></FONT><BR>");
-  EXPECT_EQ(l[12], "<CENTER><H2><FONT COLOR=\"#009900\">Titre</FONT></H2></CENTER>");
-  EXPECT_EQ(l[13], "");  // an empty optional text still gives its line
-  EXPECT_EQ(l[18], Cp1252Literal("<TH ALIGN=LEFT>Page</TH><TH ALIGN=LEFT>Titre</TH><TH>Modifié le</TH></TR>"));
-  EXPECT_EQ(l[20], "<TD><A HREF=\"voyages\\rome.htm\">rome</A></TD>");
-  EXPECT_EQ(l[21], "<TD>voyages / Rome</TD>");
-  EXPECT_EQ(l[22], "<TD>05.03.24</TD>");
-  EXPECT_EQ(l[25], Cp1252Literal("Mis à jour le 5.3.24 à 9:07 / Le site comptabilise un nombre total de 8 pages !"));
-  EXPECT_EQ(l[28], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">Merci à Camille pour son aide.</TD>"));
-  EXPECT_EQ(l[29], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">1 pages indexées !</TD>"));
-  EXPECT_EQ(l[30], "<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"https://maker.example\">Kelvra</A></TD>");
-  EXPECT_EQ(l[34], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">12 % de pages mises à jour !</TD>"));
-  EXPECT_EQ(l.back(), "</HTML>");
+  std::vector<std::string> head = LinesAfter(Lines(), "<HEAD>");
+  ASSERT_GE(head.size(), 4u);
+  EXPECT_EQ(head[0], "<TITLE>Titre</TITLE>");
+  EXPECT_EQ(head[1], "<insert>");  // what follows the title line
+  EXPECT_EQ(head[3], "<meta name=\"GENERATOR\" CONTENT=\"quorvo v1.0.0; maker.example\">");
+  std::vector<std::string> body = LinesAfter(Lines(), "<BODY BACKGROUND=\"images/domaine.gif\" BGCOLOR=\"#FFEEEE\">");
+  ASSERT_GE(body.size(), 3u);
+  EXPECT_EQ(body[0], "<FONT SIZE=\"1\"><A HREF=\"https://maker.example/Download/Internet/4.htm\">quorvo v1.0.0"
+                     "</A> by <A HREF=\"https://maker.example\">Kelvra</A></FONT><BR>");
+  EXPECT_EQ(body[1], "<CENTER><H2><FONT COLOR=\"#009900\">Titre</FONT></H2></CENTER>");
+  EXPECT_EQ(body[2], "");  // an empty optional text still gives its line
+  std::vector<std::string> row = LinesAfter(Lines(), "<TR>");
+  row = LinesAfter(row, "<TR>");  // the first is the header row
+  ASSERT_GE(row.size(), 3u);
+  EXPECT_EQ(row[0], "<TD><A HREF=\"voyages\\rome.htm\">rome</A></TD>");
+  EXPECT_EQ(row[1], "<TD>voyages / Rome</TD>");
+  EXPECT_EQ(row[2], "<TD>05.03.24</TD>");
+  EXPECT_EQ(LinesAfter(Lines(), "</TABLE></CENTER><BR><BR>").at(0),
+            Cp1252Literal("Mis à jour le 5.3.24 à 9:07 / Le site comptabilise un nombre total de 8 pages !"));
+  EXPECT_EQ(Lines().back(), "</HTML>");
 }
 
 TEST_F(PageFrameTest, FooterCellsByKind) {
-  const std::string empty = "<TD ALIGN=\"LEFT\" WIDTH=\"33%\"></TD>";
-  const std::string indexed = Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">3 pages indexées !</TD>");
-  Write(PageKind::kAll, "<CENTER>libre</CENTER>", 10, 3);
-  std::vector<std::string> l = Lines();
-  EXPECT_EQ(l[13], "<CENTER>libre</CENTER>");
-  EXPECT_EQ(l[29], empty);
-  EXPECT_EQ(l[34], indexed);
-  Write(PageKind::kSearch, "", 10, 3);
-  l = Lines();
-  EXPECT_EQ(l[28], Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">Le code source Javascript est diffusé librement par "
-                        "<A HREF=\"https://script.example\">Orlimo</A></TD>"));
-  EXPECT_EQ(l[29], empty);
-  EXPECT_EQ(l[34], indexed);
+  const std::string kelvra = "<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"https://maker.example\">Kelvra</A></TD>";
+  const std::string back = Cell("<A HREF=\"Javascript:history.go(-1)\">Retour à la page précédente</A>");
+  const std::string index = "<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"index.html\">Index principal</A></TD>";
+  const std::string thanks = Cell("Merci à Camille pour son aide.");
+  const std::string script = Cell("Le code source Javascript est diffusé librement par "
+                                  "<A HREF=\"https://script.example\">Orlimo</A>");
+  struct Case {
+    PageKind kind;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {PageKind::kRecent, {thanks, Cell("1 pages indexées !"), kelvra, back, Cell("12 % de pages mises à jour !"), index}},
+      {PageKind::kAll, {thanks, Cell(""), kelvra, back, Cell("1 pages indexées !"), index}},
+      {PageKind::kSearch, {script, Cell(""), kelvra, back, Cell("1 pages indexées !"), index}},
+  };
+  for (const Case& c : cases) {
+    Write(c.kind, "<CENTER>libre</CENTER>", 8, 1);
+    EXPECT_EQ(FooterCells(), c.cells) << TraitsOf(c.kind).title;
+  }
 }
 
 TEST(UpdatedPercentageTest, RoundsHalfToEven) {

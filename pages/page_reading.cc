@@ -27,54 +27,45 @@ bool RowListed(const PageRow& row, const DateTime& window_start) {
   return row.modified && *row.modified > window_start;
 }
 
-std::string ReadTitle(LineReader& page) {
-  std::string title;
-  std::string line;
-  bool inside = false;
-  while (page.ReadLine(&line)) {
-    std::string_view text = line;
-    size_t at = FindUpper(line, "<TITLE>");
-    if (at != std::string_view::npos) {
-      text = text.substr(at + 7);
-      inside = true;
-    }
-    if (!inside) continue;
-    size_t lt = text.find('<');
-    title += ' ';
-    if (lt != std::string_view::npos) {
-      title += TrimBlanks(text.substr(0, lt));
-      break;
-    }
-    title += TrimBlanks(text);
-  }
-  return std::string(TrimBlanks(title));
-}
+namespace {
 
-std::string ReadKeywords(LineReader& page) {
-  static constexpr std::string_view kMeta = "<META NAME=\"KEYWORDS\" CONTENT=";
+// The text after the first `marker` (any letter case) and `skip` characters
+// more, up to the next `end` less the `cut` characters before it; pieces of
+// several lines trimmed and joined by one blank, the whole trimmed. A marker
+// met again before the end moves the start of that line's piece. Reads no
+// further than the line with the end.
+std::string ReadMarkedText(LineReader& page, std::string_view marker, size_t skip, char end, size_t cut) {
   std::string result;
   std::string line;
   bool inside = false;
   while (page.ReadLine(&line)) {
     std::string_view text = line;
-    size_t at = FindUpper(line, kMeta);
+    const size_t at = FindUpper(line, marker);
     if (at != std::string_view::npos) {
-      // The character after the match, the content's opening quote, is dropped.
-      size_t from = at + kMeta.size() + 1;
+      const size_t from = at + marker.size() + skip;
       text = from <= text.size() ? text.substr(from) : std::string_view();
       inside = true;
     }
     if (!inside) continue;
-    size_t gt = text.find('>');
+    const size_t stop = text.find(end);
     result += ' ';
-    if (gt != std::string_view::npos) {
-      // The text before ">" less its last character, the closing quote.
-      result += TrimBlanks(text.substr(0, gt == 0 ? 0 : gt - 1));
+    if (stop != std::string_view::npos) {
+      result += TrimBlanks(text.substr(0, stop >= cut ? stop - cut : 0));
       break;
     }
     result += TrimBlanks(text);
   }
   return std::string(TrimBlanks(result));
+}
+
+}  // namespace
+
+std::string ReadTitle(LineReader& page) { return ReadMarkedText(page, "<TITLE>", 0, '<', 0); }
+
+std::string ReadKeywords(LineReader& page) {
+  // The character after the marker, the content's opening quote, and the one
+  // before ">", its closing quote, are dropped.
+  return ReadMarkedText(page, "<META NAME=\"KEYWORDS\" CONTENT=", 1, '>', 1);
 }
 
 namespace {
@@ -161,14 +152,6 @@ bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, s
 }
 
 }  // namespace
-
-std::string PageTitle(FileSystem& fs, WindowSystem& ui, const std::string& path) {
-  std::unique_ptr<LineReader> page = OpenPage(fs, ui, path);
-  if (!page) return {};
-  std::string title = ReadTitle(*page);
-  Finish(ui, *page, path, &title);
-  return title;
-}
 
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path) {
   TitleAndKeywords out;

@@ -51,17 +51,14 @@ struct PageEntry {
 // in it are HTML text ("&" written "&amp;").
 PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string title);
 
-// Opens the page and reads its title or keywords, converting a UTF-8 text to
-// Windows-1252; a page that cannot be opened or read gives empty text and a
-// warning.
-std::string PageTitle(FileSystem& fs, WindowSystem& ui, const std::string& path);
-
 struct TitleAndKeywords {
   std::string title;
   std::string keywords;
 };
-// The title, then the keywords read again from the page's start, with one
-// opening of the page.
+// Opens the page and reads its title, then its keywords again from the
+// page's start, with one opening of the page; UTF-8 texts are converted to
+// Windows-1252. A page that cannot be opened or read gives empty texts and a
+// warning.
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path);
 
 }  // namespace quorvo

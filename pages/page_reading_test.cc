@@ -145,15 +145,19 @@ TEST(PageReadingTest, EntryForming) {
   }
 }
 
-TEST(PageReadingTest, PageTitleConvertsUtf8AndWarnsOnUnreadablePages) {
+TEST(PageReadingTest, PageTextsConvertUtf8AndWarnOnUnreadablePages) {
   MemoryFileSystem fs;
   RecordingWindowSystem ui;
-  fs.AddFile("C:\\u.htm", "<title>\xC3\xA9t\xC3\xA9</title>");
+  fs.AddFile("C:\\u.htm", "<title>\xC3\xA9t\xC3\xA9</title><meta name=\"keywords\" content=\"\xC3\xA9t\xC3\xA9\">");
   fs.AddFile("C:\\w.htm", "<title>\xE9t\xE9</title>");
-  EXPECT_EQ(PageTitle(fs, ui, "C:\\u.htm"), "\xE9t\xE9");
-  EXPECT_EQ(PageTitle(fs, ui, "C:\\w.htm"), "\xE9t\xE9");
-  EXPECT_EQ(PageTitle(fs, ui, "C:\\gone.htm"), "");
+  TitleAndKeywords u = PageTitleAndKeywords(fs, ui, "C:\\u.htm");
+  EXPECT_EQ(u.title, "\xE9t\xE9");
+  EXPECT_EQ(u.keywords, "\xE9t\xE9");
+  EXPECT_EQ(PageTitleAndKeywords(fs, ui, "C:\\w.htm").title, "\xE9t\xE9");
+  TitleAndKeywords gone = PageTitleAndKeywords(fs, ui, "C:\\gone.htm");
+  EXPECT_EQ(gone.title + gone.keywords, "");
   EXPECT_EQ(ui.Texts(RecordingWindowSystem::Event::kWarning).size(), 1u);
+  EXPECT_EQ(fs.opened().size(), 3u);  // each page opened once for both texts
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "pages/page_stage.h"
 
 #include <memory>
-#include <optional>
 
 #include "pages/page_reading.h"
 #include "pages/search_record.h"
@@ -28,23 +27,6 @@ class AsciiPageWriter : public LineWriter {
   LineWriter& out_;
 };
 
-struct StageValues {
-  std::string title;
-  int days;
-};
-
-StageValues ValuesOf(PageKind kind) {
-  switch (kind) {
-    case PageKind::kRecent:
-      return {Cp1252Literal("Nouvelles pages (ou modifiées)"), 4};
-    case PageKind::kAll:
-      return {"Velmora - Index", 300};
-    case PageKind::kSearch:
-      break;
-  }
-  return {" - Moteur de recherche -", 600};
-}
-
 // The search content: notice, form with one record per listed row, script.
 // Returns the number of records.
 int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSource& source,
@@ -56,17 +38,19 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSo
   out.WriteLine("<input type=\"hidden\" name=\"list\" value=\"");
   int64_t indexed = 0;
   for (int32_t r : source.rows) {
-    PageRow& row = source.pages.row(r);
+    const PageRow& row = source.pages.row(r);
     if (!RowListed(row, window_start)) continue;
     ++indexed;
-    out.WriteLine(SearchRecord(row, s.REPERTOIRE, source.texts.Of(row)));
+    out.WriteLine(SearchRecord(row, s.REPERTOIRE, source.texts.Of(r, row.path)));
   }
   out.WriteLine("\">");
   out.WriteLine("</FORM>");
   out.WriteLine("</CENTER>");
-  std::optional<std::string> script = LoadScript(host);
-  out.WriteVerbatim(script.value_or(""));
-  *complete = script.has_value();
+  std::string script;
+  std::string message;
+  *complete = LoadScript(host.fs, host.program, &script, &message);
+  if (!*complete) host.ui.ShowMessage(message);
+  out.WriteVerbatim(script);
   return indexed;
 }
 
@@ -76,29 +60,17 @@ int64_t WriteList(const Host& host, const SiteSettings& s, const PageSource& sou
   int64_t indexed = 0;
   frame.ListStart();
   for (int32_t r : source.rows) {
-    PageRow& row = source.pages.row(r);
+    const PageRow& row = source.pages.row(r);
     if (!RowListed(row, window_start)) continue;
     ++indexed;
-    if (kind == PageKind::kRecent) host.ui.Yield();
-    frame.ListRow(MakeEntry(row, s.REPERTOIRE, source.texts.Of(row).title));
+    if (TraitsOf(kind).yields_per_row) host.ui.Yield();
+    frame.ListRow(MakeEntry(row, s.REPERTOIRE, source.texts.Of(r, row.path).title));
   }
   frame.ListEnd();
   return indexed;
 }
 
 }  // namespace
-
-const std::string& PageFileName(const SiteSettings& settings, PageKind kind) {
-  switch (kind) {
-    case PageKind::kRecent:
-      return settings.NEWS;
-    case PageKind::kAll:
-      return settings.ALL;
-    case PageKind::kSearch:
-      break;
-  }
-  return settings.SEARCH;
-}
 
 std::vector<std::string> SearchHeadInsert(const std::string& all_page) {
   const std::string go_all = "        window.location.href=\"" + ScriptAsciiFromCp1252(all_page) + "\";";
@@ -138,48 +110,46 @@ std::vector<std::string> ScriptPlaces(const ProgramInfo& program) {
   return {program.directory + "\\meta_r.txt", prefix + "\\share\\quorvo\\meta_r.txt"};
 }
 
-std::optional<std::string> LoadScript(const Host& host) {
-  const std::vector<std::string> places = ScriptPlaces(host.program);
+bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script, std::string* message) {
+  const std::vector<std::string> places = ScriptPlaces(program);
   std::string err;
   std::unique_ptr<LineReader> in;
   for (const std::string& path : places) {
-    if (FileExists(host.fs, path)) in = host.fs.OpenForReading(path, &err);
+    if (FileExists(fs, path)) in = fs.OpenForReading(path, &err);
     if (in) break;
   }
   if (!in) {
-    host.ui.ShowMessage(Cp1252Literal("Je ne trouve pas le fichier: ") + ShownPath(places[0]) + LineBreaks() +
-                        Cp1252Literal("ni: ") + ShownPath(places[1]) + LineBreaks(2) +
-                        Cp1252Literal("Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
-                                      "le fichier manquant dans le répertoire actuel..."));
-    return std::nullopt;
+    *message = Cp1252Literal("Je ne trouve pas le fichier: ") + ShownPath(places[0]) + LineBreaks() +
+               Cp1252Literal("ni: ") + ShownPath(places[1]) + LineBreaks(2) +
+               Cp1252Literal("Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
+                             "le fichier manquant dans le répertoire actuel...");
+    return false;
   }
-  std::string script;
+  script->clear();
   std::string line;
   bool first = true;
   while (in->ReadLine(&line)) {
     if (TrimBlanks(line).empty()) continue;
-    if (!first) script += LineBreaks();
-    script += line;
+    if (!first) *script += LineBreaks();
+    *script += line;
     first = false;
   }
-  return script;
+  return true;
 }
 
 PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageSource& source, int64_t total_page_count,
                       PageKind kind, const std::string& output_path) {
-  const StageValues values = ValuesOf(kind);
-  const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), values.days);
+  const PageKindTraits& traits = TraitsOf(kind);
+  const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), traits.days);
   PageOutcome outcome;
   std::string err;
   outcome.written = ReplaceFile(host.fs, output_path, [&](LineWriter& file) {
     AsciiPageWriter out(file);
     PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
-    frame.Head(values.title, kind == PageKind::kSearch ? SearchHeadInsert(s.ALL) : std::vector<std::string>{});
-    outcome.indexed = kind == PageKind::kSearch
-                          ? WriteSearchContent(host, s, source, window_start, out, &outcome.complete)
-                          : WriteList(host, s, source, kind, window_start, frame);
-    frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed,
-                  UpdatedPercentage(outcome.indexed, total_page_count));
+    frame.Head(Cp1252Literal(traits.title), traits.lists_rows ? std::vector<std::string>{} : SearchHeadInsert(s.ALL));
+    outcome.indexed = traits.lists_rows ? WriteList(host, s, source, kind, window_start, frame)
+                                        : WriteSearchContent(host, s, source, window_start, out, &outcome.complete);
+    frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed);
     host.ui.Yield();
     outcome.stopped = host.ui.StopRequested();
     return !outcome.stopped;

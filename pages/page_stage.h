@@ -3,20 +3,17 @@
 #define QUORVO_PAGES_PAGE_STAGE_H_
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "pages/page_frame.h"
+#include "pages/page_kind.h"
 #include "pages/page_texts.h"
 #include "platform/host.h"
 #include "settings/site_settings.h"
 #include "walk/page_table.h"
 
 namespace quorvo {
-
-// The file name setting of a page (NEWS, ALL or SEARCH).
-const std::string& PageFileName(const SiteSettings& settings, PageKind kind);
 
 struct PageOutcome {
   bool written = false;   // the page replaced the previous one
@@ -28,7 +25,7 @@ struct PageOutcome {
 // The pages a page stage lists from: rows of the site's table, and where their
 // titles and keywords are read and kept.
 struct PageSource {
-  PageTable& pages;
+  const PageTable& pages;
   const std::vector<int32_t>& rows;  // ascending
   PageTexts& texts;
 };
@@ -47,9 +44,9 @@ PageOutcome WritePage(const Host& host, const SiteSettings& settings, const Page
 std::vector<std::string> ScriptPlaces(const ProgramInfo& program);
 
 // The search script: the non-blank lines of the first meta_r.txt found,
-// joined by CR LF. Nothing, and a message naming where it was looked for,
-// when there is none.
-std::optional<std::string> LoadScript(const Host& host);
+// joined by CR LF. False, with the message a person is shown (naming where it
+// was looked for), when there is none.
+bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script, std::string* message);
 
 // The lines the search page carries in its head; `all_page` is the all-pages
 // page's file name. Inside the script elements, characters above 127 are

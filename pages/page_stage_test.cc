@@ -9,6 +9,9 @@
 namespace quorvo {
 namespace {
 
+// The line after which the search page's records come, one a line.
+const std::string kRecordsStart = "<input type=\"hidden\" name=\"list\" value=\"";
+
 class PageStageTest : public HostTest {
  protected:
   void SetUp() override { fs_.AddDirectory("C:\\site"); }
@@ -55,10 +58,14 @@ TEST_F(PageStageTest, RecentPageListsTheWindowAndOpensNothingElse) {
   EXPECT_EQ(fs_.opened(), (std::vector<std::string>{"C:\\site\\new.htm", "C:\\site\\voyages\\rome.htm"}));
   std::vector<std::string> l = Lines("C:\\site\\recent.htm");
   EXPECT_EQ(l[2], "<TITLE>Nouvelles pages (ou modifi&#233;es)</TITLE>");
-  EXPECT_EQ(l[20], "<TD>Neuf</TD>");
-  EXPECT_EQ(l[25], "<TD>voyages / Rome</TD>");
-  EXPECT_EQ(l[28 + 1 + 4], "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">2 pages index&#233;es !</TD>");
-  EXPECT_EQ(l[28 + 1 + 9], "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">25 % de pages mises &#224; jour !</TD>");
+  EXPECT_EQ(LinesAfter(l, "<TD><A HREF=\"new.htm\">new</A></TD>").at(0), "<TD>Neuf</TD>");
+  EXPECT_EQ(LinesAfter(l, "<TD><A HREF=\"voyages\\rome.htm\">rome</A></TD>").at(0), "<TD>voyages / Rome</TD>");
+  std::vector<std::string> bottom = LinesAfter(LinesAfter(l, "<TABLE WIDTH=\"100%\">"), "<TR>");
+  ASSERT_GE(bottom.size(), 2u);
+  EXPECT_EQ(bottom[1], "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">2 pages index&#233;es !</TD>");
+  bottom = LinesAfter(bottom, "<TR>");
+  ASSERT_GE(bottom.size(), 2u);
+  EXPECT_EQ(bottom[1], "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">25 % de pages mises &#224; jour !</TD>");
   // The page went through a dot-named file that no longer exists.
   EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\site\\.recent.htm.tmp"}));
   EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.tmp"));
@@ -100,10 +107,10 @@ TEST_F(PageStageTest, APageGoneSinceTheWalkIsListedWithoutTitle) {
   Page("b.htm", "<title>B</title>", {2024, 3, 5});
   fs_.FailOn(MemoryFileSystem::Op::kRead, "C:\\site\\a.htm");
   Write(PageKind::kSearch, "search.htm");
-  std::vector<std::string> l = Lines("C:\\site\\search.htm");
-  const size_t form = 3 + 21 + 11;
-  EXPECT_EQ(l[form + 3], "a.htm~|*");
-  EXPECT_EQ(l[form + 4], "b.htm~B|B*");
+  std::vector<std::string> records = LinesAfter(Lines("C:\\site\\search.htm"), kRecordsStart);
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[0], "a.htm~|*");
+  EXPECT_EQ(records[1], "b.htm~B|B*");
   auto warnings = ui_.Texts(RecordingWindowSystem::Event::kWarning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("a.htm"), std::string::npos);
@@ -127,19 +134,27 @@ TEST_F(PageStageTest, SearchPageRecordsAndScript) {
   Write(PageKind::kSearch, "search.htm");
   std::vector<std::string> l = Lines("C:\\site\\search.htm");
   EXPECT_EQ(l[2], "<TITLE> - Moteur de recherche -</TITLE>");
-  EXPECT_EQ(l[3 + 8], "    if  (navigator.javaEnabled() || document.getElementById)");
-  // Inside the head's scripts, references would show as they are: escapes.
-  EXPECT_NE(l[3 + 13].find("ne poss\\u00e8de pas"), std::string::npos) << l[3 + 13];
-  EXPECT_EQ(l[3 + 19], "    <META HTTP-EQUIV=\"Refresh\" CONTENT=\"1; URL =all.htm\">");
-  const size_t form = 3 + 21 + 11;  // notice line
-  EXPECT_EQ(l[form + 1], "<form name=\"database\">");
-  EXPECT_EQ(l[form + 3], "a.htm~A / B|A B*");
-  EXPECT_EQ(l[form + 4], "k.htm~K|x y*");
-  EXPECT_EQ(l[form + 5], "sub\\u.htm~sub / &#233;t&#233;|&#233; b*");
-  EXPECT_EQ(l[form + 6], "\">");
-  EXPECT_EQ(l[form + 9], "var a;");
-  EXPECT_EQ(l[form + 10], "var b;");
-  EXPECT_EQ(l[form + 11].rfind("Mis &#224; jour le ", 0), 0u);
+  // The head's scripts follow the title; inside them, references would show
+  // as they are: escapes.
+  const std::vector<std::string> insert = SearchHeadInsert("all.htm");
+  std::vector<std::string> head = LinesAfter(l, "<TITLE> - Moteur de recherche -</TITLE>");
+  ASSERT_GE(head.size(), insert.size());
+  EXPECT_EQ(std::vector<std::string>(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(insert.size())), insert);
+  EXPECT_EQ(insert[8], "    if  (navigator.javaEnabled() || document.getElementById)");
+  EXPECT_NE(insert[13].find("ne poss\\u00e8de pas"), std::string::npos) << insert[13];
+  EXPECT_EQ(insert[19], "    <META HTTP-EQUIV=\"Refresh\" CONTENT=\"1; URL =all.htm\">");
+  EXPECT_EQ(LinesAfter(l, "<form name=\"database\">").at(0), kRecordsStart);
+  std::vector<std::string> records = LinesAfter(l, kRecordsStart);
+  ASSERT_GE(records.size(), 9u);
+  EXPECT_EQ(records[0], "a.htm~A / B|A B*");
+  EXPECT_EQ(records[1], "k.htm~K|x y*");
+  EXPECT_EQ(records[2], "sub\\u.htm~sub / &#233;t&#233;|&#233; b*");
+  EXPECT_EQ(records[3], "\">");
+  EXPECT_EQ(records[4], "</FORM>");
+  EXPECT_EQ(records[5], "</CENTER>");
+  EXPECT_EQ(records[6], "var a;");  // the script, blank lines left out
+  EXPECT_EQ(records[7], "var b;");
+  EXPECT_EQ(records[8].rfind("Mis &#224; jour le ", 0), 0u);
   EXPECT_EQ(outcome_.indexed, 3);
   EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
 }
@@ -153,9 +168,10 @@ TEST_F(PageStageTest, TheShippedScriptIsCopiedAsItIs) {
 TEST_F(PageStageTest, SearchPageWithoutScriptIsStillWritten) {
   Write(PageKind::kSearch, "search.htm");
   std::vector<std::string> l = Lines("C:\\site\\search.htm");
-  const size_t form = 3 + 21 + 11;
-  EXPECT_EQ(l[form + 3], "\">");
-  EXPECT_EQ(l[form + 6], "");  // the empty script line
+  std::vector<std::string> records = LinesAfter(l, kRecordsStart);
+  ASSERT_GE(records.size(), 4u);
+  EXPECT_EQ(records[0], "\">");
+  EXPECT_EQ(LinesAfter(records, "</CENTER>").at(0), "");  // the empty script line
   EXPECT_EQ(l.back(), "</HTML>");
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);

@@ -2,18 +2,30 @@
 
 namespace quorvo {
 
-TitleAndKeywords PageTexts::Of(PageRow& row) {
-  if (row.text < 0) {
-    TitleAndKeywords read = PageTitleAndKeywords(fs_, ui_, row.path);
-    row.text = static_cast<int64_t>(slots_.size());
+TitleAndKeywords PageTexts::Of(int32_t row, const std::string& path) {
+  const auto r = static_cast<size_t>(row);
+  if (r >= slot_of_row_.size()) slot_of_row_.resize(r + 1, kUnread);
+  if (slot_of_row_[r] == kUnread) {
+    TitleAndKeywords read = PageTitleAndKeywords(fs_, ui_, path);
+    slot_of_row_[r] = static_cast<int32_t>(slots_.size());
     slots_.push_back({texts_.size(), static_cast<uint32_t>(read.title.size()),
                       static_cast<uint32_t>(read.keywords.size())});
     texts_ += read.title;
     texts_ += read.keywords;
     return read;
   }
-  const Slot& slot = slots_[static_cast<size_t>(row.text)];
+  const Slot& slot = slots_[static_cast<size_t>(slot_of_row_[r])];
   return {texts_.substr(slot.offset, slot.title_size), texts_.substr(slot.offset + slot.title_size, slot.keywords_size)};
+}
+
+void PageTexts::Changed(int32_t row, bool inserted) {
+  const auto r = static_cast<size_t>(row);
+  if (r >= slot_of_row_.size()) return;
+  if (inserted) {
+    slot_of_row_.insert(slot_of_row_.begin() + static_cast<std::ptrdiff_t>(r), kUnread);
+  } else {
+    slot_of_row_[r] = kUnread;
+  }
 }
 
 }  // namespace quorvo

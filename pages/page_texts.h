@@ -1,5 +1,6 @@
 // The title and keywords of the site's pages, each page opened and read once,
-// the first time a page stage needs it, and kept for the later stages.
+// the first time a page stage needs it, and kept for the later stages. Pages
+// are known by their row in the site's table.
 #ifndef QUORVO_PAGES_PAGE_TEXTS_H_
 #define QUORVO_PAGES_PAGE_TEXTS_H_
 
@@ -10,7 +11,6 @@
 #include "pages/page_reading.h"
 #include "platform/file_system.h"
 #include "platform/window_system.h"
-#include "walk/page_table.h"
 
 namespace quorvo {
 
@@ -18,10 +18,15 @@ class PageTexts {
  public:
   PageTexts(FileSystem& fs, WindowSystem& ui) : fs_(fs), ui_(ui) {}
 
-  // The title and keywords of the row's page (converted from UTF-8, empty with
-  // a warning when the page cannot be read). The first call reads the page and
-  // notes in the row where its texts are kept.
-  TitleAndKeywords Of(PageRow& row);
+  // The title and keywords of the page at `path`, row `row` of the table
+  // (converted from UTF-8, empty with a warning when the page cannot be
+  // read). The first call for a row reads the page; later ones give what it
+  // read.
+  TitleAndKeywords Of(int32_t row, const std::string& path);
+
+  // The page of `row` was written since it was read: the next call reads it
+  // again. `inserted`: the row is new, and the rows from it on moved down one.
+  void Changed(int32_t row, bool inserted);
 
  private:
   struct Slot {
@@ -29,11 +34,13 @@ class PageTexts {
     uint32_t title_size;
     uint32_t keywords_size;
   };
+  static constexpr int32_t kUnread = -1;
 
   FileSystem& fs_;
   WindowSystem& ui_;
   std::string texts_;  // every title and keywords, one after the other
   std::vector<Slot> slots_;
+  std::vector<int32_t> slot_of_row_;  // by row; kUnread for a page not read yet
 };
 
 }  // namespace quorvo

@@ -20,8 +20,6 @@
 namespace quorvo {
 namespace {
 
-std::string Failure(std::string_view path, int error) { return ErrorText(path, error); }
-
 // A name that cannot be converted, shown with its odd bytes as \xNN.
 std::string Printable(std::string_view host_name) {
   std::string out;
@@ -78,7 +76,7 @@ class FdLineWriter : public LineWriter {
     if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
     if (::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;
-    if (error_ != 0) *err = Failure(path_, error_);
+    if (error_ != 0) *err = ErrorText(path_, error_);
     return error_ == 0;
   }
 
@@ -161,7 +159,7 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
   if (host.empty()) host = ".";
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) {
-    *err = Failure(path, errno);
+    *err = ErrorText(path, errno);
     return false;
   }
   entries->clear();
@@ -196,7 +194,7 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
   int error = errno;
   ::closedir(dir);
   if (error != 0) {
-    *err = Failure(path, error);
+    *err = ErrorText(path, error);
     return false;
   }
   // Host listings come in no useful order; give one that does not change.
@@ -210,7 +208,7 @@ bool RealFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::string
   struct stat st;
   std::string host = HostPath(path);
   if (host.empty() || ::stat(host.c_str(), &st) != 0) {
-    *err = Failure(path, host.empty() ? ENOENT : errno);
+    *err = ErrorText(path, host.empty() ? ENOENT : errno);
     return false;
   }
   *info = InfoOf(st);
@@ -219,7 +217,7 @@ bool RealFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::string
 
 bool RealFileSystem::RemoveFile(std::string_view path, std::string* err) {
   if (::unlink(HostPath(path).c_str()) != 0) {
-    *err = Failure(path, errno);
+    *err = ErrorText(path, errno);
     return false;
   }
   return true;
@@ -227,7 +225,7 @@ bool RealFileSystem::RemoveFile(std::string_view path, std::string* err) {
 
 bool RealFileSystem::MakeDirectory(std::string_view path, std::string* err) {
   if (::mkdir(HostPath(path).c_str(), 0777) != 0) {
-    *err = Failure(path, errno);
+    *err = ErrorText(path, errno);
     return false;
   }
   return true;
@@ -241,7 +239,7 @@ bool RealFileSystem::CanCreateIn(std::string_view directory) {
 
 bool RealFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
   if (::rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) {
-    *err = Failure(to, errno);
+    *err = ErrorText(to, errno);
     return false;
   }
   return true;
@@ -252,12 +250,12 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
   // files are read.
   int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    *err = Failure(path, errno);
+    *err = ErrorText(path, errno);
     return nullptr;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *err = Failure(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    *err = ErrorText(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     ::close(fd);
     return nullptr;
   }
@@ -273,14 +271,14 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
   // mkostemps creates the file with O_EXCL under a name no one else has.
   int fd = ::mkostemps(tmpl.data(), 4, O_CLOEXEC);
   if (fd < 0) {
-    *err = Failure(path, errno);
+    *err = ErrorText(path, errno);
     return nullptr;
   }
   struct stat st {};
   const mode_t mode = ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777)
                                                                              : UsualFileMode();
   if (::fchmod(fd, mode) != 0) {
-    *err = Failure(path, errno);
+    *err = ErrorText(path, errno);
     ::close(fd);
     ::unlink(tmpl.c_str());
     return nullptr;
@@ -298,14 +296,14 @@ std::unique_ptr<DirectoryLock> RealFileSystem::TryLockDirectory(std::string_view
   if (host.empty()) host = ".";
   int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    *err = Failure(path, errno);
+    *err = ErrorText(path, errno);
     return nullptr;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
     *busy = error == EWOULDBLOCK;
-    if (!*busy) *err = Failure(path, error);
+    if (!*busy) *err = ErrorText(path, error);
     return nullptr;
   }
   return std::make_unique<FdDirectoryLock>(fd);

@@ -21,7 +21,7 @@ FolderChooser::FolderChooser(FileSystem& fs, std::vector<std::string> volumes, s
   if (volumes_.empty()) volumes_.push_back("/");
   volume_ = VolumeOf(current_);
   std::string ignored;
-  if (!Show(current_, &ignored)) Show(volumes_[volume_], &ignored);
+  if (!List(current_, &ignored)) List(volumes_[volume_], &ignored);
 }
 
 size_t FolderChooser::VolumeOf(const std::string& path) const {
@@ -35,7 +35,7 @@ size_t FolderChooser::VolumeOf(const std::string& path) const {
   return best;
 }
 
-bool FolderChooser::Show(const std::string& path, std::string* message) {
+bool FolderChooser::List(const std::string& path, std::string* message) {
   std::vector<DirEntry> entries;
   std::vector<std::string> warnings;
   std::string err;
@@ -71,32 +71,30 @@ void FolderChooser::Changed() {
   ok_enabled_ = true;
 }
 
-std::string FolderChooser::SelectVolume(size_t index) {
-  if (index >= volumes_.size()) return {};
+bool FolderChooser::SelectVolume(size_t index, std::string* message) {
+  if (index >= volumes_.size()) return true;
   const std::string target = VolumeOf(current_) == index ? current_ : volumes_[index];
   const bool moves = target != directory_;
-  std::string message;
-  if (!Show(target, &message)) return message;
+  if (!List(target, message)) return false;
   volume_ = index;
   if (moves) Changed();
-  return {};
+  return true;
 }
 
-std::string FolderChooser::Open(const std::string& path) {
-  std::string message;
-  if (!Show(path, &message)) return message;
+bool FolderChooser::Open(const std::string& path, std::string* message) {
+  if (!List(path, message)) return false;
   volume_ = VolumeOf(path);
   Changed();
-  return {};
+  return true;
 }
 
 void FolderChooser::Click() { Changed(); }
 
-std::string FolderChooser::Up() {
-  if (directory_ == "/" || directory_.empty()) return {};
+bool FolderChooser::Up(std::string* message) {
+  if (directory_ == "/" || directory_.empty()) return true;
   const size_t slash = directory_.find_last_of('/');
-  if (slash == std::string::npos) return {};
-  return Open(slash == 0 ? "/" : directory_.substr(0, slash));
+  if (slash == std::string::npos) return true;
+  return Open(slash == 0 ? "/" : directory_.substr(0, slash), message);
 }
 
 }  // namespace quorvo

@@ -36,26 +36,27 @@ class FolderChooser {
 
   // Another volume: the list goes to the current directory when it lies on
   // that volume, else to its root. A volume that cannot be read changes
-  // nothing; the message says why (empty on success).
-  std::string SelectVolume(size_t index);
+  // nothing and gives false with the message a person is shown.
+  bool SelectVolume(size_t index, std::string* message);
 
   // Opens a folder of the list (double click or Enter): it becomes the list's
-  // directory, and the chosen one. Message and no change when unreadable.
-  std::string Open(const std::string& path);
+  // directory, and the chosen one. False with a message, and no change, when
+  // it cannot be listed.
+  bool Open(const std::string& path, std::string* message);
 
   // A single click on any row: the directory last opened is chosen.
   void Click();
 
   // Opens the parent of the list's directory (Backspace or Left); nothing at
-  // the root. Message and no change when unreadable.
-  std::string Up();
+  // the root. False with a message, and no change, when it cannot be listed.
+  bool Up(std::string* message);
 
   // The volume a path lies on: the longest mount point that holds it.
   size_t VolumeOf(const std::string& path) const;
 
  private:
   // Lists `path` into rows; false with a message when it cannot be listed.
-  bool Show(const std::string& path, std::string* message);
+  bool List(const std::string& path, std::string* message);
   void Changed();
 
   FileSystem& fs_;

@@ -32,7 +32,8 @@ TEST_F(FolderChooserTest, StartsAtTheCurrentDirectoryWithNothingChosen) {
 
 TEST_F(FolderChooserTest, OpeningAFolderChoosesIt) {
   FolderChooser chooser(fs_, {"/"}, "/home/ana");
-  EXPECT_EQ(chooser.Open("/home/ana/site"), "");
+  std::string message;
+  EXPECT_TRUE(chooser.Open("/home/ana/site", &message));
   EXPECT_TRUE(chooser.ok_enabled());
   EXPECT_EQ(chooser.chosen_path(), "/home/ana/site");
 }
@@ -46,10 +47,11 @@ TEST_F(FolderChooserTest, AClickChoosesTheDirectoryLastOpened) {
 
 TEST_F(FolderChooserTest, AnotherVolumeGoesToItsRootOrToTheCurrentDirectory) {
   FolderChooser chooser(fs_, {"/", "/mnt/usb"}, "/home/ana");
-  EXPECT_EQ(chooser.SelectVolume(1), "");
+  std::string message;
+  EXPECT_TRUE(chooser.SelectVolume(1, &message));
   EXPECT_EQ(chooser.directory(), "/mnt/usb");
   EXPECT_EQ(chooser.chosen_path(), "/mnt/usb");
-  EXPECT_EQ(chooser.SelectVolume(0), "");
+  EXPECT_TRUE(chooser.SelectVolume(0, &message));
   EXPECT_EQ(chooser.directory(), "/home/ana");
 }
 
@@ -57,7 +59,8 @@ TEST_F(FolderChooserTest, AnUnreadableVolumeChangesNothing) {
   fs_.AddDirectory("/mnt/cdrom");
   fs_.FailOn(MemoryFileSystem::Op::kList, "/mnt/cdrom");
   FolderChooser chooser(fs_, {"/", "/mnt/cdrom"}, "/home/ana");
-  std::string message = chooser.SelectVolume(1);
+  std::string message;
+  EXPECT_FALSE(chooser.SelectVolume(1, &message));
   EXPECT_NE(message.find("cdrom"), std::string::npos);  // the message names the folder
   EXPECT_EQ(chooser.volume(), 0u);
   EXPECT_EQ(chooser.directory(), "/home/ana");

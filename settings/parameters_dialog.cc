@@ -22,36 +22,36 @@ DialogFields ParametersDialog::Load() {
   load_message_.clear();
   LoadSettings(fs_, program_, &settings_, &load_message_);
   DialogFields f;
-  f.text1 = OrDefault(settings_.NEWS, "recent.htm");
-  f.text2 = OrDefault(settings_.ALL, "all.htm");
-  f.text3 = OrDefault(settings_.SEARCH, "search.htm");
-  f.text4 = ShownPath(OrDefault(settings_.REPERTOIRE, program_.directory));
+  f.news_page = OrDefault(settings_.NEWS, "recent.htm");
+  f.all_page = OrDefault(settings_.ALL, "all.htm");
+  f.search_page = OrDefault(settings_.SEARCH, "search.htm");
+  f.base_folder = ShownPath(OrDefault(settings_.REPERTOIRE, program_.directory));
   // The flag defaults go to the boxes only; the fields stay as read.
-  f.check1 = settings_.IMAGES.empty() || settings_.IMAGES == "1";
-  f.check2 = settings_.FRAME == "1";
-  f.check3 = settings_.JAVA.empty() || settings_.JAVA == "1";
-  f.check4 = settings_.SOUND.empty() || settings_.SOUND == "1";
-  f.check5 = settings_.ACTIF == "1";
-  f.text6 = OrDefault(settings_.PERSO, "cgi-bin");
-  f.text5 = OrDefault(settings_.LIBRE, DefaultLibre());
+  f.include_images = settings_.IMAGES.empty() || settings_.IMAGES == "1";
+  f.include_frame = settings_.FRAME == "1";
+  f.include_java = settings_.JAVA.empty() || settings_.JAVA == "1";
+  f.include_sound = settings_.SOUND.empty() || settings_.SOUND == "1";
+  f.exclude_folder = settings_.ACTIF == "1";
+  f.excluded_folder = OrDefault(settings_.PERSO, "cgi-bin");
+  f.text_under_title = OrDefault(settings_.LIBRE, DefaultLibre());
   return f;
 }
 
 void ParametersDialog::Collect(const DialogFields& f) {
-  settings_.NEWS = f.text1;
-  settings_.ALL = f.text2;
-  settings_.SEARCH = f.text3;
-  settings_.IMAGES = f.check1 ? "1" : "0";
-  settings_.FRAME = f.check2 ? "1" : "0";
-  settings_.JAVA = f.check3 ? "1" : "0";
-  settings_.SOUND = f.check4 ? "1" : "0";
-  std::string dir = f.text4;
+  settings_.NEWS = f.news_page;
+  settings_.ALL = f.all_page;
+  settings_.SEARCH = f.search_page;
+  settings_.IMAGES = f.include_images ? "1" : "0";
+  settings_.FRAME = f.include_frame ? "1" : "0";
+  settings_.JAVA = f.include_java ? "1" : "0";
+  settings_.SOUND = f.include_sound ? "1" : "0";
+  std::string dir = f.base_folder;
   if (!dir.empty() && dir.back() == '/') dir.pop_back();
   if (dir.empty() || dir.back() != '\\') dir += '\\';
   settings_.REPERTOIRE = dir;
-  settings_.PERSO = f.text6;
-  settings_.ACTIF = f.check5 ? "1" : "0";
-  settings_.LIBRE = f.text5;
+  settings_.PERSO = f.excluded_folder;
+  settings_.ACTIF = f.exclude_folder ? "1" : "0";
+  settings_.LIBRE = f.text_under_title;
 }
 
 DialogOutcome ParametersDialog::Ok(const DialogFields& fields) {
@@ -62,8 +62,8 @@ DialogOutcome ParametersDialog::Ok(const DialogFields& fields) {
     return out;
   }
   if (!DirectoryExists(fs_, settings_.REPERTOIRE)) {
-    out.message = Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
-    out.focus = DialogFocus::kText4;
+    out.message = BadBaseFolderText();
+    out.focus = DialogFocus::kBaseFolder;
     return out;
   }
   if (!Save(&out)) return out;
@@ -76,7 +76,7 @@ DialogOutcome ParametersDialog::Apply(const DialogFields& fields) {
   DialogOutcome out;
   if (settings_.ACTIF == "1" && settings_.PERSO.empty()) {
     out.message = Cp1252Literal("Vous devez donner un nom de répertoire !");
-    out.focus = DialogFocus::kText6;
+    out.focus = DialogFocus::kExcludedFolder;
     return out;
   }
   if (!Save(&out)) return out;

@@ -16,22 +16,22 @@ namespace quorvo {
 
 // What the dialog's controls hold, in Windows-1252.
 struct DialogFields {
-  std::string text1;  // NEWS
-  std::string text2;  // ALL
-  std::string text3;  // SEARCH
-  std::string text4;  // REPERTOIRE
-  std::string text5;  // LIBRE
-  std::string text6;  // PERSO
-  bool check1 = false;  // IMAGES
-  bool check2 = false;  // FRAME
-  bool check3 = false;  // JAVA
-  bool check4 = false;  // SOUND
-  bool check5 = false;  // ACTIF; the excluded name can be typed exactly when it is ticked
+  std::string news_page;  // NEWS
+  std::string all_page;  // ALL
+  std::string search_page;  // SEARCH
+  std::string base_folder;  // REPERTOIRE
+  std::string text_under_title;  // LIBRE
+  std::string excluded_folder;  // PERSO
+  bool include_images = false;  // IMAGES
+  bool include_frame = false;  // FRAME
+  bool include_java = false;  // JAVA
+  bool include_sound = false;  // SOUND
+  bool exclude_folder = false;  // ACTIF; the excluded name can be typed exactly when it is ticked
 
   bool operator==(const DialogFields&) const = default;
 };
 
-enum class DialogFocus { kUnchanged, kText4, kText6 };
+enum class DialogFocus { kUnchanged, kBaseFolder, kExcludedFolder };
 
 // What a press of "OK" or "Appliquer" comes to.
 struct DialogOutcome {

@@ -12,14 +12,14 @@ using ParametersDialogTest = SettingsTest;
 
 TEST_F(ParametersDialogTest, FirstStartShowsDefaultsAndLeavesASkeleton) {
   DialogFields f = dialog_.Load();
-  EXPECT_EQ(f.text1, "recent.htm");
-  EXPECT_EQ(f.text2, "all.htm");
-  EXPECT_EQ(f.text3, "search.htm");
-  EXPECT_EQ(f.text4, "/opt/quorvo");
-  EXPECT_EQ(f.text6, "cgi-bin");
-  EXPECT_EQ(f.text5, ParametersDialog::DefaultLibre());
-  EXPECT_TRUE(f.check1 && f.check3 && f.check4);
-  EXPECT_FALSE(f.check2 || f.check5);
+  EXPECT_EQ(f.news_page, "recent.htm");
+  EXPECT_EQ(f.all_page, "all.htm");
+  EXPECT_EQ(f.search_page, "search.htm");
+  EXPECT_EQ(f.base_folder, "/opt/quorvo");
+  EXPECT_EQ(f.excluded_folder, "cgi-bin");
+  EXPECT_EQ(f.text_under_title, ParametersDialog::DefaultLibre());
+  EXPECT_TRUE(f.include_images && f.include_java && f.include_sound);
+  EXPECT_FALSE(f.include_frame || f.exclude_folder);
   EXPECT_EQ(Ini().substr(0, 15), "SEARCH=\r\nALL=\r\n");
   EXPECT_EQ(settings_.IMAGES, "");  // defaults go to the boxes only
 }
@@ -31,7 +31,7 @@ TEST_F(ParametersDialogTest, OkSavesWithTheSeparatorMended) {
   } cases[] = {{"/srv/site/", "/srv/site\\"}, {"/srv/site", "/srv/site\\"}, {"/srv/site\\", "/srv/site\\"}};
   for (const Case& c : cases) {
     DialogFields f = dialog_.Load();
-    f.text4 = c.typed;
+    f.base_folder = c.typed;
     DialogOutcome out = dialog_.Ok(f);
     EXPECT_TRUE(out.start_run) << c.typed;
     EXPECT_EQ(settings_.REPERTOIRE, c.saved);
@@ -44,28 +44,28 @@ TEST_F(ParametersDialogTest, OkSavesWithTheSeparatorMended) {
 
 TEST_F(ParametersDialogTest, RefusalsAndTheirFocus) {
   DialogFields f = dialog_.Load();
-  f.text4 = "/srv/site";
-  f.check5 = true;
-  f.text6 = "";
+  f.base_folder = "/srv/site";
+  f.exclude_folder = true;
+  f.excluded_folder = "";
   const std::string before = Ini();
   DialogOutcome ok = dialog_.Ok(f);
   EXPECT_EQ(ok.message, "Vous devez donner un nom de r\xE9pertoire");
   EXPECT_EQ(ok.focus, DialogFocus::kUnchanged);
   DialogOutcome apply = dialog_.Apply(f);
   EXPECT_EQ(apply.message, "Vous devez donner un nom de r\xE9pertoire !");
-  EXPECT_EQ(apply.focus, DialogFocus::kText6);
+  EXPECT_EQ(apply.focus, DialogFocus::kExcludedFolder);
   EXPECT_EQ(Ini(), before);
   EXPECT_EQ(settings_.ACTIF, "1");  // collected although refused
 
-  f.check5 = false;  // no exclusion: the empty name is saved
-  f.text4 = "/nowhere";
+  f.exclude_folder = false;  // no exclusion: the empty name is saved
+  f.base_folder = "/nowhere";
   DialogOutcome applied = dialog_.Apply(f);  // the base directory is not checked here
   EXPECT_TRUE(applied.saved);
   EXPECT_NE(Ini().find("PERSO=\r\n"), std::string::npos);
   EXPECT_NE(Ini().find("REPERTOIRE=/nowhere\\\r\n"), std::string::npos);
   DialogOutcome refused = dialog_.Ok(f);
   EXPECT_FALSE(refused.start_run);
-  EXPECT_EQ(refused.focus, DialogFocus::kText4);
+  EXPECT_EQ(refused.focus, DialogFocus::kBaseFolder);
   EXPECT_EQ(refused.message, Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
 }
 
@@ -73,7 +73,7 @@ TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
   DialogFields f = dialog_.Load();
   EXPECT_EQ(dialog_.CancelCaption(), "Annuler");
   EXPECT_TRUE(dialog_.apply_enabled());
-  f.text5 = "";
+  f.text_under_title = "";
   dialog_.Apply(f);
   EXPECT_EQ(dialog_.CancelCaption(), "Fermer");
   EXPECT_FALSE(dialog_.apply_enabled());
@@ -81,12 +81,12 @@ TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
   // Loading again shows the default text for the empty one.
   SiteSettings fresh;
   ParametersDialog again(fs_, program_, fresh);
-  EXPECT_EQ(again.Load().text5, ParametersDialog::DefaultLibre());
+  EXPECT_EQ(again.Load().text_under_title, ParametersDialog::DefaultLibre());
 }
 
 TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
   DialogFields f = dialog_.Load();
-  f.text4 = "/srv/site";
+  f.base_folder = "/srv/site";
   fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.tmp");
   const std::string told = Cp1252Literal("Je ne peux pas enregistrer les paramètres dans le fichier: "
                                          "/opt/quorvo/quorvo.INI\r\n\r\n");
@@ -104,7 +104,7 @@ TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
 
 TEST_F(ParametersDialogTest, AnUnreadableFileIsToldAndTheBaseFolderShownWithSlashes) {
   fs_.AddFile("/opt/quorvo\\quorvo.INI", "REPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
-  EXPECT_EQ(dialog_.Load().text4, "/srv/site/");
+  EXPECT_EQ(dialog_.Load().base_folder, "/srv/site/");
   EXPECT_EQ(dialog_.load_message(), "");
   fs_.FailOn(MemoryFileSystem::Op::kRead, "/opt/quorvo\\quorvo.INI");
   dialog_.Load();

@@ -111,6 +111,10 @@ bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& 
 
 bool NeverSaved(const SiteSettings& settings) { return settings.ACTIF.empty(); }
 
+std::string BadBaseFolderText() {
+  return Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
+}
+
 bool ReadsAsOne(std::string_view text) {
   std::optional<double> value = ParseDecimal(text);
   return value && *value == 1.0;

@@ -54,6 +54,10 @@ bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& 
 // is empty on first use.
 bool NeverSaved(const SiteSettings& settings);
 
+// What a person is told when the base folder does not exist, by the dialog
+// and by a run.
+std::string BadBaseFolderText();
+
 // True when the text, blanks around it removed, is a decimal number equal to 1.
 bool ReadsAsOne(std::string_view text);
 

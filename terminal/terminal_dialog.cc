@@ -16,17 +16,17 @@ struct Item {
 };
 
 const Item kItems[] = {
-    {"Text4", "Chemin et Nom du répertoire de base", &DialogFields::text4},
-    {"Text1", "Nouveautés", &DialogFields::text1},
-    {"Text2", "Toutes les pages", &DialogFields::text2},
-    {"Text3", "Moteur de recherche", &DialogFields::text3},
-    {"Text5", "Texte facultatif écrit sous le titre", &DialogFields::text5},
-    {"Check1", "images", nullptr, &DialogFields::check1},
-    {"Check2", "frame", nullptr, &DialogFields::check2},
-    {"Check3", "java", nullptr, &DialogFields::check3},
-    {"Check4", "sound", nullptr, &DialogFields::check4},
-    {"Check5", "Exclure le répertoire suivant lors de la recherche", nullptr, &DialogFields::check5},
-    {"Text6", "Répertoire à exclure", &DialogFields::text6},
+    {"Text4", "Chemin et Nom du répertoire de base", &DialogFields::base_folder},
+    {"Text1", "Nouveautés", &DialogFields::news_page},
+    {"Text2", "Toutes les pages", &DialogFields::all_page},
+    {"Text3", "Moteur de recherche", &DialogFields::search_page},
+    {"Text5", "Texte facultatif écrit sous le titre", &DialogFields::text_under_title},
+    {"Check1", "images", nullptr, &DialogFields::include_images},
+    {"Check2", "frame", nullptr, &DialogFields::include_frame},
+    {"Check3", "java", nullptr, &DialogFields::include_java},
+    {"Check4", "sound", nullptr, &DialogFields::include_sound},
+    {"Check5", "Exclure le répertoire suivant lors de la recherche", nullptr, &DialogFields::exclude_folder},
+    {"Text6", "Répertoire à exclure", &DialogFields::excluded_folder},
 };
 constexpr int kCount = static_cast<int>(std::size(kItems));
 
@@ -42,7 +42,6 @@ constexpr int kExcludeBox = FieldNumber("Check5");
 constexpr int kExcludedName = FieldNumber("Text6");  // usable when the exclude box is ticked
 static_assert(kBaseFolder > 0 && kExcludeBox > 0 && kExcludedName > 0);
 
-std::string Show(std::string_view cp1252) { return Utf8FromCp1252(cp1252); }
 
 // One session of the form: the fields being edited and the streams.
 class TerminalForm {
@@ -52,7 +51,7 @@ class TerminalForm {
 
   TerminalDialogResult Run() {
     fields_ = dialog_.Load();
-    if (!dialog_.load_message().empty()) out_ << "Quorvo : " << Show(dialog_.load_message()) << "\n";
+    if (!dialog_.load_message().empty()) out_ << "Quorvo : " << Utf8FromCp1252(dialog_.load_message()) << "\n";
     Print();
     std::string line;
     while (in_.ReadLine("> ", "", &line)) {
@@ -73,7 +72,7 @@ class TerminalForm {
 
  private:
   void Print() {
-    out_ << "\n" << Show(Cp1252Literal("Paramètres")) << " - " << Show(title_) << "\n";
+    out_ << "\n" << "Paramètres" << " - " << Utf8FromCp1252(title_) << "\n";
     for (int n = 1; n <= kCount; ++n) {
       const Item& item = kItems[n - 1];
       out_ << (n < 10 ? "  " : " ") << n << "  ";
@@ -81,19 +80,19 @@ class TerminalForm {
         out_ << (fields_.*item.check ? "[x] " : "[ ] ") << item.label << "\n";
         continue;
       }
-      out_ << item.label << " : " << Show(fields_.*item.text);
-      if (n == kExcludedName && !fields_.check5) out_ << "   (inactif : cochez " << kExcludeBox << ")";
+      out_ << item.label << " : " << Utf8FromCp1252(fields_.*item.text);
+      if (n == kExcludedName && !fields_.exclude_folder) out_ << "   (inactif : cochez " << kExcludeBox << ")";
       out_ << "\n";
     }
     out_ << "Tapez un numéro pour modifier un champ ou cocher une case, ?N pour son aide, "
          << "o pour OK, a pour Appliquer" << (dialog_.apply_enabled() ? "" : " (fait)") << ", q pour "
-         << Show(dialog_.CancelCaption()) << ".\n";
+         << Utf8FromCp1252(dialog_.CancelCaption()) << ".\n";
   }
 
   void Report(const DialogOutcome& outcome) {
-    if (!outcome.message.empty()) out_ << "Quorvo : " << Show(outcome.message) << "\n";
-    if (outcome.focus == DialogFocus::kText4) out_ << "(champ " << kBaseFolder << ")\n";
-    if (outcome.focus == DialogFocus::kText6) out_ << "(champ " << kExcludedName << ")\n";
+    if (!outcome.message.empty()) out_ << "Quorvo : " << Utf8FromCp1252(outcome.message) << "\n";
+    if (outcome.focus == DialogFocus::kBaseFolder) out_ << "(champ " << kBaseFolder << ")\n";
+    if (outcome.focus == DialogFocus::kExcludedFolder) out_ << "(champ " << kExcludedName << ")\n";
   }
 
   // "o": true when the run may start.
@@ -122,7 +121,7 @@ class TerminalForm {
   bool Field(const std::string& command) {
     const bool help = command[0] == '?';
     if (help && command.size() == 1) {
-      out_ << Show(ParametersDialog::AboutText()) << "\n";
+      out_ << Utf8FromCp1252(ParametersDialog::AboutText()) << "\n";
       return true;
     }
     std::optional<double> number = ParseDecimal(help ? command.substr(1) : command);
@@ -134,12 +133,12 @@ class TerminalForm {
     const Item& item = kItems[n - 1];
     if (help) {
       std::optional<std::string> text = ParametersDialog::HelpText(item.control);
-      out_ << (text && !text->empty() ? Show(*text) : "Pas d'aide pour ce champ.") << "\n";
+      out_ << (text && !text->empty() ? Utf8FromCp1252(*text) : "Pas d'aide pour ce champ.") << "\n";
       return true;
     }
     if (item.check) {
       fields_.*item.check = !(fields_.*item.check);
-    } else if (n == kExcludedName && !fields_.check5) {
+    } else if (n == kExcludedName && !fields_.exclude_folder) {
       out_ << "Ce champ est inactif : cochez d'abord la case " << kExcludeBox << ".\n";
       return true;
     } else if (!EditText(item)) {
@@ -151,9 +150,9 @@ class TerminalForm {
 
   // Asks for the new value of a text field; false when the input ended.
   bool EditText(const Item& item) {
-    out_ << item.label << " [" << Show(fields_.*item.text) << "]\n";
+    out_ << item.label << " [" << Utf8FromCp1252(fields_.*item.text) << "]\n";
     std::string value;
-    if (!in_.ReadLine("Nouvelle valeur (Entrée : inchangée, <vide> : vider) : ", Show(fields_.*item.text),
+    if (!in_.ReadLine("Nouvelle valeur (Entrée : inchangée, <vide> : vider) : ", Utf8FromCp1252(fields_.*item.text),
                       &value)) {
       return false;
     }

@@ -13,6 +13,14 @@ std::vector<std::string> CrLfLines(const std::string& content) {
   return lines;
 }
 
+std::vector<std::string> LinesAfter(const std::vector<std::string>& lines, const std::string& marker) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == marker) return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end());
+  }
+  ADD_FAILURE() << "no line " << marker;
+  return {};
+}
+
 HostTest::HostTest() {
   program_.directory = "C:\\prog";
   program_.base_name = "quorvo";

@@ -20,6 +20,10 @@ namespace quorvo {
 // the text is empty or ends without CR LF.
 std::vector<std::string> CrLfLines(const std::string& content);
 
+// The lines that follow the first line equal to `marker` (a test failure, and
+// none, when no line is).
+std::vector<std::string> LinesAfter(const std::vector<std::string>& lines, const std::string& marker);
+
 // A host of fakes: the program "quorvo" 1.0.0 in C:\prog, a Wednesday
 // afternoon on the clock.
 class HostTest : public ::testing::Test {

@@ -1,48 +1,53 @@
 #include "walk/page_table.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "util/text.h"
 
 namespace quorvo {
 
-int32_t SortedInsert(PageTable& table, const std::string& key, bool insert) {
-  auto& rows = table.rows_;
-  const int32_t n = table.size();
-  auto cmp = [&](int32_t r) { return CompareCodeValue(rows[static_cast<size_t>(r)].path, key); };
-  int32_t p;
-  if (n == 0) {
-    p = 1;
-  } else if (n == 1) {
-    p = cmp(1) < 0 ? 2 : 1;
-  } else {
-    int32_t lo = 1, hi = n, mid;
-    int c;
-    do {
-      // The middle rounded to the nearest, an exact half to the even one.
-      int64_t sum = static_cast<int64_t>(lo) + hi;
-      mid = static_cast<int32_t>(sum / 2);
-      if (sum % 2 != 0 && mid % 2 != 0) ++mid;
-      c = cmp(mid);
-      if (c > 0) {
-        hi = mid;
-      } else if (c < 0) {
-        lo = mid;
-      }
-    } while (hi - lo >= 10 && c != 0);
-    if (c == 0) {
-      p = mid;
-    } else {
-      p = lo;
-      while (cmp(p) < 0 && p < hi) ++p;
-      if (p == hi && cmp(hi) < 0) p = hi + 1;
+int32_t PageTable::Position(const std::string& key) const {
+  const int32_t n = size();
+  auto cmp = [&](int32_t r) { return CompareCodeValue(rows_[static_cast<size_t>(r)].path, key); };
+  if (n == 0) return 1;
+  if (n == 1) return cmp(1) < 0 ? 2 : 1;
+  // A bisection down to fewer than 10 rows, then a step-by-step scan of them.
+  // std::lower_bound would give the same row; this probe order is the one the
+  // table is documented with, and the fuzz target and the table tests hold it
+  // to the sorted-set behaviour. The scan of a range this short costs no more
+  // than the probes it saves.
+  int32_t lo = 1, hi = n, mid;
+  int c;
+  do {
+    // The middle rounded to the nearest, an exact half to the even one.
+    const int64_t sum = static_cast<int64_t>(lo) + hi;
+    mid = static_cast<int32_t>(sum / 2);
+    if (sum % 2 != 0 && mid % 2 != 0) ++mid;
+    c = cmp(mid);
+    if (c > 0) {
+      hi = mid;
+    } else if (c < 0) {
+      lo = mid;
     }
-  }
-  if (p <= n && cmp(p) == 0) return p;
-  if (!insert) return -1;
-  rows.insert(rows.begin() + p, PageRow{key, std::nullopt});
+  } while (hi - lo >= 10 && c != 0);
+  if (c == 0) return mid;
+  int32_t p = lo;
+  while (cmp(p) < 0 && p < hi) ++p;
+  if (p == hi && cmp(hi) < 0) p = hi + 1;
   return p;
+}
+
+int32_t SortedInsert(PageTable& table, const std::string& key, bool insert) {
+  const int32_t p = table.Position(key);
+  if (p <= table.size() && table.row(p).path == key) return p;
+  if (!insert) return -1;
+  table.rows_.insert(table.rows_.begin() + p, PageRow{key, std::nullopt});
+  return p;
+}
+
+int32_t FindRow(const PageTable& table, const std::string& key) {
+  const int32_t p = table.Position(key);
+  return p <= table.size() && table.row(p).path == key ? p : -1;
 }
 
 void PageTable::Assign(std::vector<PageRow> rows) {
@@ -61,7 +66,7 @@ void PageTable::Assign(std::vector<PageRow> rows) {
 }
 
 void PageTable::Erase(const std::string& key) {
-  int32_t r = SortedInsert(*this, key, false);
+  const int32_t r = FindRow(*this, key);
   if (r > 0) rows_.erase(rows_.begin() + r);
 }
 

@@ -13,9 +13,8 @@
 namespace quorvo {
 
 struct PageRow {
-  std::string path;                   // the key: directory, "\" and file name
-  std::optional<DateTime> modified;   // empty until the walk sets it
-  int64_t text = -1;                  // where the page stages keep its title and keywords; -1 until read
+  std::string path;                  // the key: directory, "\" and file name
+  std::optional<DateTime> modified;  // empty until the walk sets it
 };
 
 class PageTable {
@@ -40,6 +39,9 @@ class PageTable {
   // Drops the row holding `key`, if there is one.
   void Erase(const std::string& key);
 
+  // The row where `key` is or would go, from 1 to size() + 1.
+  int32_t Position(const std::string& key) const;
+
  private:
   friend int32_t SortedInsert(PageTable& table, const std::string& key, bool insert);
   std::vector<PageRow> rows_;
@@ -49,6 +51,9 @@ class PageTable {
 // (later rows move down one) with an empty date. Returns the key's row, or -1
 // when it is absent and `insert` is false.
 int32_t SortedInsert(PageTable& table, const std::string& key, bool insert);
+
+// The row holding `key`, or -1 when there is none; the table is unchanged.
+int32_t FindRow(const PageTable& table, const std::string& key);
 
 }  // namespace quorvo
 

@@ -203,11 +203,16 @@ void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRec
   record->pages.Assign(SiteWalk(fs, ui, CountingFilter(), &record->folders).Run(root));
 }
 
-void NotePage(SiteRecord* record, const std::string& path, const DateTime& modified) {
-  if (!Reaches(CountingFilter(), BelowRoot(path, record->root), true)) return;
-  PageRow& row = record->pages.row(SortedInsert(record->pages, path, true));
-  row.modified = modified;
-  row.text = -1;
+int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& modified, bool* inserted) {
+  *inserted = false;
+  if (!Reaches(CountingFilter(), BelowRoot(path, record->root), true)) return 0;
+  int32_t r = FindRow(record->pages, path);
+  if (r < 0) {
+    r = SortedInsert(record->pages, path, true);
+    *inserted = true;
+  }
+  record->pages.row(r).modified = modified;
+  return r;
 }
 
 std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui) {

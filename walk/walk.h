@@ -62,9 +62,10 @@ void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRec
 std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui);
 
 // A page written since the walk enters the record with its date, as a walk
-// now would see it: when the counting walk takes it. Its texts are to be read
-// again.
-void NotePage(SiteRecord* record, const std::string& path, const DateTime& modified);
+// now would see it: when the counting walk takes it. Returns its row, or 0
+// when the counting walk passes it over; `inserted` tells whether the row is
+// new (the rows from it on moved down one).
+int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& modified, bool* inserted);
 
 // Walks the tree at `root`: each folder is shown in the status label as its
 // path, then its pages enter the table, then its subfolders are walked depth

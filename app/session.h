@@ -1,0 +1,42 @@
+// What every front end starts with: the real file system and clock, the
+// program's information, the run's state and the parameters dialog's rules
+// over them. A front end adds its window system and its forms.
+#ifndef QUORVO_APP_SESSION_H_
+#define QUORVO_APP_SESSION_H_
+
+#include "app/run_state.h"
+#include "platform/clock.h"
+#include "platform/real_file_system.h"
+#include "settings/parameters_dialog.h"
+
+namespace quorvo {
+
+class Session {
+ public:
+  // The wait for another run on the site comes from QUORVO_LOCK_WAIT.
+  explicit Session(ProgramInfo program);
+
+  FileSystem& fs() { return fs_; }
+  const ProgramInfo& program() const { return program_; }
+  ParametersDialog& dialog() { return dialog_; }
+
+  // The unattended run (/auto) shown through `ui`; returns the exit status.
+  int RunUnattended(WindowSystem& ui);
+
+  // The run that "OK" of the parameters dialog starts: the status window
+  // shows, then the chain runs. Returns the exit status.
+  int RunAfterDialog(WindowSystem& ui);
+
+ private:
+  Host HostWith(WindowSystem& ui) { return Host{fs_, clock_, ui, program_}; }
+
+  RealFileSystem fs_;
+  RealClock clock_;
+  ProgramInfo program_;
+  RunState state_;
+  ParametersDialog dialog_{fs_, program_, state_.settings};
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_APP_SESSION_H_
