@@ -29,6 +29,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+// The help reads as it prints: one source line per printed line.
+// clang-format off
 std::string HelpText(const std::string& program_name, const std::string& settings_file) {
   const std::string& p = program_name;
   return "Usage : " + p + " [--settings FICHIER] [/auto]\n"
@@ -64,10 +66,11 @@ std::string HelpText(const std::string& program_name, const std::string& setting
          "En /auto sans terminal, le journal (sur la sortie d'erreur) se termine par un\n"
          "résumé : les pages écrites, les pages comptées et la durée.\n";
 }
+// clang-format on
 
 std::string VersionText(const std::string& program_name, int major, int minor, int revision) {
-  return program_name + " " + std::to_string(major) + "." + std::to_string(minor) + "." +
-         std::to_string(revision) + "\n";
+  return program_name + " " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision) +
+         "\n";
 }
 
 }  // namespace quorvo

@@ -9,11 +9,11 @@
 namespace quorvo {
 
 struct CommandLine {
-  bool help = false;           // --help
-  bool version = false;        // --version
-  std::string settings_file;   // --settings FILE or --settings=FILE, as typed
+  bool help = false;              // --help
+  bool version = false;           // --version
+  std::string settings_file;      // --settings FILE or --settings=FILE, as typed
   std::vector<std::string> rest;  // every other argument, in order
-  std::string error;           // a message for a malformed option; empty when none
+  std::string error;              // a message for a malformed option; empty when none
 };
 
 // Takes --help, --version and --settings out of the arguments (argv without

@@ -14,7 +14,7 @@ namespace quorvo {
 
 struct RunState {
   SiteSettings settings;
-  SiteRecord record;  // what the counting walk saw
+  SiteRecord record;             // what the counting walk saw
   int64_t total_page_count = 0;  // pages counted by the first stage
   int exit_status = kRunCompleted;
   // How long a run waits for another run on the same site to end.

@@ -27,9 +27,11 @@ class RunTest : public HostTest {
 TEST_F(RunTest, FirstUseIsRefusedAndTouchesNoSite) {
   fs_.AddFile("C:\\site\\a.htm", "");
   EXPECT_EQ(StartUnattended(host_, state_), kRunRefused);
-  EXPECT_EQ(Captions(), (std::vector<std::string>{" - Indexation en cours", Cp1252Literal(" - Préparation des répertoires")}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{" - Indexation en cours", Cp1252Literal(" - Préparation des répertoires")}));
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage),
-            (std::vector<std::string>{Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !")}));
+            (std::vector<std::string>{
+                Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !")}));
   EXPECT_TRUE(fs_.Exists("C:\\prog\\quorvo.INI"));  // the skeleton file
   EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\prog\\.quorvo.INI.tmp"}));
   EXPECT_TRUE(fs_.listed().empty());
@@ -44,10 +46,10 @@ TEST_F(RunTest, SavedSettingsRunTheWholeChain) {
   fs_.AddFile("C:\\site\\b.html", "", {2024, 3, 5});
   fs_.AddFile("C:\\site\\all.htm", "old all page", {2024, 3, 5});
   EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted);
-  EXPECT_EQ(Captions(), (std::vector<std::string>{
-                            " - Indexation en cours", Cp1252Literal(" - Préparation des répertoires"),
-                            " - Indexation en cours: Page 1", " - Indexation en cours: Page 2",
-                            " - Indexation en cours: Page 3", Cp1252Literal(" - Indexation terminée")}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{" - Indexation en cours", Cp1252Literal(" - Préparation des répertoires"),
+                                      " - Indexation en cours: Page 1", " - Indexation en cours: Page 2",
+                                      " - Indexation en cours: Page 3", Cp1252Literal(" - Indexation terminée")}));
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kStatus).back(), " Fermeture du programme ");
   EXPECT_EQ(state_.total_page_count, 4);  // every page, the old output and index included
   for (const char* page : {"recent.htm", "all.htm", "search.htm"}) {
@@ -62,8 +64,9 @@ TEST_F(RunTest, SavedSettingsRunTheWholeChain) {
 }
 
 TEST_F(RunTest, APageWrittenByAnEarlierStageIsListedByTheLaterOnes) {
-  fs_.AddFile("C:\\prog\\quorvo.INI", "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=nouveau.htm\r\n"
-                                      "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
+  fs_.AddFile("C:\\prog\\quorvo.INI",
+              "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=nouveau.htm\r\n"
+              "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
   fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
   fs_.set_write_time(clock_.Now());
   ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted);
@@ -78,8 +81,9 @@ class RunLockTest : public RunTest {
  protected:
   void SetUp() override {
     RunTest::SetUp();
-    fs_.AddFile("C:\\prog\\quorvo.INI", "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\n"
-                                        "ALL=all.htm\r\nSEARCH=search.htm\r\n");
+    fs_.AddFile("C:\\prog\\quorvo.INI",
+                "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\n"
+                "ALL=all.htm\r\nSEARCH=search.htm\r\n");
     fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
     state_.lock_wait_seconds = 5;
   }
@@ -122,12 +126,12 @@ TEST_F(RunLockTest, ASecondRunGoesOnOnceTheFirstEnds) {
   fs_.HoldLock("C:\\site");
   EXPECT_EQ(RunSequence(host, state_), kRunCompleted);
   EXPECT_EQ(clock.slept(), 2000);
-  EXPECT_EQ(Captions(), (std::vector<std::string>{Cp1252Literal(" - Préparation des répertoires"),
-                                                  Cp1252Literal(" - En attente d'une autre exécution"),
-                                                  Cp1252Literal(" - Préparation des répertoires"),
-                                                  " - Indexation en cours: Page 1", " - Indexation en cours: Page 2",
-                                                  " - Indexation en cours: Page 3",
-                                                  Cp1252Literal(" - Indexation terminée")}));
+  EXPECT_EQ(Captions(),
+            (std::vector<std::string>{Cp1252Literal(" - Préparation des répertoires"),
+                                      Cp1252Literal(" - En attente d'une autre exécution"),
+                                      Cp1252Literal(" - Préparation des répertoires"), " - Indexation en cours: Page 1",
+                                      " - Indexation en cours: Page 2", " - Indexation en cours: Page 3",
+                                      Cp1252Literal(" - Indexation terminée")}));
   EXPECT_TRUE(fs_.Exists("C:\\site\\search.htm"));
 }
 
@@ -158,15 +162,16 @@ TEST_F(RunTest, ASettingsFileThatCannotBeReadIsNotAFirstUse) {
 }
 
 TEST_F(RunTest, ClosingTheStatusWindowStopsAtAPageBoundary) {
-  fs_.AddFile("C:\\prog\\quorvo.INI", "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\n"
-                                      "ALL=all.htm\r\nSEARCH=search.htm\r\n");
+  fs_.AddFile("C:\\prog\\quorvo.INI",
+              "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\n"
+              "ALL=all.htm\r\nSEARCH=search.htm\r\n");
   fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
   fs_.AddFile("C:\\site\\all.htm", "old all page");
   ui_.StopAtCaption("Page 2");
   EXPECT_EQ(RunSequence(host_, state_), kPageFailed);
   EXPECT_NE(fs_.Content("C:\\site\\recent.htm").find("</HTML>"), std::string::npos);  // written before
-  EXPECT_EQ(fs_.Content("C:\\site\\all.htm"), "old all page");  // being written: not replaced
-  EXPECT_FALSE(fs_.Exists("C:\\site\\search.htm"));           // never started
+  EXPECT_EQ(fs_.Content("C:\\site\\all.htm"), "old all page");                        // being written: not replaced
+  EXPECT_FALSE(fs_.Exists("C:\\site\\search.htm"));                                   // never started
   EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
   for (const std::string& path : fs_.Paths()) EXPECT_EQ(path.find(".tmp"), std::string::npos) << path;
   auto summary = ui_.Texts(RecordingWindowSystem::Event::kSummary);

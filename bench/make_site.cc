@@ -19,17 +19,17 @@ namespace {
 struct Options {
   std::string dir;
   long pages = 10000;
-  int fanout = 8;          // subfolders per folder
-  int per_dir = 40;        // pages per folder
-  long size = 6000;        // bytes per page, roughly
-  double keywords = 0.5;   // share of pages with a keywords meta
-  int days = 900;          // dates spread over this many days back
+  int fanout = 8;         // subfolders per folder
+  int per_dir = 40;       // pages per folder
+  long size = 6000;       // bytes per page, roughly
+  double keywords = 0.5;  // share of pages with a keywords meta
+  int days = 900;         // dates spread over this many days back
   unsigned seed = 1;
 };
 
-const char* kWords[] = {"voyage", "recette", "été", "Rome", "Lisbonne", "tarte", "pommes", "musée",
-                        "photos", "archives", "cuisine", "montagne", "plage", "forêt", "histoire",
-                        "rivière", "château", "marché", "œuvre", "jardin"};
+const char* kWords[] = {"voyage",   "recette", "été",      "Rome",    "Lisbonne", "tarte", "pommes",
+                        "musée",    "photos",  "archives", "cuisine", "montagne", "plage", "forêt",
+                        "histoire", "rivière", "château",  "marché",  "œuvre",    "jardin"};
 
 std::string Words(std::mt19937& rng, int n) {
   std::string out;
@@ -45,21 +45,29 @@ std::string Words(std::mt19937& rng, int n) {
 int main(int argc, char** argv) {
   Options o;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: make_site DIR [--pages N] [--fanout F] [--per-dir P] [--size B] "
-                         "[--keywords SHARE] [--days D] [--seed S]\n");
+    std::fprintf(stderr,
+                 "usage: make_site DIR [--pages N] [--fanout F] [--per-dir P] [--size B] "
+                 "[--keywords SHARE] [--days D] [--seed S]\n");
     return 2;
   }
   o.dir = argv[1];
   for (int i = 2; i + 1 < argc; i += 2) {
     std::string k = argv[i];
     const char* v = argv[i + 1];
-    if (k == "--pages") o.pages = std::atol(v);
-    else if (k == "--fanout") o.fanout = std::atoi(v);
-    else if (k == "--per-dir") o.per_dir = std::atoi(v);
-    else if (k == "--size") o.size = std::atol(v);
-    else if (k == "--keywords") o.keywords = std::atof(v);
-    else if (k == "--days") o.days = std::atoi(v);
-    else if (k == "--seed") o.seed = static_cast<unsigned>(std::atol(v));
+    if (k == "--pages")
+      o.pages = std::atol(v);
+    else if (k == "--fanout")
+      o.fanout = std::atoi(v);
+    else if (k == "--per-dir")
+      o.per_dir = std::atoi(v);
+    else if (k == "--size")
+      o.size = std::atol(v);
+    else if (k == "--keywords")
+      o.keywords = std::atof(v);
+    else if (k == "--days")
+      o.days = std::atoi(v);
+    else if (k == "--seed")
+      o.seed = static_cast<unsigned>(std::atol(v));
   }
   std::mt19937 rng(o.seed);
   std::uniform_real_distribution<double> unit(0, 1);

@@ -13,8 +13,8 @@
 # build/quorvo), INDEXER_MAX (0 leaves the indexer out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh time findutils nodejs >/dev/null
-scripts/build.sh >/dev/null
+scripts/install-deps.sh build test time findutils >/dev/null
+scripts/build.sh default >/dev/null
 (cd bench/indexer && npm ci --no-audit --no-fund --loglevel=error)
 sizes="${SIZES:-10000 100000 1000000}"
 runs="${RUNS:-3}"

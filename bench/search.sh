@@ -3,7 +3,8 @@
 # chromium (ready time, query times).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh >/dev/null
+scripts/install-deps.sh build test
+scripts/build.sh default >/dev/null
 work="${BENCH_DIR:-/tmp/quorvo-bench}"
 site="$work/search-100000"
 mkdir -p "$work"

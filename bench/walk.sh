@@ -3,7 +3,8 @@
 # 200,000 pages (seeded, so every run walks the same trees).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh >/dev/null
+scripts/install-deps.sh build test
+scripts/build.sh default >/dev/null
 work="${BENCH_DIR:-/tmp/quorvo-bench}"
 mkdir -p "$work"
 for pages in 10000 200000; do

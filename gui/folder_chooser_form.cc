@@ -42,9 +42,8 @@ FolderChooserForm::FolderChooserForm(FolderChooser& chooser, WindowSystem& ui, Q
     if (!chooser_.SelectVolume(static_cast<size_t>(index), &message)) ui_.ShowMessage(message);
     Fill();
   });
-  connect(directory_list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    Open(item->data(Qt::UserRole).toByteArray().toStdString());
-  });
+  connect(directory_list_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { Open(item->data(Qt::UserRole).toByteArray().toStdString()); });
   directory_list_->installEventFilter(this);
   connect(directory_list_, &QListWidget::itemClicked, this, [this] {
     chooser_.Click();

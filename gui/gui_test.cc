@@ -4,16 +4,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QTimer>
-#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "gui/folder_chooser_form.h"
 #include "gui/parameters_form.h"
@@ -284,7 +284,8 @@ TEST(Screenshots, ThreeWindows) {
   SiteSettings settings;
   ParametersDialog dialog(fs, program, settings);
   RecordingWindowSystem ui;
-  ParametersForm form2(dialog, ui, [] { return std::string(); }, [] {}, [] {});
+  ParametersForm form2(
+      dialog, ui, [] { return std::string(); }, [] {}, [] {});
   form2.show();
   QTest::mouseMove(form2.findChild<QWidget*>("Label1"), QPoint(3, 3));
   EXPECT_TRUE(form2.grab().save("screenshots/form2.png"));

@@ -27,9 +27,8 @@ QLabel* Label(QWidget* parent, const char* name, const char* utf8, QRect twips) 
 
 }  // namespace
 
-ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
-                               std::function<std::string()> choose_folder, std::function<void()> start_run,
-                               std::function<void()> quit)
+ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::function<std::string()> choose_folder,
+                               std::function<void()> start_run, std::function<void()> quit)
     : dialog_(dialog),
       ui_(ui),
       choose_folder_(std::move(choose_folder)),
@@ -48,10 +47,12 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
   AddFolderControls();
   AddHelpAndButtons();
   Connect();
-  SetFields(dialog_.Load());
-  if (!dialog_.load_message().empty()) {
-    QTimer::singleShot(0, this, [this] { ui_.ShowMessage(dialog_.load_message()); });
+  DialogFields fields;
+  std::string message;
+  if (!dialog_.Load(&fields, &message)) {
+    QTimer::singleShot(0, this, [this, message] { ui_.ShowMessage(message); });
   }
+  SetFields(fields);
 }
 
 void ParametersForm::AddPageNameControls() {
@@ -81,9 +82,9 @@ void ParametersForm::AddPageNameControls() {
 }
 
 void ParametersForm::AddFolderControls() {
-  auto* frame1 = Place(
-      new QGroupBox(ToQt(Cp1252Literal("Inclure les répertoires suivants lors de la recherche")), this),
-      "Frame1", Twips(120, 2760, 6615, 1215));
+  auto* frame1 =
+      Place(new QGroupBox(ToQt(Cp1252Literal("Inclure les répertoires suivants lors de la recherche")), this), "Frame1",
+            Twips(120, 2760, 6615, 1215));
   include_images_ = Place(new QCheckBox("images", frame1), "Check1", Twips(240, 360, 975, 255));
   include_java_ = Place(new QCheckBox("java", frame1), "Check3", Twips(1440, 360, 855, 255));
   include_frame_ = Place(new QCheckBox("frame", frame1), "Check2", Twips(240, 720, 975, 255));
@@ -93,8 +94,9 @@ void ParametersForm::AddFolderControls() {
         "pourra pas inclure les fichiers du répertoires IMAGES ou Images par exemple...",
         Twips(2760, 240, 3735, 900));
 
-  exclude_folder_ = Place(new QCheckBox(ToQt(Cp1252Literal("Exclure le répertoire suivant lors de la recherche")), this),
-                  "Check5", Twips(360, 4080, 4095, 255));
+  exclude_folder_ =
+      Place(new QCheckBox(ToQt(Cp1252Literal("Exclure le répertoire suivant lors de la recherche")), this), "Check5",
+            Twips(360, 4080, 4095, 255));
   excluded_folder_ = Place(new QLineEdit(this), "Text6", Twips(4560, 4080, 1335, 285));
 }
 
@@ -116,8 +118,9 @@ void ParametersForm::AddHelpAndButtons() {
   for (QPushButton* b : {cancel_button_, apply_button_, choose_folder_button_}) b->setAutoDefault(false);
 
   // Tab order follows reading order.
-  QWidget* order[] = {base_folder_, choose_folder_button_, news_page_, all_page_, search_page_, text_under_title_, include_images_, include_java_,
-                      include_frame_, include_sound_, exclude_folder_, excluded_folder_, ok_button_, cancel_button_, apply_button_};
+  QWidget* order[] = {base_folder_,      choose_folder_button_, news_page_,    all_page_,      search_page_,
+                      text_under_title_, include_images_,       include_java_, include_frame_, include_sound_,
+                      exclude_folder_,   excluded_folder_,      ok_button_,    cancel_button_, apply_button_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -205,8 +208,7 @@ void ParametersForm::ShowHelpAt(QPoint pos) {
   QWidget* w = childAt(pos);
   // Up to the first of our controls: the widgets inside a control (a text
   // box's viewport) count as the control.
-  while (w != nullptr && w != this &&
-         (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))) {
+  while (w != nullptr && w != this && (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))) {
     w = w->parentWidget();
   }
   const std::string name = w == nullptr ? "Form2" : w->objectName().toStdString();

@@ -1,10 +1,10 @@
 #include "gui/status_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QCloseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>

@@ -42,8 +42,8 @@ void PageFrame::Head(std::string_view page_title, const std::vector<std::string>
   Line("<meta name=\"keywords\" content=\"moteur, cherche, search\">");
   Line("</HEAD>");
   Line("<BODY BACKGROUND=\"images/domaine.gif\" BGCOLOR=\"#FFEEEE\">");
-  Line("<FONT SIZE=\"1\"><A HREF=\"" + maker + "/Download/Internet/4.htm\">" + title_ +
-       "</A> by <A HREF=\"" + maker + "\">Kelvra</A></FONT><BR>");
+  Line("<FONT SIZE=\"1\"><A HREF=\"" + maker + "/Download/Internet/4.htm\">" + title_ + "</A> by <A HREF=\"" + maker +
+       "\">Kelvra</A></FONT><BR>");
   Line("<CENTER><H2><FONT COLOR=\"#009900\">" + std::string(page_title) + "</FONT></H2></CENTER>");
   Line(libre_);
   Line("<HR>");
@@ -69,25 +69,25 @@ void PageFrame::ListEnd() { Line("</TABLE></CENTER><BR><BR>"); }
 void PageFrame::Closing(PageKind kind, const DateTime& now, int64_t total, int64_t indexed) {
   const PageKindTraits& traits = TraitsOf(kind);
   const std::string thanks = kCellStart + Cp1252Literal("Merci à ") + credits_.thanks_name + " pour son aide.</TD>";
-  const std::string script_credit =
-      kCellStart + Cp1252Literal("Le code source Javascript est diffusé librement par <A HREF=\"") +
-      credits_.script_author_site_address + "\">Orlimo</A></TD>";
+  const std::string script_credit = kCellStart +
+                                    Cp1252Literal("Le code source Javascript est diffusé librement par <A HREF=\"") +
+                                    credits_.script_author_site_address + "\">Orlimo</A></TD>";
   const std::string indexed_cell = kCellStart + std::to_string(indexed) + Cp1252Literal(" pages indexées !</TD>");
   const std::string percentage_cell =
       kCellStart + std::to_string(UpdatedPercentage(indexed, total)) + Cp1252Literal(" % de pages mises à jour !</TD>");
   const std::string empty_cell = kCellStart + "</TD>";
 
-  Line(Cp1252Literal("Mis à jour le ") + FormatUpdateTime(now) +
-       " / Le site comptabilise un nombre total de " + std::to_string(total) + " pages !");
+  Line(Cp1252Literal("Mis à jour le ") + FormatUpdateTime(now) + " / Le site comptabilise un nombre total de " +
+       std::to_string(total) + " pages !");
   Line("<TABLE WIDTH=\"100%\">");
   Line("<TR>");
   Line(traits.credits_script ? script_credit : thanks);
   Line(traits.shows_share ? indexed_cell : empty_cell);
-  Line("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"" + credits_.maker_site_address +
-       "\">Kelvra</A></TD>");
+  Line("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"" + credits_.maker_site_address + "\">Kelvra</A></TD>");
   Line("</TR>");
   Line("<TR>");
-  Line(Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\"><A HREF=\"Javascript:history.go(-1)\">Retour à la page précédente</A></TD>"));
+  Line(Cp1252Literal(
+      "<TD ALIGN=\"LEFT\" WIDTH=\"33%\"><A HREF=\"Javascript:history.go(-1)\">Retour à la page précédente</A></TD>"));
   Line(traits.shows_share ? percentage_cell : indexed_cell);
   Line("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"index.html\">Index principal</A></TD>");
   Line("</TR>");

@@ -20,8 +20,7 @@ class PageFrame {
  public:
   // Writes to `out`; `application_title` and `libre` (the text under the
   // title) go into the head.
-  PageFrame(LineWriter& out, const Credits& credits, std::string application_title,
-            std::string libre)
+  PageFrame(LineWriter& out, const Credits& credits, std::string application_title, std::string libre)
       : out_(out), credits_(credits), title_(std::move(application_title)), libre_(std::move(libre)) {}
 
   // The head and title block; `head_insert` follows the title line.

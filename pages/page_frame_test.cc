@@ -8,7 +8,7 @@
 namespace quorvo {
 namespace {
 
-const Credits kCredits{"https://maker.example", "maker.example", "Auteur, a@maker.example", "Camille",
+const Credits kCredits{"https://maker.example",  "maker.example", "Auteur, a@maker.example", "Camille",
                        "https://script.example", "Auteur"};
 
 class PageFrameTest : public ::testing::Test {
@@ -37,7 +37,9 @@ class PageFrameTest : public ::testing::Test {
   MemoryFileSystem fs_;
 };
 
-std::string Cell(const std::string& utf8) { return Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">" + utf8 + "</TD>"); }
+std::string Cell(const std::string& utf8) {
+  return Cp1252Literal("<TD ALIGN=\"LEFT\" WIDTH=\"33%\">" + utf8 + "</TD>");
+}
 
 // The whole page is compared with the end-to-end tests' expected pages; here,
 // what the frame's arguments change.
@@ -50,8 +52,9 @@ TEST_F(PageFrameTest, HeadAndRowsCarryTheirArguments) {
   EXPECT_EQ(head[3], "<meta name=\"GENERATOR\" CONTENT=\"quorvo v1.0.0; maker.example\">");
   std::vector<std::string> body = LinesAfter(Lines(), "<BODY BACKGROUND=\"images/domaine.gif\" BGCOLOR=\"#FFEEEE\">");
   ASSERT_GE(body.size(), 3u);
-  EXPECT_EQ(body[0], "<FONT SIZE=\"1\"><A HREF=\"https://maker.example/Download/Internet/4.htm\">quorvo v1.0.0"
-                     "</A> by <A HREF=\"https://maker.example\">Kelvra</A></FONT><BR>");
+  EXPECT_EQ(body[0],
+            "<FONT SIZE=\"1\"><A HREF=\"https://maker.example/Download/Internet/4.htm\">quorvo v1.0.0"
+            "</A> by <A HREF=\"https://maker.example\">Kelvra</A></FONT><BR>");
   EXPECT_EQ(body[1], "<CENTER><H2><FONT COLOR=\"#009900\">Titre</FONT></H2></CENTER>");
   EXPECT_EQ(body[2], "");  // an empty optional text still gives its line
   std::vector<std::string> row = LinesAfter(Lines(), "<TR>");
@@ -70,13 +73,15 @@ TEST_F(PageFrameTest, FooterCellsByKind) {
   const std::string back = Cell("<A HREF=\"Javascript:history.go(-1)\">Retour à la page précédente</A>");
   const std::string index = "<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"index.html\">Index principal</A></TD>";
   const std::string thanks = Cell("Merci à Camille pour son aide.");
-  const std::string script = Cell("Le code source Javascript est diffusé librement par "
-                                  "<A HREF=\"https://script.example\">Orlimo</A>");
+  const std::string script = Cell(
+      "Le code source Javascript est diffusé librement par "
+      "<A HREF=\"https://script.example\">Orlimo</A>");
   struct Case {
     PageKind kind;
     std::vector<std::string> cells;
   } cases[] = {
-      {PageKind::kRecent, {thanks, Cell("1 pages indexées !"), kelvra, back, Cell("12 % de pages mises à jour !"), index}},
+      {PageKind::kRecent,
+       {thanks, Cell("1 pages indexées !"), kelvra, back, Cell("12 % de pages mises à jour !"), index}},
       {PageKind::kAll, {thanks, Cell(""), kelvra, back, Cell("1 pages indexées !"), index}},
       {PageKind::kSearch, {script, Cell(""), kelvra, back, Cell("1 pages indexées !"), index}},
   };

@@ -30,12 +30,12 @@ struct PageKindTraits {
 
 // The kinds in the order a run writes them.
 inline constexpr std::array<PageKindTraits, 3> kPageKinds = {{
-    {PageKind::kRecent, "Nouvelles pages (ou modifiées)", 4, &SiteSettings::NEWS,
-     " - Indexation en cours: Page 1", true, true, false, true},
-    {PageKind::kAll, "Velmora - Index", 300, &SiteSettings::ALL, " - Indexation en cours: Page 2", true, false,
-     false, false},
-    {PageKind::kSearch, " - Moteur de recherche -", 600, &SiteSettings::SEARCH, " - Indexation en cours: Page 3",
-     false, false, true, false},
+    {PageKind::kRecent, "Nouvelles pages (ou modifiées)", 4, &SiteSettings::NEWS, " - Indexation en cours: Page 1",
+     true, true, false, true},
+    {PageKind::kAll, "Velmora - Index", 300, &SiteSettings::ALL, " - Indexation en cours: Page 2", true, false, false,
+     false},
+    {PageKind::kSearch, " - Moteur de recherche -", 600, &SiteSettings::SEARCH, " - Indexation en cours: Page 3", false,
+     false, true, false},
 }};
 
 inline const PageKindTraits& TraitsOf(PageKind kind) { return kPageKinds[static_cast<size_t>(kind)]; }

@@ -15,9 +15,7 @@ DateTime ReferenceDay(const DateTime& now) {
   return StartOfDay(day);
 }
 
-DateTime WindowStart(const DateTime& reference_day, int days) {
-  return AddDays(StartOfDay(reference_day), -days);
-}
+DateTime WindowStart(const DateTime& reference_day, int days) { return AddDays(StartOfDay(reference_day), -days); }
 
 bool RowListed(const PageRow& row, const DateTime& window_start) {
   std::string_view name = FileNamePart(row.path);

@@ -28,11 +28,11 @@ TEST(PageReadingTest, ReferenceDayAndWindow) {
     DateTime now;
     DateTime start;  // of the four-day window
   } cases[] = {
-      {{2024, 3, 6, 15, 0, 0}, {2024, 3, 2}},   // Wednesday: the Saturday before
-      {{2024, 3, 7, 0, 0, 1}, {2024, 3, 3}},    // Thursday: the Sunday before
-      {{2024, 3, 10, 12, 0, 0}, {2024, 3, 5}},  // Sunday: as on Saturday the 9th
-      {{2024, 3, 11, 8, 0, 0}, {2024, 3, 5}},   // Monday: the same
-      {{2024, 3, 9, 23, 59, 59}, {2024, 3, 5}}, // Saturday
+      {{2024, 3, 6, 15, 0, 0}, {2024, 3, 2}},    // Wednesday: the Saturday before
+      {{2024, 3, 7, 0, 0, 1}, {2024, 3, 3}},     // Thursday: the Sunday before
+      {{2024, 3, 10, 12, 0, 0}, {2024, 3, 5}},   // Sunday: as on Saturday the 9th
+      {{2024, 3, 11, 8, 0, 0}, {2024, 3, 5}},    // Monday: the same
+      {{2024, 3, 9, 23, 59, 59}, {2024, 3, 5}},  // Saturday
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WindowStart(ReferenceDay(c.now), 4), c.start) << c.now.day;
@@ -47,14 +47,11 @@ TEST(PageReadingTest, RowTest) {
     DateTime modified;
     bool listed;
   } cases[] = {
-      {"page.htm", {2024, 3, 2, 0, 0, 0}, false},  // exactly at the start
-      {"page.htm", {2024, 3, 2, 0, 0, 1}, true},
-      {"page.htm", {2030, 1, 1}, true},            // the future is listed
-      {"Copie de accueil.htm", {2024, 3, 5}, false},
-      {"COPIE DE x.htm", {2024, 3, 5}, false},
-      {"copie de x.htm", {2024, 3, 5}, false},
-      {"Copie des pages.htm", {2024, 3, 5}, true},
-      {"copie de.htm", {2024, 3, 5}, true},        // too short to match
+      {"page.htm", {2024, 3, 2, 0, 0, 0}, false},                                       // exactly at the start
+      {"page.htm", {2024, 3, 2, 0, 0, 1}, true},     {"page.htm", {2030, 1, 1}, true},  // the future is listed
+      {"Copie de accueil.htm", {2024, 3, 5}, false}, {"COPIE DE x.htm", {2024, 3, 5}, false},
+      {"copie de x.htm", {2024, 3, 5}, false},       {"Copie des pages.htm", {2024, 3, 5}, true},
+      {"copie de.htm", {2024, 3, 5}, true},  // too short to match
   };
   for (const Case& c : cases) {
     PageRow row{std::string("C:\\site\\") + c.name, c.modified};
@@ -111,7 +108,8 @@ TEST(PageReadingTest, ControlReferencesBecomeBlanks) {
       {"tab, hex, leading zeros", "a&#9;b&#x0A;c&#X0d;d&#0010;e", "a b c d e"},
       {"named", "a&NewLine;b&Tab;c", "a b c"},
       {"no semicolon", "a&#10b", "a b"},
-      {"other references kept", "&#233;t&#233; &amp; &#x41; &#32; &#160; &newline;", "&#233;t&#233; &amp; &#x41; &#32; &#160; &newline;"},
+      {"other references kept", "&#233;t&#233; &amp; &#x41; &#32; &#160; &newline;",
+       "&#233;t&#233; &amp; &#x41; &#32; &#160; &newline;"},
       {"not a reference", "a&#;b &#x; &", "a&#;b &#x; &"},
   };
   for (const Case& c : cases) EXPECT_EQ(BlankControlReferences(c.in), c.out) << c.name;

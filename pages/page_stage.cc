@@ -90,9 +90,9 @@ std::vector<std::string> SearchHeadInsert(const std::string& all_page) {
       "    }",
       "    else",
       "    {",
-      ScriptAsciiFromCp1252(Cp1252Literal(
-          "        alert(\"Votre navigateur ne possède pas les applications Javascript en mode actif ! "
-          "Dommage, car vous ne pourrez pas utiliser le moteur...\")")),
+      ScriptAsciiFromCp1252(
+          Cp1252Literal("        alert(\"Votre navigateur ne possède pas les applications Javascript en mode actif ! "
+                        "Dommage, car vous ne pourrez pas utiliser le moteur...\")")),
       go_all,
       "    }",
       "    // -->",
@@ -121,8 +121,9 @@ bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script,
   if (!in) {
     *message = Cp1252Literal("Je ne trouve pas le fichier: ") + ShownPath(places[0]) + LineBreaks() +
                Cp1252Literal("ni: ") + ShownPath(places[1]) + LineBreaks(2) +
-               Cp1252Literal("Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
-                             "le fichier manquant dans le répertoire actuel...");
+               Cp1252Literal(
+                   "Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
+                   "le fichier manquant dans le répertoire actuel...");
     return false;
   }
   script->clear();
@@ -143,19 +144,24 @@ PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageSource&
   const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), traits.days);
   PageOutcome outcome;
   std::string err;
-  outcome.written = ReplaceFile(host.fs, output_path, [&](LineWriter& file) {
-    AsciiPageWriter out(file);
-    PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
-    frame.Head(Cp1252Literal(traits.title), traits.lists_rows ? std::vector<std::string>{} : SearchHeadInsert(s.ALL));
-    outcome.indexed = traits.lists_rows ? WriteList(host, s, source, kind, window_start, frame)
-                                        : WriteSearchContent(host, s, source, window_start, out, &outcome.complete);
-    frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed);
-    host.ui.Yield();
-    outcome.stopped = host.ui.StopRequested();
-    return !outcome.stopped;
-  }, &err);
+  outcome.written = ReplaceFile(
+      host.fs, output_path,
+      [&](LineWriter& file) {
+        AsciiPageWriter out(file);
+        PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
+        frame.Head(Cp1252Literal(traits.title),
+                   traits.lists_rows ? std::vector<std::string>{} : SearchHeadInsert(s.ALL));
+        outcome.indexed = traits.lists_rows ? WriteList(host, s, source, kind, window_start, frame)
+                                            : WriteSearchContent(host, s, source, window_start, out, &outcome.complete);
+        frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed);
+        host.ui.Yield();
+        outcome.stopped = host.ui.StopRequested();
+        return !outcome.stopped;
+      },
+      &err);
   if (!outcome.written && !outcome.stopped) {
-    host.ui.ShowMessage(Cp1252Literal("Je ne peux pas écrire le fichier: ") + ShownPath(output_path) + LineBreaks(2) + err);
+    host.ui.ShowMessage(Cp1252Literal("Je ne peux pas écrire le fichier: ") + ShownPath(output_path) + LineBreaks(2) +
+                        err);
   }
   return outcome;
 }

@@ -16,10 +16,10 @@
 namespace quorvo {
 
 struct PageOutcome {
-  bool written = false;   // the page replaced the previous one
-  bool complete = true;   // false for a search page written without its script
-  bool stopped = false;   // the user asked the run to stop: the previous page stays
-  int64_t indexed = 0;    // the rows listed on it
+  bool written = false;  // the page replaced the previous one
+  bool complete = true;  // false for a search page written without its script
+  bool stopped = false;  // the user asked the run to stop: the previous page stays
+  int64_t indexed = 0;   // the rows listed on it
 };
 
 // The pages a page stage lists from: rows of the site's table, and where their

@@ -40,8 +40,7 @@ class PageStageTest : public HostTest {
     outcome_ = WritePage(host_, settings_, PageSource{table, all, texts}, 8, kind, "C:\\site\\" + name);
   }
 
-  SiteSettings settings_{"search.htm", "all.htm", "recent.htm", "C:\\site\\", "1", "0", "1", "1",
-                         "cgi-bin", "", "0"};
+  SiteSettings settings_{"search.htm", "all.htm", "recent.htm", "C:\\site\\", "1", "0", "1", "1", "cgi-bin", "", "0"};
   std::vector<PageRow> rows_;
   PageOutcome outcome_;
 };
@@ -128,8 +127,7 @@ TEST_F(PageStageTest, SearchPageRecordsAndScript) {
   fs_.AddFile("C:\\prog\\meta_r.txt", "\r\nvar a;\r\n   \r\nvar b;\r\n\r\n");
   Page("a.htm", "<title>A / B</title>", {2024, 3, 5});
   Page("k.htm", "<title>K</title>\r\n<META NAME=\"KEYWORDS\" CONTENT=\"x,, y\">", {2024, 3, 5});
-  Page("sub\\u.htm", "<title>\xC3\xA9t\xC3\xA9</title><meta name=\"keywords\" content=\"\xC3\xA9, b\">",
-       {2024, 3, 5});
+  Page("sub\\u.htm", "<title>\xC3\xA9t\xC3\xA9</title><meta name=\"keywords\" content=\"\xC3\xA9, b\">", {2024, 3, 5});
   Page("old.htm", "<title>Old</title>", {2022, 7, 15, 0, 0, 0});
   Write(PageKind::kSearch, "search.htm");
   std::vector<std::string> l = Lines("C:\\site\\search.htm");
@@ -175,9 +173,12 @@ TEST_F(PageStageTest, SearchPageWithoutScriptIsStillWritten) {
   EXPECT_EQ(l.back(), "</HTML>");
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], Cp1252Literal("Je ne trouve pas le fichier: C:/prog/meta_r.txt\r\nni: C:/share/quorvo/meta_r.txt\r\n\r\nSi vous l'avez "
-                              "effacé par erreur: créez un nouveau site et copiez le fichier manquant "
-                              "dans le répertoire actuel..."));
+  EXPECT_EQ(
+      messages[0],
+      Cp1252Literal(
+          "Je ne trouve pas le fichier: C:/prog/meta_r.txt\r\nni: C:/share/quorvo/meta_r.txt\r\n\r\nSi vous l'avez "
+          "effacé par erreur: créez un nouveau site et copiez le fichier manquant "
+          "dans le répertoire actuel..."));
   EXPECT_TRUE(outcome_.written);
 }
 

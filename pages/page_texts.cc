@@ -8,14 +8,15 @@ TitleAndKeywords PageTexts::Of(int32_t row, const std::string& path) {
   if (slot_of_row_[r] == kUnread) {
     TitleAndKeywords read = PageTitleAndKeywords(fs_, ui_, path);
     slot_of_row_[r] = static_cast<int32_t>(slots_.size());
-    slots_.push_back({texts_.size(), static_cast<uint32_t>(read.title.size()),
-                      static_cast<uint32_t>(read.keywords.size())});
+    slots_.push_back(
+        {texts_.size(), static_cast<uint32_t>(read.title.size()), static_cast<uint32_t>(read.keywords.size())});
     texts_ += read.title;
     texts_ += read.keywords;
     return read;
   }
   const Slot& slot = slots_[static_cast<size_t>(slot_of_row_[r])];
-  return {texts_.substr(slot.offset, slot.title_size), texts_.substr(slot.offset + slot.title_size, slot.keywords_size)};
+  return {texts_.substr(slot.offset, slot.title_size),
+          texts_.substr(slot.offset + slot.title_size, slot.keywords_size)};
 }
 
 void PageTexts::Changed(int32_t row, bool inserted) {

@@ -19,8 +19,8 @@ enum class EntryKind { kFile, kDirectory, kOther };
 
 struct EntryInfo {
   EntryKind kind = EntryKind::kFile;
-  DateTime modified;      // local time, cut to the second
-  uint64_t device = 0;    // device and inode tell one directory from another
+  DateTime modified;    // local time, cut to the second
+  uint64_t device = 0;  // device and inode tell one directory from another
   uint64_t inode = 0;
 };
 
@@ -70,8 +70,8 @@ class FileSystem {
   // Names that cannot be paths of this system are not returned; a warning
   // naming each is added to `warnings`. False when the directory cannot be
   // listed.
-  virtual bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
-                             std::vector<std::string>* warnings, std::string* err) = 0;
+  virtual bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
+                             std::string* err) = 0;
 
   // As ListDirectory, each entry with the date and identity of what it names
   // (links followed), taken in the same pass; an entry whose information
@@ -108,8 +108,7 @@ class FileSystem {
   // Takes an exclusive lock on a directory without waiting; the lock adds no
   // file. Null when it is not taken: `busy` tells whether another process
   // holds it, else `err` says why it failed.
-  virtual std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy,
-                                                          std::string* err) = 0;
+  virtual std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) = 0;
 };
 
 }  // namespace quorvo

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-
 namespace quorvo {
 
 bool FileExists(FileSystem& fs, std::string_view path) {

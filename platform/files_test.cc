@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/memory_file_system.h"
 #include "platform/program_info.h"
+#include "testing/memory_file_system.h"
 
 namespace quorvo {
 namespace {
@@ -49,7 +49,6 @@ TEST(ProgramInfoTest, ApplicationTitle) {
   program.minor = 0;
   program.revision = 38;
   EXPECT_EQ(ApplicationTitle(program), "pages v1.0.38");
-
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "testing/memory_file_system.h"
-
 #include <gtest/gtest.h>
+
+#include "testing/memory_file_system.h"
 
 namespace quorvo {
 namespace {

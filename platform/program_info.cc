@@ -60,8 +60,8 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
 }
 
 std::string ApplicationTitle(const ProgramInfo& program) {
-  return program.base_name + " v" + std::to_string(program.major) + "." +
-         std::to_string(program.minor) + "." + std::to_string(program.revision);
+  return program.base_name + " v" + std::to_string(program.major) + "." + std::to_string(program.minor) + "." +
+         std::to_string(program.revision);
 }
 
 }  // namespace quorvo

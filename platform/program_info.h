@@ -8,9 +8,9 @@
 namespace quorvo {
 
 struct ProgramInfo {
-  std::string arguments;  // the arguments joined by one blank, Windows-1252
-  std::string directory;  // the executable's directory as a system path, no trailing "\"
-  std::string base_name;  // the executable's file name without extension
+  std::string arguments;      // the arguments joined by one blank, Windows-1252
+  std::string directory;      // the executable's directory as a system path, no trailing "\"
+  std::string base_name;      // the executable's file name without extension
   std::string settings_file;  // the settings file named for this run; empty for the usual place
   std::string config_home;    // the user's settings folder: $XDG_CONFIG_HOME, or ~/.config
   int major = 0;

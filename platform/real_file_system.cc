@@ -185,7 +185,7 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
     struct stat st;
     const bool look = with_info || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
     const bool seen = look && ::fstatat(dirfd(dir), e->d_name, &st, 0) == 0;
-    const EntryKind kind = seen                    ? KindOf(st.st_mode)
+    const EntryKind kind = seen                  ? KindOf(st.st_mode)
                            : e->d_type == DT_DIR ? EntryKind::kDirectory
                            : e->d_type == DT_REG ? EntryKind::kFile
                                                  : EntryKind::kOther;
@@ -198,9 +198,8 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
     return false;
   }
   // Host listings come in no useful order; give one that does not change.
-  std::sort(entries->begin(), entries->end(), [](const DirEntry& a, const DirEntry& b) {
-    return CompareCodeValue(a.name, b.name) < 0;
-  });
+  std::sort(entries->begin(), entries->end(),
+            [](const DirEntry& a, const DirEntry& b) { return CompareCodeValue(a.name, b.name) < 0; });
   return true;
 }
 
@@ -275,8 +274,7 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
     return nullptr;
   }
   struct stat st {};
-  const mode_t mode = ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777)
-                                                                             : UsualFileMode();
+  const mode_t mode = ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : UsualFileMode();
   if (::fchmod(fd, mode) != 0) {
     *err = ErrorText(path, errno);
     ::close(fd);
@@ -289,8 +287,7 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
   return std::make_unique<FdLineWriter>(fd, *temp_path);
 }
 
-std::unique_ptr<DirectoryLock> RealFileSystem::TryLockDirectory(std::string_view path, bool* busy,
-                                                                std::string* err) {
+std::unique_ptr<DirectoryLock> RealFileSystem::TryLockDirectory(std::string_view path, bool* busy, std::string* err) {
   *busy = false;
   std::string host = HostPath(path);
   if (host.empty()) host = ".";

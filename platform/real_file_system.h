@@ -19,10 +19,10 @@ std::optional<std::string> SystemName(std::string_view host_name);
 
 class RealFileSystem : public FileSystem {
  public:
-  bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
-                     std::vector<std::string>* warnings, std::string* err) override;
-  bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                             std::vector<std::string>* warnings, std::string* err) override;
+  bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
+                     std::string* err) override;
+  bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
+                             std::string* err) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
   bool MakeDirectory(std::string_view path, std::string* err) override;
@@ -34,8 +34,8 @@ class RealFileSystem : public FileSystem {
   std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;
 
  private:
-  bool List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,
-            std::vector<std::string>* warnings, std::string* err);
+  bool List(std::string_view path, bool with_info, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
+            std::string* err);
 };
 
 }  // namespace quorvo

@@ -36,8 +36,10 @@ TEST_F(RealFileSystemTest, ConvertsNamesAndRefusesWhatCannotBeAPath) {
   Touch("\xC5\x93uvre.htm");       // œuvre
   Touch("\xE2\x82\xAC.htm");       // €
   ::mkdir((host_dir_ + "/sub").c_str(), 0755);
-  for (const char* bad : {"\xFF.htm", "\xE6\x97\xA5.htm", "a\x01" "b.htm", "a:b.htm", "a*b.htm",
-                          "a\\b.htm", "q\"t.htm", "\xC2\x85.htm"}) {
+  for (const char* bad : {"\xFF.htm", "\xE6\x97\xA5.htm",
+                          "a\x01"
+                          "b.htm",
+                          "a:b.htm", "a*b.htm", "a\\b.htm", "q\"t.htm", "\xC2\x85.htm"}) {
     Touch(bad);
   }
   std::vector<DirEntry> entries;

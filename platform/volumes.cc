@@ -30,9 +30,9 @@ std::string Unescape(const std::string& field) {
 
 std::vector<std::string> MountedVolumes() {
   static const std::set<std::string> kPseudo = {
-      "proc", "sysfs", "cgroup", "cgroup2", "devpts", "devtmpfs", "mqueue", "debugfs", "tracefs",
-      "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "autofs", "binfmt_misc",
-      "efivarfs", "rpc_pipefs", "nsfs", "overlay", "shm", "ramfs", "selinuxfs"};
+      "proc",        "sysfs",      "cgroup",     "cgroup2", "devpts",   "devtmpfs", "mqueue",    "debugfs",
+      "tracefs",     "securityfs", "pstore",     "bpf",     "configfs", "fusectl",  "hugetlbfs", "autofs",
+      "binfmt_misc", "efivarfs",   "rpc_pipefs", "nsfs",    "overlay",  "shm",      "ramfs",     "selinuxfs"};
   std::vector<std::string> out = {"/"};
   std::ifstream mounts("/proc/mounts");
   std::string line;
@@ -41,8 +41,8 @@ std::vector<std::string> MountedVolumes() {
     std::string device, point, type;
     if (!(fields >> device >> point >> type)) continue;
     point = Unescape(point);
-    if (kPseudo.count(type) || point == "/" || point.rfind("/proc", 0) == 0 ||
-        point.rfind("/sys", 0) == 0 || point.rfind("/dev", 0) == 0 || point.rfind("/run", 0) == 0) {
+    if (kPseudo.count(type) || point == "/" || point.rfind("/proc", 0) == 0 || point.rfind("/sys", 0) == 0 ||
+        point.rfind("/dev", 0) == 0 || point.rfind("/run", 0) == 0) {
       continue;
     }
     if (std::find(out.begin(), out.end(), point) == out.end()) out.push_back(point);

@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
-# Builds quorvo into build/ (and, with --sanitize, into build-asan/ with
-# AddressSanitizer and UndefinedBehaviorSanitizer).
+# Configures and builds one preset of CMakePresets.json: default (build/, with
+# the tests and benchmarks), asan (build-asan/), fuzz (build-fuzz/) or release
+# (build-release/, the program alone). The packages it needs come from
+# scripts/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh cmake ninja-build g++ libgtest-dev qt6-base-dev libgl-dev libedit-dev
-dir=build
-flags=()
-if [ "${1:-}" = "--sanitize" ]; then
-  dir=build-asan
-  flags=(-DQUORVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-fi
-cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir"
+preset="${1:-default}"
+cmake --preset "$preset" > /dev/null
+cmake --build --preset "$preset"

@@ -6,9 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-scripts/install-deps.sh clang libclang-rt-14-dev cmake ninja-build
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQUORVO_FUZZ=ON -DQUORVO_TESTS=OFF \
-  -DQUORVO_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+# clang comes from scripts/install-deps.sh fuzz.
+cmake --preset fuzz > /dev/null
 targets="settings page_reading text page_table encoding"
 mkdir -p build-fuzz
 cmake --build build-fuzz --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done) > build-fuzz/build.log 2>&1 \

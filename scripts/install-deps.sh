@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages (and npm packages) the build and the tests need.
-# Safe to run again: only what is missing is installed.
+# Installs the Debian packages (and npm packages) of the named groups:
+#   build   what the program needs to build
+#   test    the tests: GoogleTest, faketime, Node.js and Chromium, Xvfb
+#   fuzz    clang and its fuzzing runtime
+# Any other name is a Debian package. Safe to run again: only what is missing is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-need=()
-want() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" || need+=("$1"); }
+packages=()
+npm=0
+for group in "$@"; do
+  case "$group" in
+    build) packages+=(cmake ninja-build g++ qt6-base-dev libgl-dev libedit-dev) ;;
+    test) packages+=(libgtest-dev faketime nodejs chromium fonts-dejavu-core xvfb xauth x11-utils); npm=1 ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) packages+=("$group") ;;
+  esac
+done
 
-for pkg in "$@"; do want "$pkg"; done
+need=()
+for pkg in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || need+=("$pkg")
+done
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+if [ "$npm" = 1 ]; then
+  npm ci --no-audit --no-fund --loglevel=error
 fi

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds quorvo and runs it unattended on a copy of the bundled example site
-# (build/example-site), with a settings file prepared beside the program.
+# Builds quorvo (the release preset: the program alone, in build-release/) and
+# runs it unattended on a copy of the bundled example site
+# (build-release/example-site), with a settings file prepared beside the
+# program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/install-deps.sh build
+scripts/build.sh release
+build=build-release
 
-site="$PWD/build/example-site"
+site="$PWD/$build/example-site"
 rm -rf "$site"
 cp -r examples/site "$site"
 # Dates spread over the windows of the three pages.
@@ -24,10 +28,10 @@ touch -d "800 days ago" "$site/archives/2019.htm"
   printf 'REPERTOIRE=%s\\\r\n' "$site"
   printf 'AUTORISE=OUI\r\nIMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=cgi-bin\r\n'
   printf 'LIBRE=<CENTER>Le site de démonstration de Quorvo</CENTER>\r\nACTIF=1\r\n'
-} | iconv -f UTF-8 -t WINDOWS-1252 > build/quorvo.INI
+} | iconv -f UTF-8 -t WINDOWS-1252 > "$build/quorvo.INI"
 
 status=0
-build/quorvo /auto || status=$?
+"$build/quorvo" /auto || status=$?
 echo
 echo "Pages written into $site:"
 ls -l "$site"/recent.htm "$site"/all.htm "$site"/search.htm

@@ -10,9 +10,7 @@ bool Holds(const std::string& volume, const std::string& path) {
   return path == volume || path.compare(0, volume.size() + 1, volume + "/") == 0;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
+std::string Join(const std::string& dir, const std::string& name) { return dir == "/" ? "/" + name : dir + "/" + name; }
 
 }  // namespace
 

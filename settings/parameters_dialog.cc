@@ -18,10 +18,9 @@ const std::string& OrDefault(std::string& field, const std::string& fallback) {
 
 }  // namespace
 
-DialogFields ParametersDialog::Load() {
-  load_message_.clear();
-  LoadSettings(fs_, program_, &settings_, &load_message_);
-  DialogFields f;
+bool ParametersDialog::Load(DialogFields* fields, std::string* message) {
+  const bool read = LoadSettings(fs_, program_, &settings_, message);
+  DialogFields& f = *fields;
   f.news_page = OrDefault(settings_.NEWS, "recent.htm");
   f.all_page = OrDefault(settings_.ALL, "all.htm");
   f.search_page = OrDefault(settings_.SEARCH, "search.htm");
@@ -34,7 +33,7 @@ DialogFields ParametersDialog::Load() {
   f.exclude_folder = settings_.ACTIF == "1";
   f.excluded_folder = OrDefault(settings_.PERSO, "cgi-bin");
   f.text_under_title = OrDefault(settings_.LIBRE, DefaultLibre());
-  return f;
+  return read;
 }
 
 void ParametersDialog::Collect(const DialogFields& f) {
@@ -99,8 +98,7 @@ std::string ParametersDialog::CancelCaption() const { return applied_ ? "Fermer"
 
 std::optional<std::string> ParametersDialog::HelpText(std::string_view control) {
   static const std::map<std::string, std::string, std::less<>> kHelp = [] {
-    const std::string exclude =
-        "Vous pouvez exclure un répertoire lors de la création des pages de recherche... ";
+    const std::string exclude = "Vous pouvez exclure un répertoire lors de la création des pages de recherche... ";
     const std::string all = "Ce fichier, compatible tout navigateur, contiendra toutes les pages !";
     const std::string engine =
         "Ce fichier, compatible avec Netscape 4 et + et IE4 et +, contiendra toutes les pages. "
@@ -111,24 +109,27 @@ std::optional<std::string> ParametersDialog::HelpText(std::string_view control) 
     std::map<std::string, std::string, std::less<>> m = {
         {"Form2", ""},
         {"Frame2", ""},
-        {"Label1", "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou "
-                   "modifiées pendant les 6 derniers jours !"},
-        {"Text1", "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou "
-                  "modifiées pendant les 4 derniers jours !"},
+        {"Label1",
+         "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou "
+         "modifiées pendant les 6 derniers jours !"},
+        {"Text1",
+         "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou "
+         "modifiées pendant les 4 derniers jours !"},
         {"Label2", all},
         {"Text2", all},
         {"Label3", engine},
         {"Text3", engine},
-        {"Text4", "Par défaut, le programme prend le chemin de son emplacement... Mais vous pouvez "
-                  "spécifier n'importe quel répertoire !"},
+        {"Text4",
+         "Par défaut, le programme prend le chemin de son emplacement... Mais vous pouvez "
+         "spécifier n'importe quel répertoire !"},
         {"Command4", "Changez le répertoire !"},
         {"Label6", libre},
         {"Text5", libre},
-        {"Frame1", "Vous pouvez inclure ou exclure certains répertoires lors de la création des "
-                   "pages... Ce qui permet de ne pas référencer certaines pages secrètes ou inutiles !"},
+        {"Frame1",
+         "Vous pouvez inclure ou exclure certains répertoires lors de la création des "
+         "pages... Ce qui permet de ne pas référencer certaines pages secrètes ou inutiles !"},
         {"Check5", exclude},
-        {"Text6", exclude.substr(0, exclude.size() - 1) +
-                      " ATTENTION les majuscules/minuscules sont à respecter !"},
+        {"Text6", exclude.substr(0, exclude.size() - 1) + " ATTENTION les majuscules/minuscules sont à respecter !"},
     };
     for (auto& [name, text] : m) text = Cp1252Literal(text);
     return m;
@@ -140,8 +141,7 @@ std::optional<std::string> ParametersDialog::HelpText(std::string_view control) 
 }
 
 std::string ParametersDialog::DefaultLibre() {
-  return "<CENTER>Ce programme est offert par Kelvra, cliquez <A HREF=\"" +
-         BuildCredits().maker_site_address +
+  return "<CENTER>Ce programme est offert par Kelvra, cliquez <A HREF=\"" + BuildCredits().maker_site_address +
          "/Download/Internet/4.htm\" TARGET=\"blank\">ici</A> pour voir !</CENTER>";
 }
 

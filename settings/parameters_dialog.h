@@ -16,17 +16,17 @@ namespace quorvo {
 
 // What the dialog's controls hold, in Windows-1252.
 struct DialogFields {
-  std::string news_page;  // NEWS
-  std::string all_page;  // ALL
-  std::string search_page;  // SEARCH
-  std::string base_folder;  // REPERTOIRE
+  std::string news_page;         // NEWS
+  std::string all_page;          // ALL
+  std::string search_page;       // SEARCH
+  std::string base_folder;       // REPERTOIRE
   std::string text_under_title;  // LIBRE
-  std::string excluded_folder;  // PERSO
-  bool include_images = false;  // IMAGES
-  bool include_frame = false;  // FRAME
-  bool include_java = false;  // JAVA
-  bool include_sound = false;  // SOUND
-  bool exclude_folder = false;  // ACTIF; the excluded name can be typed exactly when it is ticked
+  std::string excluded_folder;   // PERSO
+  bool include_images = false;   // IMAGES
+  bool include_frame = false;    // FRAME
+  bool include_java = false;     // JAVA
+  bool include_sound = false;    // SOUND
+  bool exclude_folder = false;   // ACTIF; the excluded name can be typed exactly when it is ticked
 
   bool operator==(const DialogFields&) const = default;
 };
@@ -46,12 +46,11 @@ class ParametersDialog {
   ParametersDialog(FileSystem& fs, const ProgramInfo& program, SiteSettings& settings)
       : fs_(fs), program_(program), settings_(settings) {}
 
-  // Reads the settings (creating the file when missing) and gives what the
+  // Reads the settings (creating the file when missing) into what the
   // controls show, with the defaults for empty values; the base folder is
-  // shown as a host path ("/srv/site/"). A file that cannot be read leaves
-  // the defaults and a message in load_message().
-  DialogFields Load();
-  const std::string& load_message() const { return load_message_; }
+  // shown as a host path ("/srv/site/"). A file that cannot be read leaves the
+  // defaults and gives false with the message a person is shown.
+  bool Load(DialogFields* fields, std::string* message);
 
   // "OK": collects, refuses an exclusion without a name or a base directory
   // that does not exist, otherwise saves and asks for the run.
@@ -87,7 +86,6 @@ class ParametersDialog {
   bool Save(DialogOutcome* out);
 
   bool applied_ = false;
-  std::string load_message_;
 };
 
 }  // namespace quorvo

@@ -11,7 +11,7 @@ namespace {
 using ParametersDialogTest = SettingsTest;
 
 TEST_F(ParametersDialogTest, FirstStartShowsDefaultsAndLeavesASkeleton) {
-  DialogFields f = dialog_.Load();
+  DialogFields f = Loaded();
   EXPECT_EQ(f.news_page, "recent.htm");
   EXPECT_EQ(f.all_page, "all.htm");
   EXPECT_EQ(f.search_page, "search.htm");
@@ -30,7 +30,7 @@ TEST_F(ParametersDialogTest, OkSavesWithTheSeparatorMended) {
     const char* saved;
   } cases[] = {{"/srv/site/", "/srv/site\\"}, {"/srv/site", "/srv/site\\"}, {"/srv/site\\", "/srv/site\\"}};
   for (const Case& c : cases) {
-    DialogFields f = dialog_.Load();
+    DialogFields f = Loaded();
     f.base_folder = c.typed;
     DialogOutcome out = dialog_.Ok(f);
     EXPECT_TRUE(out.start_run) << c.typed;
@@ -43,7 +43,7 @@ TEST_F(ParametersDialogTest, OkSavesWithTheSeparatorMended) {
 }
 
 TEST_F(ParametersDialogTest, RefusalsAndTheirFocus) {
-  DialogFields f = dialog_.Load();
+  DialogFields f = Loaded();
   f.base_folder = "/srv/site";
   f.exclude_folder = true;
   f.excluded_folder = "";
@@ -66,11 +66,12 @@ TEST_F(ParametersDialogTest, RefusalsAndTheirFocus) {
   DialogOutcome refused = dialog_.Ok(f);
   EXPECT_FALSE(refused.start_run);
   EXPECT_EQ(refused.focus, DialogFocus::kBaseFolder);
-  EXPECT_EQ(refused.message, Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
+  EXPECT_EQ(refused.message,
+            Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
 }
 
 TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
-  DialogFields f = dialog_.Load();
+  DialogFields f = Loaded();
   EXPECT_EQ(dialog_.CancelCaption(), "Annuler");
   EXPECT_TRUE(dialog_.apply_enabled());
   f.text_under_title = "";
@@ -81,15 +82,16 @@ TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
   // Loading again shows the default text for the empty one.
   SiteSettings fresh;
   ParametersDialog again(fs_, program_, fresh);
-  EXPECT_EQ(again.Load().text_under_title, ParametersDialog::DefaultLibre());
+  EXPECT_EQ(Loaded(&again).text_under_title, ParametersDialog::DefaultLibre());
 }
 
 TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
-  DialogFields f = dialog_.Load();
+  DialogFields f = Loaded();
   f.base_folder = "/srv/site";
   fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.tmp");
-  const std::string told = Cp1252Literal("Je ne peux pas enregistrer les paramètres dans le fichier: "
-                                         "/opt/quorvo/quorvo.INI\r\n\r\n");
+  const std::string told = Cp1252Literal(
+      "Je ne peux pas enregistrer les paramètres dans le fichier: "
+      "/opt/quorvo/quorvo.INI\r\n\r\n");
   DialogOutcome ok = dialog_.Ok(f);
   EXPECT_FALSE(ok.saved);
   EXPECT_FALSE(ok.start_run);
@@ -104,11 +106,13 @@ TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
 
 TEST_F(ParametersDialogTest, AnUnreadableFileIsToldAndTheBaseFolderShownWithSlashes) {
   fs_.AddFile("/opt/quorvo\\quorvo.INI", "REPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
-  EXPECT_EQ(dialog_.Load().base_folder, "/srv/site/");
-  EXPECT_EQ(dialog_.load_message(), "");
+  EXPECT_EQ(Loaded().base_folder, "/srv/site/");
   fs_.FailOn(MemoryFileSystem::Op::kRead, "/opt/quorvo\\quorvo.INI");
-  dialog_.Load();
-  EXPECT_EQ(dialog_.load_message().rfind(Cp1252Literal("Je ne peux pas lire le fichier des paramètres."), 0), 0u);
+  DialogFields f;
+  std::string message;
+  EXPECT_FALSE(dialog_.Load(&f, &message));
+  EXPECT_EQ(message.rfind(Cp1252Literal("Je ne peux pas lire le fichier des paramètres."), 0), 0u);
+  EXPECT_EQ(f.news_page, "recent.htm");  // the defaults
 }
 
 TEST_F(ParametersDialogTest, HelpTexts) {
@@ -120,7 +124,7 @@ TEST_F(ParametersDialogTest, HelpTexts) {
   EXPECT_EQ(ParametersDialog::HelpText("Check5")->back(), ' ');
   EXPECT_EQ(*ParametersDialog::HelpText("Text6"),
             Cp1252Literal("Vous pouvez exclure un répertoire lors de la création des pages de recherche... "
-                 "ATTENTION les majuscules/minuscules sont à respecter !"));
+                          "ATTENTION les majuscules/minuscules sont à respecter !"));
   std::string about = *ParametersDialog::HelpText("Picture1");
   EXPECT_EQ(about.rfind(Cp1252Literal("Auteur de ce programme : "), 0), 0u);
   EXPECT_NE(about.find("\r\nAuteur du code Javascript de recherche : Orlimo\r\n"), std::string::npos);

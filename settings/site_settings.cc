@@ -100,13 +100,16 @@ bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* sett
 
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err) {
   if (!MakeDirectories(fs, DirectoryPart(path), err)) return false;
-  return ReplaceFile(fs, path, [&](LineWriter& out) {
-    for (const Key& key : kKeys) {
-      if (key.field == &SiteSettings::IMAGES) out.WriteLine("AUTORISE=OUI");
-      out.WriteLine(std::string(key.name) + OneLine(settings.*key.field));
-    }
-    return true;
-  }, err);
+  return ReplaceFile(
+      fs, path,
+      [&](LineWriter& out) {
+        for (const Key& key : kKeys) {
+          if (key.field == &SiteSettings::IMAGES) out.WriteLine("AUTORISE=OUI");
+          out.WriteLine(std::string(key.name) + OneLine(settings.*key.field));
+        }
+        return true;
+      },
+      err);
 }
 
 bool NeverSaved(const SiteSettings& settings) { return settings.ACTIF.empty(); }

@@ -64,8 +64,7 @@ TEST_F(SiteSettingsTest, MissingFileBecomesTheSkeleton) {
 }
 
 TEST_F(SiteSettingsTest, WriteThenReadGivesTheSameValues) {
-  SiteSettings s{"s.htm", "a.htm", "n.htm", "C:\\site\\", "1", "0", "1", "0", "cgi-bin",
-                 "<CENTER>x=y</CENTER>  ", "1"};
+  SiteSettings s{"s.htm", "a.htm", "n.htm", "C:\\site\\", "1", "0", "1", "0", "cgi-bin", "<CENTER>x=y</CENTER>  ", "1"};
   std::string err;
   ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
   SiteSettings back;
@@ -76,9 +75,9 @@ TEST_F(SiteSettingsTest, WriteThenReadGivesTheSameValues) {
 
 TEST_F(SiteSettingsTest, ReadingRules) {
   SiteSettings s = Read(
-      "search=Mixed.HTM\r\n"   // key in any case, value keeps its case
-      " ALL=ignored\r\n"       // a key not in the first column
-      "LIBRE=a=b \r\n"         // the whole rest, trailing blank kept
+      "search=Mixed.HTM\r\n"  // key in any case, value keeps its case
+      " ALL=ignored\r\n"      // a key not in the first column
+      "LIBRE=a=b \r\n"        // the whole rest, trailing blank kept
       "NEWS=first\r\nNEWS=second\r\n"
       "\r\n   \r\nAUTORISE=OUI\r\nOTHER=x\r\n");
   EXPECT_EQ(s.SEARCH, "Mixed.HTM");
@@ -137,8 +136,8 @@ TEST_F(SiteSettingsTest, AFileThatCannotBeReadIsToldNotTakenForAFirstUse) {
   EXPECT_EQ(err, Cp1252Literal("C:/prog/folder.INI: est un dossier"));
 }
 
-SiteSettings Flags(const char* images, const char* frame, const char* java, const char* sound,
-                   const char* perso, const char* actif) {
+SiteSettings Flags(const char* images, const char* frame, const char* java, const char* sound, const char* perso,
+                   const char* actif) {
   SiteSettings s;
   s.IMAGES = images;
   s.FRAME = frame;

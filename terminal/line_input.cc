@@ -18,8 +18,8 @@ std::string WithoutControls(std::string_view text) {
       if (i + 1 < text.size() && text[i + 1] == '[') {
         // A control sequence: parameters and intermediates, then one final byte.
         i += 2;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) < 0x40 ||
-                                   static_cast<unsigned char>(text[i]) > 0x7E)) {
+        while (i < text.size() &&
+               (static_cast<unsigned char>(text[i]) < 0x40 || static_cast<unsigned char>(text[i]) > 0x7E)) {
           ++i;
         }
       } else if (i + 1 < text.size() && text[i + 1] == 'O') {

@@ -42,7 +42,6 @@ constexpr int kExcludeBox = FieldNumber("Check5");
 constexpr int kExcludedName = FieldNumber("Text6");  // usable when the exclude box is ticked
 static_assert(kBaseFolder > 0 && kExcludeBox > 0 && kExcludedName > 0);
 
-
 // One session of the form: the fields being edited and the streams.
 class TerminalForm {
  public:
@@ -50,8 +49,8 @@ class TerminalForm {
       : dialog_(dialog), title_(title), in_(in), out_(out) {}
 
   TerminalDialogResult Run() {
-    fields_ = dialog_.Load();
-    if (!dialog_.load_message().empty()) out_ << "Quorvo : " << Utf8FromCp1252(dialog_.load_message()) << "\n";
+    std::string message;
+    if (!dialog_.Load(&fields_, &message)) out_ << "Quorvo : " << Utf8FromCp1252(message) << "\n";
     Print();
     std::string line;
     while (in_.ReadLine("> ", "", &line)) {
@@ -72,7 +71,9 @@ class TerminalForm {
 
  private:
   void Print() {
-    out_ << "\n" << "Paramètres" << " - " << Utf8FromCp1252(title_) << "\n";
+    out_ << "\n"
+         << "Paramètres"
+         << " - " << Utf8FromCp1252(title_) << "\n";
     for (int n = 1; n <= kCount; ++n) {
       const Item& item = kItems[n - 1];
       out_ << (n < 10 ? "  " : " ") << n << "  ";
@@ -169,8 +170,8 @@ class TerminalForm {
 
 }  // namespace
 
-TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::string& title,
-                                       LineInput& in, std::ostream& out) {
+TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::string& title, LineInput& in,
+                                       std::ostream& out) {
   return TerminalForm(dialog, title, in, out).Run();
 }
 

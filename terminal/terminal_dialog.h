@@ -18,8 +18,8 @@ enum class TerminalDialogResult { kRun, kQuit };
 // a text field is edited from its current value.
 // kRun when "OK" passed its checks (the settings are saved); kQuit when the
 // user left, or the input ended.
-TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::string& title,
-                                       LineInput& in, std::ostream& out);
+TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::string& title, LineInput& in,
+                                       std::ostream& out);
 
 }  // namespace quorvo
 

@@ -42,7 +42,7 @@ TEST_F(TerminalDialogTest, RefusalsApplyAndLeaving) {
 }
 
 TEST_F(TerminalDialogTest, ASaveThatFailsIsNeverCalledSaved) {
-  dialog_.Load();  // the skeleton file
+  Loaded();  // the skeleton file
   fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.tmp");
   EXPECT_EQ(Run("1\n/srv/site\na\no\nq\n"), TerminalDialogResult::kQuit);
   const std::string out = out_.str();

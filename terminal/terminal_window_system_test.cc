@@ -52,11 +52,12 @@ namespace quorvo {
 namespace {
 
 TEST(TerminalWindowSystemTest, TheSameWarningIsToldOnce) {
-  EXPECT_EQ(Output(false, [](WindowSystem& ui) {
-              ui.Warn("a");
-              ui.Warn("b");
-              ui.Warn("a");
-            }),
+  EXPECT_EQ(Output(false,
+                   [](WindowSystem& ui) {
+                     ui.Warn("a");
+                     ui.Warn("b");
+                     ui.Warn("a");
+                   }),
             "Attention : a\nAttention : b\n");
 }
 

@@ -15,7 +15,8 @@ std::vector<std::string> CrLfLines(const std::string& content) {
 
 std::vector<std::string> LinesAfter(const std::vector<std::string>& lines, const std::string& marker) {
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] == marker) return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end());
+    if (lines[i] == marker)
+      return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end());
   }
   ADD_FAILURE() << "no line " << marker;
   return {};
@@ -43,6 +44,13 @@ SettingsTest::SettingsTest() {
   program_.base_name = "quorvo";
   fs_.AddDirectory("/opt/quorvo");
   fs_.AddDirectory("/srv/site");
+}
+
+DialogFields SettingsTest::Loaded(ParametersDialog* dialog) {
+  DialogFields fields;
+  std::string message;
+  EXPECT_TRUE((dialog != nullptr ? *dialog : dialog_).Load(&fields, &message)) << message;
+  return fields;
 }
 
 }  // namespace quorvo

@@ -46,6 +46,9 @@ class SettingsTest : public ::testing::Test {
   SettingsTest();
   // The settings file's content.
   std::string Ini() const { return fs_.Content("/opt/quorvo\\quorvo.INI"); }
+  // What `dialog` (the fixture's by default) shows once loaded; a test
+  // failure when the settings cannot be read.
+  DialogFields Loaded(ParametersDialog* dialog = nullptr);
 
   MemoryFileSystem fs_;
   ProgramInfo program_;

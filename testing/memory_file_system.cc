@@ -61,9 +61,7 @@ std::string MemoryFileSystem::Key(std::string_view path) {
   return key;
 }
 
-bool MemoryFileSystem::Fails(Op op, std::string_view path) const {
-  return failures_.count({op, Key(path)}) != 0;
-}
+bool MemoryFileSystem::Fails(Op op, std::string_view path) const { return failures_.count({op, Key(path)}) != 0; }
 
 MemoryFileSystem::Node* MemoryFileSystem::Find(std::string_view path) {
   auto it = nodes_.find(Key(path));
@@ -199,8 +197,7 @@ bool MemoryFileSystem::CanCreateIn(std::string_view directory) {
 bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
   Node* source = Find(from);
   Node* target = Find(to);
-  if (source == nullptr || (target != nullptr && target->kind == EntryKind::kDirectory) ||
-      Fails(Op::kRename, to)) {
+  if (source == nullptr || (target != nullptr && target->kind == EntryKind::kDirectory) || Fails(Op::kRename, to)) {
     *err = Key(to) + ": cannot rename";
     return false;
   }
@@ -225,8 +222,8 @@ std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std:
   Node* node = Find(key);
   std::string parent = Parent(key);
   Node* dir = parent.empty() ? nullptr : Find(parent);
-  if ((node != nullptr && node->kind != EntryKind::kFile) || dir == nullptr ||
-      dir->kind != EntryKind::kDirectory || Fails(Op::kCreate, key) || Fails(Op::kCreate, parent)) {
+  if ((node != nullptr && node->kind != EntryKind::kFile) || dir == nullptr || dir->kind != EntryKind::kDirectory ||
+      Fails(Op::kCreate, key) || Fails(Op::kCreate, parent)) {
     *err = key + ": cannot create";
     return nullptr;
   }
@@ -258,8 +255,7 @@ class MemoryFileSystem::Lock : public DirectoryLock {
   std::string key_;
 };
 
-std::unique_ptr<DirectoryLock> MemoryFileSystem::TryLockDirectory(std::string_view path, bool* busy,
-                                                                  std::string* err) {
+std::unique_ptr<DirectoryLock> MemoryFileSystem::TryLockDirectory(std::string_view path, bool* busy, std::string* err) {
   const std::string key = Key(path);
   *busy = false;
   Node* dir = Find(key);

@@ -47,10 +47,10 @@ class MemoryFileSystem : public FileSystem {
   const std::vector<std::string>& created() const { return created_; }
   const std::vector<std::string>& removed() const { return removed_; }
 
-  bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
-                     std::vector<std::string>* warnings, std::string* err) override;
-  bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                             std::vector<std::string>* warnings, std::string* err) override;
+  bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
+                     std::string* err) override;
+  bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
+                             std::string* err) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
   bool MakeDirectory(std::string_view path, std::string* err) override;

@@ -8,9 +8,9 @@
 namespace quorvo {
 
 struct Credits {
-  std::string maker_site_address;          // scheme and host, no trailing "/"
+  std::string maker_site_address;  // scheme and host, no trailing "/"
   std::string maker_site_host;
-  std::string author_credit;               // "name, e-mail"
+  std::string author_credit;  // "name, e-mail"
   std::string thanks_name;
   std::string script_author_site_address;
   std::string about_author_credit;

@@ -24,7 +24,7 @@ TEST(EncodingTest, RefusesWhatWindows1252Lacks) {
   EXPECT_FALSE(Cp1252FromUtf8("\xC0\xA9"));      // overlong
   EXPECT_FALSE(Cp1252FromUtf8("\xED\xA0\x80"));  // surrogate
   EXPECT_FALSE(Cp1252FromUtf8("日本"));
-  EXPECT_FALSE(Cp1252FromUtf8("\xC2\x81"));      // U+0081, undefined in the code page
+  EXPECT_FALSE(Cp1252FromUtf8("\xC2\x81"));  // U+0081, undefined in the code page
   EXPECT_EQ(Cp1252FromUtf8("été"), "\xE9t\xE9");
 }
 

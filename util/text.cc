@@ -72,8 +72,7 @@ bool StartsWithUpper(std::string_view text, std::string_view upper_prefix) {
   return true;
 }
 
-std::string ReplaceAll(std::string_view text, std::string_view search,
-                       std::string_view replacement) {
+std::string ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement) {
   // Replacing the first occurrence and searching again from the start comes
   // to this single pass: characters move one by one from the input to the
   // result, and whenever the result ends with the search text, that end is

@@ -29,8 +29,7 @@ bool StartsWithUpper(std::string_view text, std::string_view upper_prefix);
 // searching again from the start after each replacement, so an occurrence that
 // a replacement forms is replaced too.
 // REQUIRES: `search` is not empty and `replacement` does not contain it.
-std::string ReplaceAll(std::string_view text, std::string_view search,
-                       std::string_view replacement);
+std::string ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement);
 
 // Each `c` replaced by `replacement`, in one pass ("&" by "&amp;").
 std::string ReplaceEach(std::string_view text, char c, std::string_view replacement);

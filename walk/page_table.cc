@@ -51,9 +51,8 @@ int32_t FindRow(const PageTable& table, const std::string& key) {
 }
 
 void PageTable::Assign(std::vector<PageRow> rows) {
-  std::stable_sort(rows.begin(), rows.end(), [](const PageRow& a, const PageRow& b) {
-    return CompareCodeValue(a.path, b.path) < 0;
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const PageRow& a, const PageRow& b) { return CompareCodeValue(a.path, b.path) < 0; });
   rows_.assign(1, PageRow{});
   rows_.reserve(rows.size() + 1);
   for (PageRow& r : rows) {

@@ -33,13 +33,12 @@ TEST(PageTableTest, InsertAndLookUp) {
 
 TEST(PageTableTest, CodeValueOrderOfPaths) {
   PageTable t;
-  for (const char* k : {"d\\suba.htm", "d\\sub\\x.htm", "d\\page.htm", "d\\Page.htm", "d\\a.htm",
-                        "d\\Z.htm", "d\\sub2.htm", "d\\\xE9.htm", "d\\\x8C.htm"}) {
+  for (const char* k : {"d\\suba.htm", "d\\sub\\x.htm", "d\\page.htm", "d\\Page.htm", "d\\a.htm", "d\\Z.htm",
+                        "d\\sub2.htm", "d\\\xE9.htm", "d\\\x8C.htm"}) {
     SortedInsert(t, k, true);
   }
-  EXPECT_EQ(Keys(t), (std::vector<std::string>{"d\\Page.htm", "d\\Z.htm", "d\\a.htm", "d\\page.htm",
-                                                "d\\sub2.htm", "d\\sub\\x.htm", "d\\suba.htm",
-                                                "d\\\xE9.htm", "d\\\x8C.htm"}));
+  EXPECT_EQ(Keys(t), (std::vector<std::string>{"d\\Page.htm", "d\\Z.htm", "d\\a.htm", "d\\page.htm", "d\\sub2.htm",
+                                               "d\\sub\\x.htm", "d\\suba.htm", "d\\\xE9.htm", "d\\\x8C.htm"}));
 }
 
 TEST(PageTableTest, ManyKeysInAnyOrderEndSortedAndUnique) {

@@ -16,8 +16,8 @@ struct Subfolder {
 };
 
 struct Frame {
-  std::string dir;                  // with its trailing "\"
-  std::vector<Subfolder> subdirs;   // in listing order
+  std::string dir;                 // with its trailing "\"
+  std::vector<Subfolder> subdirs;  // in listing order
   size_t next = 0;
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -34,16 +34,14 @@ bool IsHiddenName(std::string_view name) {
 bool WalkFilter::TakesEntry(std::string_view name) const {
   if (IsHiddenName(name)) return false;
   if (counting) return true;
-  if ((skip_images && name == "images") || (skip_frame && name == "frame") ||
-      (skip_java && name == "java") || (skip_sound && name == "sound")) {
+  if ((skip_images && name == "images") || (skip_frame && name == "frame") || (skip_java && name == "java") ||
+      (skip_sound && name == "sound")) {
     return false;
   }
   return excluded.empty() || name != excluded;
 }
 
-bool WalkFilter::TakesFolder(std::string_view name) const {
-  return TakesEntry(name) && !EndsWithUpper(name, "TEST");
-}
+bool WalkFilter::TakesFolder(std::string_view name) const { return TakesEntry(name) && !EndsWithUpper(name, "TEST"); }
 
 bool WalkFilter::TakesFile(std::string_view name) const {
   if (counting) return EndsWithUpper(name, ".HTM") || EndsWithUpper(name, ".HTML");
@@ -192,8 +190,7 @@ std::string_view BelowRoot(std::string_view path, std::string_view root) {
 
 }  // namespace
 
-void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter,
-          PageTable* table) {
+void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter, PageTable* table) {
   table->Assign(SiteWalk(fs, ui, filter).Run(root));
 }
 

@@ -72,8 +72,7 @@ int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& mo
 // first in listing order. Folders the filter refuses are not entered, nor a
 // folder already on the current path (a link to an ancestor). What cannot be read is
 // passed over with a warning. The table is replaced by the pages found.
-void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter,
-          PageTable* table);
+void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter, PageTable* table);
 
 }  // namespace quorvo
 

@@ -23,22 +23,21 @@ class WalkTest : public ::testing::Test {
 };
 
 TEST_F(WalkTest, FilesAndFoldersAsEachWalkTakesThem) {
-  for (const char* page : {"page.htm", "PAGE.HTM", "page.html", "index.htm", "Index2.htm", "homepage.htm",
-                           "search.htm", "recent.htm", "all.htm", "Allemagne.htm", "recently.htm",
-                           ".hidden.htm", "notes.txt", "test\\t.htm", "Test\\t.htm", "MonTest\\t.htm",
-                           "pagesTEST\\t.htm", "testing\\t.htm", ".git\\g.htm", "images\\i.htm",
-                           "Images\\i.htm", "cgi-bin\\c.htm", "CGI-BIN\\c.htm", "a\\cgi-bin\\c.htm"}) {
+  for (const char* page :
+       {"page.htm",    "PAGE.HTM",      "page.html",     "index.htm",      "Index2.htm",       "homepage.htm",
+        "search.htm",  "recent.htm",    "all.htm",       "Allemagne.htm",  "recently.htm",     ".hidden.htm",
+        "notes.txt",   "test\\t.htm",   "Test\\t.htm",   "MonTest\\t.htm", "pagesTEST\\t.htm", "testing\\t.htm",
+        ".git\\g.htm", "images\\i.htm", "Images\\i.htm", "cgi-bin\\c.htm", "CGI-BIN\\c.htm",   "a\\cgi-bin\\c.htm"}) {
     fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
   }
   EXPECT_EQ(Run(CountingFilter()),
-            (std::vector<std::string>{"Allemagne.htm", "CGI-BIN\\c.htm", "Images\\i.htm", "Index2.htm",
-                                      "PAGE.HTM", "a\\cgi-bin\\c.htm", "all.htm", "cgi-bin\\c.htm",
-                                      "homepage.htm", "images\\i.htm", "index.htm", "page.htm", "page.html",
-                                      "recent.htm", "recently.htm", "search.htm", "testing\\t.htm"}));
+            (std::vector<std::string>{"Allemagne.htm", "CGI-BIN\\c.htm", "Images\\i.htm", "Index2.htm", "PAGE.HTM",
+                                      "a\\cgi-bin\\c.htm", "all.htm", "cgi-bin\\c.htm", "homepage.htm", "images\\i.htm",
+                                      "index.htm", "page.htm", "page.html", "recent.htm", "recently.htm", "search.htm",
+                                      "testing\\t.htm"}));
   // images skipped, cgi-bin excluded at any depth; case-different names walked.
   EXPECT_EQ(Run(FilterOfCode(11110, "cgi-bin")),
-            (std::vector<std::string>{"CGI-BIN\\c.htm", "Images\\i.htm", "PAGE.HTM", "page.htm",
-                                      "testing\\t.htm"}));
+            (std::vector<std::string>{"CGI-BIN\\c.htm", "Images\\i.htm", "PAGE.HTM", "page.htm", "testing\\t.htm"}));
   // The test folders and the dot-names were never even listed.
   for (const std::string& listed : fs_.listed()) {
     EXPECT_FALSE(EndsWithUpper(listed, "TEST")) << listed;
@@ -50,13 +49,12 @@ TEST_F(WalkTest, EditorMetadataIsHiddenLikeDotNames) {
   struct Case {
     const char* name;
     bool hidden;
-  } cases[] = {{".git", true},       {"_vti_cnf", true}, {"_VTI_PVT", true}, {"_Vti_x.htm", true},
-               {"_vti_", true},      {"a_vti_cnf", false}, {"vti_cnf", false}, {"_vti", false},
-               {"page.htm", false}};
+  } cases[] = {{".git", true},       {"_vti_cnf", true}, {"_VTI_PVT", true}, {"_Vti_x.htm", true}, {"_vti_", true},
+               {"a_vti_cnf", false}, {"vti_cnf", false}, {"_vti", false},    {"page.htm", false}};
   for (const Case& c : cases) EXPECT_EQ(IsHiddenName(c.name), c.hidden) << c.name;
 
-  for (const char* page : {"a.htm", "_vti_cnf\\a.htm", "_VTI_PVT\\b.htm", "sub\\_vti_cnf\\c.htm",
-                           "_vti_page.htm", "a_vti_cnf\\d.htm", "vti_cnf\\e.htm"}) {
+  for (const char* page : {"a.htm", "_vti_cnf\\a.htm", "_VTI_PVT\\b.htm", "sub\\_vti_cnf\\c.htm", "_vti_page.htm",
+                           "a_vti_cnf\\d.htm", "vti_cnf\\e.htm"}) {
     fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
   }
   const std::vector<std::string> visible{"a.htm", "a_vti_cnf\\d.htm", "vti_cnf\\e.htm"};
@@ -68,10 +66,10 @@ TEST_F(WalkTest, EditorMetadataIsHiddenLikeDotNames) {
 }
 
 TEST_F(WalkTest, TheRecordGivesWhatEachWalkWouldFind) {
-  for (const char* page : {"a.htm", "b.html", "index.htm", "all.htm", "images\\i.htm", "images\\deep\\j.htm",
-                           "frame\\f.htm", "java\\x\\j.htm", "sound\\s.htm", "cgi-bin\\c.htm",
-                           "a\\cgi-bin\\c.htm", "a\\b\\c.htm", "a\\Images\\k.htm", "test\\t.htm",
-                           ".git\\g.htm", "_vti_cnf\\v.htm", "cgi-bin.htm", "docs\\readme.txt"}) {
+  for (const char* page :
+       {"a.htm", "b.html", "index.htm", "all.htm", "images\\i.htm", "images\\deep\\j.htm", "frame\\f.htm",
+        "java\\x\\j.htm", "sound\\s.htm", "cgi-bin\\c.htm", "a\\cgi-bin\\c.htm", "a\\b\\c.htm", "a\\Images\\k.htm",
+        "test\\t.htm", ".git\\g.htm", "_vti_cnf\\v.htm", "cgi-bin.htm", "docs\\readme.txt"}) {
     fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
   }
   fs_.AddDirectory("C:\\site\\empty");
@@ -144,9 +142,7 @@ TEST_F(WalkTest, DeepTreesWalkWithoutRecursion) {
   EXPECT_EQ(table.row(1).path, dir + "\\deep.htm");
 }
 
-TEST_F(WalkTest, MissingRootGivesAnEmptyTable) {
-  EXPECT_TRUE(Run(CountingFilter(), "C:\\nothing\\").empty());
-}
+TEST_F(WalkTest, MissingRootGivesAnEmptyTable) { EXPECT_TRUE(Run(CountingFilter(), "C:\\nothing\\").empty()); }
 
 }  // namespace
 }  // namespace quorvo

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "testing/memory_file_system.h"
 #include "settings/site_settings.h"
+#include "testing/memory_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   quorvo::MemoryFileSystem fs;
