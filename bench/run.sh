@@ -14,6 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test time findutils >/dev/null
+. tests/lib.sh
 scripts/build.sh default >/dev/null
 (cd bench/indexer && npm ci --no-audit --no-fund --loglevel=error)
 sizes="${SIZES:-10000 100000 1000000}"
@@ -43,8 +44,7 @@ for pages in $sizes; do
   mkdir -p "$prog"
   cp "${QUORVO:-build/quorvo}" "$prog/quorvo"
   cp build/meta_r.txt "$prog/"
-  printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=%s\\\r\nIMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=\r\nLIBRE=\r\nACTIF=0\r\n' \
-    "$site" > "$prog/quorvo.INI"
+  settings_file "$prog/quorvo.INI" "$site"
   "$prog/quorvo" /auto 2> /dev/null  # warms the page cache, writes the pages
 
   # The pages the three pages list, as host paths.

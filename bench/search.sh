@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test
+. tests/lib.sh
 scripts/build.sh default >/dev/null
 work="${BENCH_DIR:-/tmp/quorvo-bench}"
 site="$work/search-100000"
@@ -12,7 +13,7 @@ mkdir -p "$work"
 prog="$work/prog"
 mkdir -p "$prog"
 cp build/quorvo build/meta_r.txt "$prog/"
-printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=%s\\\r\nIMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=\r\nLIBRE=\r\nACTIF=0\r\n' "$site" > "$prog/quorvo.INI"
+settings_file "$prog/quorvo.INI" "$site"
 "$prog/quorvo" /auto 2>/dev/null
 echo "search page: $(grep -ac '~' "$site/search.htm") records, $(du -h "$site/search.htm" | cut -f1)"
 node bench/search_bench.mjs "$site/search.htm"

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -259,22 +260,55 @@ TEST(StatusWindowTest, ClosingItAsksTheRunToStop) {
   EXPECT_TRUE(ui.StopRequested());
 }
 
-TEST(CenterOnScreenTest, MiddleOfTheScreenUnclamped) {
-  WindowRect window{0, 0, 447, 54};
-  CenterOnScreen(&window, 1024, 768);
-  EXPECT_EQ(window.left, 288);
-  EXPECT_EQ(window.top, 357);
-  WindowRect huge{0, 0, 2000, 1000};
-  CenterOnScreen(&huge, 1000, 800);
-  EXPECT_EQ(huge.left, -500);
+// Where a control's text does not show whole: its name and the widths or
+// heights that do not fit; empty when every text shows.
+std::vector<std::string> ClippedTexts(QWidget& window) {
+  std::vector<std::string> clipped;
+  auto check = [&](QWidget* w, int needed, int has, const char* what) {
+    if (needed > has) {
+      clipped.push_back(w->objectName().toStdString() + ": " + what + " " + std::to_string(needed) + " > " +
+                        std::to_string(has));
+    }
+  };
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (w->isHidden() || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+    // Every control lies inside its parent.
+    if (!w->parentWidget()->rect().contains(w->geometry())) clipped.push_back(w->objectName().toStdString() + ": outside");
+    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+      if (label->wordWrap()) {
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                               Qt::TextWordWrap, label->text());
+        check(w, needed.width(), label->width(), "width");
+        check(w, needed.height(), label->height(), "height");
+      } else {
+        check(w, label->sizeHint().width(), label->width(), "width");
+      }
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+      check(w, box->sizeHint().width(), box->width(), "width");
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+      check(w, button->fontMetrics().horizontalAdvance(button->text()) + 4, button->width(), "width");
+    }
+  }
+  return clipped;
 }
 
-// Renders the three windows to build/screenshots/ for a look.
-TEST(Screenshots, ThreeWindows) {
+// The three windows as a user first sees them: the status window in the
+// middle of the screen, and in each window every control inside it and every
+// text whole. Pictures of them go to build/screenshots/ for a look.
+TEST(WindowsTest, InsideTheScreenWithEveryTextWhole) {
   QDir().mkpath("screenshots");
   StatusWindow form1("quorvo v1.0.0 - Indexation en cours: Page 1");
-  form1.label()->setText("/srv/site\\voyages\\2024");
-  EXPECT_TRUE(form1.grab().save("screenshots/form1.png"));
+  form1.label()->setText("/srv/site/voyages/2024");
+  form1.show();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  // Centred to within the frame's margins, which the window system adds.
+  const QRect frame = form1.frameGeometry();
+  EXPECT_TRUE(screen.contains(frame));
+  EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), frame.width() - form1.width() + 1);
+  EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), frame.height() - form1.height() + 1);
+  EXPECT_EQ(ClippedTexts(form1), std::vector<std::string>{});
+  form1.grab().save("screenshots/form1.png");
+
   MemoryFileSystem fs;
   fs.AddDirectory("/opt/quorvo");
   fs.AddDirectory("/srv/site/voyages");
@@ -284,14 +318,21 @@ TEST(Screenshots, ThreeWindows) {
   SiteSettings settings;
   ParametersDialog dialog(fs, program, settings);
   RecordingWindowSystem ui;
-  ParametersForm form2(
-      dialog, ui, [] { return std::string(); }, [] {}, [] {});
+  ParametersForm form2(dialog, ui, [] { return std::string(); }, [] {}, [] {});
   form2.show();
+  EXPECT_TRUE(screen.contains(form2.geometry()));
+  // The longest help text, in the help line.
+  QTest::mouseMove(form2.findChild<QWidget*>("Text6"), QPoint(3, 3));
+  EXPECT_EQ(ClippedTexts(form2), std::vector<std::string>{});
   QTest::mouseMove(form2.findChild<QWidget*>("Label1"), QPoint(3, 3));
-  EXPECT_TRUE(form2.grab().save("screenshots/form2.png"));
+  form2.grab().save("screenshots/form2.png");
+
   FolderChooser chooser(fs, {"/", "/mnt/usb"}, "/srv/site");
   FolderChooserForm form3(chooser, ui);
-  EXPECT_TRUE(form3.grab().save("screenshots/form3.png"));
+  form3.show();
+  EXPECT_TRUE(screen.contains(form3.geometry()));
+  EXPECT_EQ(ClippedTexts(form3), std::vector<std::string>{});
+  form3.grab().save("screenshots/form3.png");
 }
 
 }  // namespace

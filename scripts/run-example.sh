@@ -21,14 +21,11 @@ touch -d "200 days ago" "$site/apropos.htm"
 touch -d "400 days ago" "$site/voyages/paris.htm"
 touch -d "800 days ago" "$site/archives/2019.htm"
 
-# The settings file is Windows-1252 with CR LF line ends; the base directory
-# ends with a backslash.
-{
-  printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\n'
-  printf 'REPERTOIRE=%s\\\r\n' "$site"
-  printf 'AUTORISE=OUI\r\nIMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=cgi-bin\r\n'
-  printf 'LIBRE=<CENTER>Le site de démonstration de Quorvo</CENTER>\r\nACTIF=1\r\n'
-} | iconv -f UTF-8 -t WINDOWS-1252 > "$build/quorvo.INI"
+# The settings file (Windows-1252, CR LF line ends, the base folder ending
+# with a backslash), as the parameters dialog would save it.
+. tests/lib.sh
+settings_file "$build/quorvo.INI" "$site" PERSO=cgi-bin ACTIF=1 \
+  "LIBRE=<CENTER>Le site de démonstration de Quorvo</CENTER>"
 
 status=0
 "$build/quorvo" /auto || status=$?

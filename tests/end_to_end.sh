@@ -4,6 +4,7 @@
 # the exit status and what the user was told, byte for byte, with expected/.
 # Usage: end_to_end.sh QUORVO SOURCE_DIR [--update]
 set -uo pipefail
+. "$(dirname "$0")/lib.sh"
 bin="$1"
 src="$2"
 update="${3:-}"
@@ -14,11 +15,6 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
 work=$(mktemp -d /tmp/quorvo-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
-pass() { passed=$((passed + 1)); }
 
 # Lays out a program directory and a site for one case; sets prog and site.
 prepare() {
@@ -78,7 +74,7 @@ for fixture in "$src"/tests/fixtures/*/; do
     done
   fi
   leftovers=$(find "$site" -name '.*.tmp')
-  [ -z "$leftovers" ] && pass || fail "$name: temporary files left: $leftovers"
+  expect "$name: no temporary file (got: $leftovers)" [ -z "$leftovers" ]
 done
 
 # First use: the skeleton settings file, the refusal, exit 2, the site untouched.
@@ -87,23 +83,23 @@ echo "<TITLE>x</TITLE>" > "$site/page.htm"
 before=$(ls -la --time-style=full-iso "$site")
 "$prog/quorvo" /AUTO 2> "$work/first-use.err"
 status=$?
-[ "$status" = 2 ] && pass || fail "first use: exit status $status, expected 2"
-grep -q "Le paramètre /auto ne peut pas être utilisé à la première utilisation !" "$work/first-use.err" \
-  && pass || fail "first use: message missing: $(cat "$work/first-use.err")"
+expect "first use: exit 2 (got $status)" [ "$status" = 2 ]
+expect "first use: the message (got: $(cat "$work/first-use.err"))" \
+  grep -q "Le paramètre /auto ne peut pas être utilisé à la première utilisation !" "$work/first-use.err"
 printf 'SEARCH=\r\nALL=\r\nNEWS=\r\nREPERTOIRE=\r\nAUTORISE=OUI\r\nIMAGES=\r\nFRAME=\r\nJAVA=\r\nSOUND=\r\nPERSO=\r\nLIBRE=\r\nACTIF=\r\n' \
   > "$work/skeleton"
-cmp -s "$prog/quorvo.INI" "$work/skeleton" && pass || fail "first use: settings file is not the skeleton"
-[ "$before" = "$(ls -la --time-style=full-iso "$site")" ] && pass || fail "first use: the site changed"
+expect "first use: the skeleton settings file" cmp -s "$prog/quorvo.INI" "$work/skeleton"
+expect "first use: the site untouched" [ "$before" = "$(ls -la --time-style=full-iso "$site")" ]
 
 # Without the switch and without a display: a message, exit 2, nothing created.
 prepare "" no-switch
 for args in "" "/auto x" "-a"; do
   env -u DISPLAY -u WAYLAND_DISPLAY "$prog/quorvo" $args < /dev/null > /dev/null 2> "$work/no-switch.err"
   status=$?
-  [ "$status" = 2 ] && pass || fail "no switch ($args): exit status $status"
-  grep -q "/auto" "$work/no-switch.err" && pass || fail "no switch ($args): no word of /auto"
+  expect "no switch ($args): exit 2 (got $status)" [ "$status" = 2 ]
+  expect "no switch ($args): a word of /auto" grep -q "/auto" "$work/no-switch.err"
 done
-[ "$(ls "$prog")" = "quorvo" ] && pass || fail "no switch: files were created: $(ls "$prog")"
+expect "no switch: no file created (got: $(ls "$prog"))" [ "$(ls "$prog")" = "quorvo" ]
 
 # On a terminal without a display: the parameters dialog as a terminal form
 # (through a pseudo-terminal); "OK" saves what the window would, then runs.
@@ -115,10 +111,10 @@ printf '<TITLE>Rome</TITLE>\r\n' > "$site/rome.htm"
 printf '1\n\001\013%s/\n2\n\001\013nouveautes.htm\n3\n\033[D\033[DX\no\n' "$site" \
   | script -qec "env -u DISPLAY -u WAYLAND_DISPLAY $prog/quorvo" /dev/null > "$work/terminal.out" 2>&1
 status=$?
-[ "$status" = 0 ] && pass || fail "terminal form: exit status $status"
-grep -qa "REPERTOIRE=$site\\\\"$'\r' "$prog/quorvo.INI" && pass || fail "terminal form: base directory not saved: $(grep -a REPERTOIRE "$prog/quorvo.INI")"
-grep -qa "ALL=all.hXtm"$'\r' "$prog/quorvo.INI" && pass || fail "terminal form: arrows did not move in the value: $(grep -a ALL= "$prog/quorvo.INI" | cat -A)"
-[ -s "$site/nouveautes.htm" ] && [ -s "$site/search.htm" ] && pass || fail "terminal form: the run did not follow"
+expect "terminal form: exit 0 (got $status)" [ "$status" = 0 ]
+expect "terminal form: base folder saved (got: $(grep -a REPERTOIRE "$prog/quorvo.INI"))" grep -qa "REPERTOIRE=$site\\\\"$'\r' "$prog/quorvo.INI"
+expect "terminal form: the arrows move in the value (got: $(grep -a ALL= "$prog/quorvo.INI" | cat -A))" grep -qa "ALL=all.hXtm"$'\r' "$prog/quorvo.INI"
+expect "terminal form: the run follows, under the new name" [ -s "$site/nouveautes.htm" ]
+expect "terminal form: the run follows, to the last page" [ -s "$site/search.htm" ]
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

@@ -4,24 +4,11 @@
 # exit status, what the user is told and what is kept.
 # Usage: faults.sh QUORVO
 set -uo pipefail
+. "$(dirname "$0")/lib.sh"
 bin="$1"
 work=$(mktemp -d /tmp/quorvo-faults-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-passed=0
-failed=0
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
-pass() { passed=$((passed + 1)); }
-expect() {  # expect NAME CONDITION...: passes when the command succeeds
-  local name="$1"
-  shift
-  if "$@"; then pass; else fail "$name"; fi
-}
-
-settings() {  # settings FILE BASE [NEWS]
-  printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=%s\r\nREPERTOIRE=%s\\\r\nIMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=\r\nLIBRE=\r\nACTIF=0\r\n' \
-    "${3:-recent.htm}" "$2" > "$1"
-}
 
 # A fresh case: program folder with the script, a small site, settings.
 case_dir() {
@@ -33,7 +20,7 @@ case_dir() {
   cp "$(dirname "$bin")/meta_r.txt" "$prog/"
   printf '<TITLE>Rome</TITLE>\r\n' > "$site/voyages/rome.htm"
   printf '<TITLE>Plan</TITLE>\r\n' > "$site/plan.htm"
-  settings "$prog/quorvo.INI" "$site"
+  settings_file "$prog/quorvo.INI" "$site"
 }
 run() {  # runs the case's program; sets status and err
   timeout 120 "$prog/quorvo" /auto > /dev/null 2> "$dir/err"
@@ -45,13 +32,13 @@ no_temp() { [ -z "$(find "$1" -name '.*.tmp' 2>/dev/null)" ]; }
 
 # The base folder is missing, or is a file: refused before any page.
 case_dir base-missing
-settings "$prog/quorvo.INI" "$dir/nowhere"
+settings_file "$prog/quorvo.INI" "$dir/nowhere"
 run
 expect "base missing: exit 2 (got $status)" [ "$status" = 2 ]
 expect "base missing: message" grep -q "n'est pas juste" "$dir/err"
 case_dir base-file
 : > "$dir/afile"
-settings "$prog/quorvo.INI" "$dir/afile"
+settings_file "$prog/quorvo.INI" "$dir/afile"
 run
 expect "base is a file: exit 2 (got $status)" [ "$status" = 2 ]
 expect "base is a file: untouched" [ ! -s "$dir/afile" ]
@@ -172,7 +159,7 @@ case_dir together
 mkdir -p "$dir/prog2"
 cp "$bin" "$dir/prog2/quorvo"
 cp "$(dirname "$bin")/meta_r.txt" "$dir/prog2/"
-settings "$dir/prog2/quorvo.INI" "$site"
+settings_file "$dir/prog2/quorvo.INI" "$site"
 # libfaketime is preloaded; a sanitizer build must accept that.
 fixed() {
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" TZ=UTC NO_FAKE_STAT=1 \
@@ -189,7 +176,7 @@ wait "$first"
 status1=$?
 wait "$second"
 status2=$?
-expect "two runs: both exit 0 (got $status1 and $status2)" [ "$status1" = 0 ] && [ "$status2" = 0 ]
+expect "two runs: both exit 0 (got $status1 and $status2)" [ "$status1 $status2" = "0 0" ]
 grep -h "attente" "$dir/err1" "$dir/err2" | head -1 | sed 's/^/  /'
 expect "two runs: one waited for the other" grep -q "En attente d'une autre exécution" "$dir/err1" "$dir/err2"
 expect "two runs: no message" [ -z "$(grep -h 'Quorvo :' "$dir/err1" "$dir/err2")" ]
@@ -204,12 +191,13 @@ case_dir locked
 run
 for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
 touch "$site/plan.htm"
-flock "$site" sleep 5 &
+# The lock is held until the run has given up, however long that takes.
+flock "$site" sh -c 'while [ ! -e "$0" ]; do sleep 0.05; done' "$dir/release" &
 holder=$!
-sleep 0.3
+until ! flock -n "$site" true; do sleep 0.05; done
 QUORVO_LOCK_WAIT=1 timeout 60 "$prog/quorvo" /auto > /dev/null 2> "$dir/err"
 status=$?
-err=$(cat "$dir/err")
+touch "$dir/release"
 wait "$holder"
 expect "locked site: exit 2 (got $status)" [ "$status" = 2 ]
 expect "locked site: says why" grep -q "Une autre exécution met encore à jour ce site après 1 s d'attente" "$dir/err"
@@ -223,11 +211,13 @@ run
 chmod 0664 "$site/recent.htm"
 chmod 0640 "$site/all.htm"
 rm "$site/search.htm"
-(umask 027 && run)
-expect "modes: exit 0" [ "$status" = 0 ]
+umask_before=$(umask)
+umask 027
+run
+umask "$umask_before"
+expect "modes: exit 0 (got $status)" [ "$status" = 0 ]
 expect "modes: group-writable page kept so" [ "$(stat -c %a "$site/recent.htm")" = 664 ]
 expect "modes: private page kept so" [ "$(stat -c %a "$site/all.htm")" = 640 ]
 expect "modes: new page under the umask" [ "$(stat -c %a "$site/search.htm")" = 640 ]
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

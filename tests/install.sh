@@ -6,19 +6,11 @@
 # user with the prefix made read-only.
 # Usage: install.sh BUILD_DIR
 set -uo pipefail
+. "$(dirname "$0")/lib.sh"
 build="$1"
 work=$(mktemp -d /tmp/quorvo-install-XXXXXX)
 trap 'chmod -R u+w "$work" 2> /dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
-passed=0
-failed=0
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
-pass() { passed=$((passed + 1)); }
-expect() {
-  local name="$1"
-  shift
-  if "$@"; then pass; else fail "$name"; fi
-}
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
@@ -73,5 +65,4 @@ expect "scheduled run: the search script from share/quorvo" grep -q "qv-query" "
 expect "scheduled run: the log ends with the summary" grep -q "pages comptées en" "$work/run.log"
 expect "scheduled run: no library noise" [ -z "$(grep -v -e '^quorvo v' -e '^Résumé' -e '^  ' "$work/run.log")" ]
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

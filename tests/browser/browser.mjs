@@ -1,5 +1,6 @@
-// What the browser tests share: Debian's chromium, and a local server of a
-// site folder.
+// What the browser tests share: the real program run on a site, Debian's
+// chromium, and a local server of a site folder.
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -33,4 +34,24 @@ export async function serveSite(site, contentType = () => null) {
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return { server, base: `http://127.0.0.1:${server.address().port}` };
+}
+
+// Runs the real program ($QUORVO_BIN) unattended on `site`, from a program
+// folder of its own, `prog`, with the usual settings but for `settings`
+// (UTF-8 here, saved in Windows-1252 as the program saves them). Throws when
+// the run fails.
+export function indexSite(prog, site, settings = {}) {
+  const bin = process.env.QUORVO_BIN;
+  fs.mkdirSync(prog, { recursive: true });
+  fs.copyFileSync(bin, path.join(prog, "quorvo"));
+  fs.chmodSync(path.join(prog, "quorvo"), 0o755);
+  fs.copyFileSync(path.join(path.dirname(bin), "meta_r.txt"), path.join(prog, "meta_r.txt"));
+  const values = { SEARCH: "search.htm", ALL: "all.htm", NEWS: "recent.htm", REPERTOIRE: `${site}\\`,
+                   AUTORISE: "OUI", IMAGES: "1", FRAME: "0", JAVA: "1", SOUND: "1", PERSO: "", LIBRE: "",
+                   ACTIF: "0", ...settings };
+  const text = Object.entries(values).map(([key, value]) => `${key}=${value}\r\n`).join("");
+  fs.writeFileSync(path.join(prog, "quorvo.INI"), Buffer.from(text, "latin1"));
+  const env = { ...process.env, TZ: "UTC" };
+  for (const name of ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"]) delete env[name];
+  execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env });
 }

@@ -3,14 +3,12 @@
 // link to a page with an accented file name opens it.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launchBrowser, serveSite } from "./browser.mjs";
+import { indexSite, launchBrowser, serveSite } from "./browser.mjs";
 
-const bin = process.env.QUORVO_BIN;
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../examples/site");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-charset-"));
 const site = path.join(work, "site");
@@ -25,18 +23,8 @@ before(async () => {
   for (const entry of fs.readdirSync(site, { recursive: true })) {
     fs.utimesSync(path.join(site, entry), yesterday, yesterday);
   }
-  const prog = path.join(work, "prog");
-  fs.mkdirSync(prog);
-  fs.copyFileSync(bin, path.join(prog, "quorvo"));
-  fs.chmodSync(path.join(prog, "quorvo"), 0o755);
-  fs.copyFileSync(path.join(path.dirname(bin), "meta_r.txt"), path.join(prog, "meta_r.txt"));
-  const settings = `SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=${site}\\\r\n` +
-    "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=cgi-bin\r\n" +
-    "LIBRE=<CENTER>Le site de démonstration</CENTER>\r\nACTIF=1\r\n";
-  fs.writeFileSync(path.join(prog, "quorvo.INI"), Buffer.from(settings, "latin1"));
-  const env = { ...process.env, TZ: "UTC" };
-  for (const name of ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"]) delete env[name];
-  execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env });
+  indexSite(path.join(work, "prog"), site,
+            { PERSO: "cgi-bin", LIBRE: "<CENTER>Le site de démonstration</CENTER>", ACTIF: "1" });
 
   // /utf8/..., /cp1252/... and /none/... serve the site with that header.
   ({ server, base } = await serveSite(site, (mode) => (mode in headers ? headers[mode] : null)));

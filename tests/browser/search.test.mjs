@@ -4,11 +4,10 @@
 // do; no test may see a console error.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launchBrowser, serveSite } from "./browser.mjs";
+import { indexSite, launchBrowser, serveSite } from "./browser.mjs";
 
 const bin = process.env.QUORVO_BIN;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-browser-"));
@@ -30,17 +29,7 @@ function page(file, title, keywords) {
 
 // Runs the real binary on `dir` with a settings file of its own.
 function index(dir, name) {
-  const prog = path.join(work, `prog-${name}`);
-  fs.mkdirSync(prog, { recursive: true });
-  fs.copyFileSync(bin, path.join(prog, "quorvo"));
-  fs.chmodSync(path.join(prog, "quorvo"), 0o755);
-  fs.copyFileSync(path.join(path.dirname(bin), "meta_r.txt"), path.join(prog, "meta_r.txt"));
-  fs.writeFileSync(path.join(prog, "quorvo.INI"),
-    `SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=${dir}\\\r\n` +
-    "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=\r\nLIBRE=\r\nACTIF=0\r\n");
-  const env = { ...process.env, TZ: "UTC" };
-  for (const variable of ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"]) delete env[variable];
-  execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env });
+  indexSite(path.join(work, `prog-${name}`), dir);
 }
 
 before(async () => {
