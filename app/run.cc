@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,26 +64,41 @@ bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageKi
   return !outcome.stopped;
 }
 
+std::string UnreadableBaseText(const std::string& reason) {
+  return Cp1252Literal("Je ne peux pas lire le répertoire de base ; aucune page n'est écrite.") + LineBreaks() + reason;
+}
+
 std::string WaitText(int seconds) {
   return seconds % 60 == 0 ? std::to_string(seconds / 60) + " min" : std::to_string(seconds) + " s";
 }
 
 // Takes the site's lock, waiting up to the set time while another run holds
-// it. False when that run did not end in time. A lock the file system cannot
+// it. False, with the message of the refusal, when that run did not end in
+// time or when the base folder cannot be read. A lock the file system cannot
 // give (some network file systems) is told and gone without: the unique
 // temporary files still keep two runs from writing one file.
-bool LockSite(const Host& host, const RunState& state, std::unique_ptr<DirectoryLock>* lock) {
+bool LockSite(const Host& host, const RunState& state, std::unique_ptr<DirectoryLock>* lock, std::string* message) {
   constexpr int kPollMilliseconds = 250;
+  const std::string& root = state.settings.REPERTOIRE;
   long waited = 0;
   for (;;) {
     bool busy = false;
     std::string err;
-    *lock = host.fs.TryLockDirectory(state.settings.REPERTOIRE, &busy, &err);
+    *lock = host.fs.TryLockDirectory(root, &busy, &err);
     if (*lock) {
       if (waited > 0) SetCaption(host, " - Préparation des répertoires");
       return true;
     }
     if (!busy) {
+      // A folder that cannot even be opened cannot be listed either: that is
+      // no lock problem, and pages listing nothing must not replace the site's.
+      std::vector<DirEntry> entries;
+      std::vector<std::string> warnings;
+      std::string list_err;
+      if (!host.fs.ListDirectory(root, &entries, &warnings, &list_err)) {
+        *message = UnreadableBaseText(list_err);
+        return false;
+      }
       host.ui.Warn(Cp1252Literal("Verrou du site impossible, la mise à jour continue sans : ") + err);
       return true;
     }
@@ -91,7 +107,13 @@ bool LockSite(const Host& host, const RunState& state, std::unique_ptr<Directory
       host.ui.SetStatusText(Cp1252Literal("Une autre exécution met à jour ce site ; attente de sa fin (") +
                             WaitText(state.lock_wait_seconds) + Cp1252Literal(" au plus)..."));
     }
-    if (waited >= state.lock_wait_seconds * 1000L) return false;
+    if (waited >= state.lock_wait_seconds * 1000L) {
+      *message = Cp1252Literal("Une autre exécution met encore à jour ce site après ") +
+                 WaitText(state.lock_wait_seconds) +
+                 Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
+                 ShownPath(root);
+      return false;
+    }
     host.ui.Yield();
     host.clock.Sleep(kPollMilliseconds);
     waited += kPollMilliseconds;
@@ -134,37 +156,50 @@ int RunSequence(const Host& host, RunState& state) {
   if (NeverSaved(state.settings)) {
     return Refuse(host, Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !"));
   }
-  if (!DirectoryExists(host.fs, state.settings.REPERTOIRE)) {
-    return Refuse(host, BadBaseFolderText() + LineBreaks() + ShownPath(state.settings.REPERTOIRE));
+  const std::string& root = state.settings.REPERTOIRE;
+  PageNameField field;
+  if (!CheckPageNames(state.settings, &message, &field) || !CheckBaseFolder(host.fs, root, &message)) {
+    return Refuse(host, message + LineBreaks() + ShownPath(root));
   }
   // One run per site at a time, from the counting walk to the last page.
   std::unique_ptr<DirectoryLock> lock;
-  if (!LockSite(host, state, &lock)) {
-    return Refuse(host, Cp1252Literal("Une autre exécution met encore à jour ce site après ") +
-                            WaitText(state.lock_wait_seconds) +
-                            Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
-                            ShownPath(state.settings.REPERTOIRE));
-  }
+  if (!LockSite(host, state, &lock, &message)) return Refuse(host, message);
   if (lock) {
     const SiteSettings& s = state.settings;
     RemoveLeftoverReplacements(host.fs, s.REPERTOIRE, {s.NEWS, s.ALL, s.SEARCH});
   }
-  RecordSite(host.fs, host.ui, state.settings.REPERTOIRE, &state.record);
-  state.total_page_count = state.record.pages.size();
-  host.ui.Yield();
-
-  // Each page is opened once, by the first stage that lists it.
-  PageTexts texts(host.fs, host.ui);
   bool completed = true;
-  for (const PageKindTraits& kind : kPageKinds) {
-    completed = PageStage(host, state, texts, kind);
-    if (!completed) break;
+  try {
+    RecordSite(host.fs, host.ui, root, &state.record);
+    const auto& unreadable = state.record.unreadable;
+    if (!unreadable.empty() && unreadable.front().first == root) {
+      return Refuse(host, UnreadableBaseText(unreadable.front().second));
+    }
+    state.total_page_count = state.record.pages.size();
     host.ui.Yield();
+
+    // Each page is opened once, by the first stage that lists it.
+    PageTexts texts(host.fs, host.ui);
+    for (const PageKindTraits& kind : kPageKinds) {
+      completed = PageStage(host, state, texts, kind);
+      if (!completed) break;
+      host.ui.Yield();
+    }
+  } catch (const std::bad_alloc&) {
+    // The pages not written yet keep their previous version.
+    host.ui.ShowMessage(Cp1252Literal("Mémoire insuffisante : la mise à jour s'arrête ; les pages qui n'ont pas "
+                                      "été écrites gardent leur version précédente."));
+    completed = false;
   }
   if (!completed) state.exit_status = kPageFailed;
+  // A folder that could not be read leaves its pages out: the run is partial.
+  if (!state.record.unreadable.empty()) state.exit_status = kPageFailed;
 
   std::string summary = Cp1252Literal("Résumé") + (completed ? "" : Cp1252Literal(" (arrêt demandé)")) + " :";
   for (const std::string& line : state.page_lines) summary += LineBreaks() + line;
+  for (const auto& [folder, reason] : state.record.unreadable) {
+    summary += LineBreaks() + Cp1252Literal("  répertoire illisible, ses pages manquent : ") + reason;
+  }
   summary += LineBreaks() + "  " + std::to_string(state.total_page_count) + Cp1252Literal(" pages comptées en ") +
              std::to_string(SecondsBetween(start, host.clock.Now())) + " s";
   SetCaption(host, completed ? " - Indexation terminée" : " - Indexation arrêtée");

@@ -176,8 +176,25 @@ DialogFields ParametersForm::Fields() const {
 }
 
 void ParametersForm::Focus(DialogFocus focus) {
-  if (focus == DialogFocus::kBaseFolder) base_folder_->setFocus();
-  if (focus == DialogFocus::kExcludedFolder) excluded_folder_->setFocus();
+  switch (focus) {
+    case DialogFocus::kUnchanged:
+      break;
+    case DialogFocus::kBaseFolder:
+      base_folder_->setFocus();
+      break;
+    case DialogFocus::kExcludedFolder:
+      excluded_folder_->setFocus();
+      break;
+    case DialogFocus::kNewsPage:
+      news_page_->setFocus();
+      break;
+    case DialogFocus::kAllPage:
+      all_page_->setFocus();
+      break;
+    case DialogFocus::kSearchPage:
+      search_page_->setFocus();
+      break;
+  }
 }
 
 void ParametersForm::Ok() {

@@ -146,6 +146,7 @@ bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, s
     return false;
   }
   *text = std::string(TrimBlanks(BlankControlReferences(TitleToCp1252(*text))));
+  if (text->size() > kPageTextChars) text->resize(kPageTextChars);
   return true;
 }
 
@@ -155,6 +156,7 @@ TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const st
   TitleAndKeywords out;
   std::unique_ptr<LineReader> page = OpenPage(fs, ui, path);
   if (!page) return out;
+  page->LimitTo(kPageReadBytes);
   out.title = ReadTitle(*page);
   if (!Finish(ui, *page, path, &out.title)) return out;
   page->Rewind();

@@ -3,6 +3,8 @@
 #ifndef QUORVO_PAGES_PAGE_READING_H_
 #define QUORVO_PAGES_PAGE_READING_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,14 +53,21 @@ struct PageEntry {
 // in it are HTML text ("&" written "&amp;").
 PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string title);
 
+// How much of a page is read: its first MiB. A title or keywords meta that
+// starts later is not seen.
+inline constexpr uint64_t kPageReadBytes = 1024 * 1024;
+// How long a title or a keywords text may be, in characters; the rest is cut.
+inline constexpr size_t kPageTextChars = 4096;
+
 struct TitleAndKeywords {
   std::string title;
   std::string keywords;
 };
 // Opens the page and reads its title, then its keywords again from the
-// page's start, with one opening of the page; UTF-8 texts are converted to
-// Windows-1252. A page that cannot be opened or read gives empty texts and a
-// warning.
+// page's start, with one opening of the page and no more than its first
+// kPageReadBytes; UTF-8 texts are converted to Windows-1252 and cut to
+// kPageTextChars. A page that cannot be opened or read gives empty texts and
+// a warning.
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path);
 
 }  // namespace quorvo

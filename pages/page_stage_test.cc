@@ -56,7 +56,7 @@ TEST_F(PageStageTest, RecentPageListsTheWindowAndOpensNothingElse) {
   EXPECT_TRUE(outcome_.written);
   EXPECT_EQ(fs_.opened(), (std::vector<std::string>{"C:\\site\\new.htm", "C:\\site\\voyages\\rome.htm"}));
   std::vector<std::string> l = Lines("C:\\site\\recent.htm");
-  EXPECT_EQ(l[2], "<TITLE>Nouvelles pages (ou modifi&#233;es)</TITLE>");
+  EXPECT_EQ(LinesAfter(l, "<HEAD>").at(0), "<TITLE>Nouvelles pages (ou modifi&#233;es)</TITLE>");
   EXPECT_EQ(LinesAfter(l, "<TD><A HREF=\"new.htm\">new</A></TD>").at(0), "<TD>Neuf</TD>");
   EXPECT_EQ(LinesAfter(l, "<TD><A HREF=\"voyages\\rome.htm\">rome</A></TD>").at(0), "<TD>voyages / Rome</TD>");
   std::vector<std::string> bottom = LinesAfter(LinesAfter(l, "<TABLE WIDTH=\"100%\">"), "<TR>");
@@ -75,7 +75,7 @@ TEST_F(PageStageTest, AllPagesWindowIs300Days) {
   Page("b.htm", "<title>B</title>", {2023, 5, 10, 23, 59, 59});
   Write(PageKind::kAll, "all.htm");
   EXPECT_EQ(outcome_.indexed, 1);
-  EXPECT_EQ(Lines("C:\\site\\all.htm")[2], "<TITLE>Velmora - Index</TITLE>");
+  EXPECT_EQ(LinesAfter(Lines("C:\\site\\all.htm"), "<HEAD>").at(0), "<TITLE>Velmora - Index</TITLE>");
 }
 
 TEST_F(PageStageTest, UnwritablePageKeepsThePreviousOneAndSaysSo) {
@@ -131,7 +131,7 @@ TEST_F(PageStageTest, SearchPageRecordsAndScript) {
   Page("old.htm", "<title>Old</title>", {2022, 7, 15, 0, 0, 0});
   Write(PageKind::kSearch, "search.htm");
   std::vector<std::string> l = Lines("C:\\site\\search.htm");
-  EXPECT_EQ(l[2], "<TITLE> - Moteur de recherche -</TITLE>");
+  EXPECT_EQ(LinesAfter(l, "<HEAD>").at(0), "<TITLE> - Moteur de recherche -</TITLE>");
   // The head's scripts follow the title; inside them, references would show
   // as they are: escapes.
   const std::vector<std::string> insert = SearchHeadInsert("all.htm");

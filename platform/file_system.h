@@ -44,6 +44,9 @@ class LineReader {
   // Starts again at the first line; what was read is not read from the disk
   // again.
   virtual void Rewind() = 0;
+  // Reads no further than the first `bytes` bytes of the file: the line cut
+  // there is the last one.
+  virtual void LimitTo(uint64_t bytes) = 0;
 };
 
 // Writes a text file line by line, each line followed by CR LF.

@@ -6,15 +6,22 @@ namespace quorvo {
 
 bool ChunkedLineReader::Refill() {
   if (eof_) return false;
+  if (taken_ >= limit_) {  // what was read stays, so that a rewind reads nothing again
+    eof_ = true;
+    return false;
+  }
   if (pos_ == data_.size() && data_.size() >= kKeep) {
     data_.clear();
     pos_ = 0;
     dropped_ = true;
   }
+  const uint64_t left = limit_ - taken_;
+  const size_t want = left < kChunk ? static_cast<size_t>(left) : kChunk;
   const size_t old = data_.size();
-  data_.resize(old + kChunk);
-  long n = Fill(data_.data() + old, kChunk);
+  data_.resize(old + want);
+  const long n = want == 0 ? 0 : Fill(data_.data() + old, want);
   data_.resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
+  if (n > 0) taken_ += static_cast<uint64_t>(n);
   if (n <= 0) {
     failed_ = n < 0;
     eof_ = true;
@@ -29,6 +36,7 @@ void ChunkedLineReader::Rewind() {
   if (dropped_) {
     data_.clear();
     dropped_ = false;
+    taken_ = 0;
     eof_ = !Restart();
     failed_ = eof_;
   }

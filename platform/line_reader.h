@@ -6,6 +6,7 @@
 #define QUORVO_PLATFORM_LINE_READER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/file_system.h"
@@ -17,6 +18,7 @@ class ChunkedLineReader : public LineReader {
   bool ReadLine(std::string* line) override;
   bool failed() const override { return failed_; }
   void Rewind() override;
+  void LimitTo(uint64_t bytes) override { limit_ = bytes; }
 
  protected:
   // Fills `buf` with up to `capacity` bytes; returns the count, 0 at the end,
@@ -30,7 +32,9 @@ class ChunkedLineReader : public LineReader {
 
   static constexpr size_t kChunk = 16 * 1024;
   static constexpr size_t kKeep = 1024 * 1024;
-  std::string data_;  // every byte read so far
+  uint64_t limit_ = UINT64_MAX;
+  uint64_t taken_ = 0;  // bytes read from the source since its start
+  std::string data_;    // every byte read so far
   size_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;

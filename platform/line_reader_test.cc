@@ -37,11 +37,22 @@ TEST(LineReaderTest, LinesLongerThanTheBuffer) {
   EXPECT_EQ(Lines(edge + "\r\nz").size(), 2u);
 }
 
-}  // namespace
-}  // namespace quorvo
-
-namespace quorvo {
-namespace {
+TEST(LineReaderTest, ALimitCutsTheLastLineAndHoldsAfterARewind) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\f.txt", "ab\r\ncdef\r\ngh" + std::string(100000, 'x'));
+  std::string err;
+  auto reader = fs.OpenForReading("C:\\f.txt", &err);
+  reader->LimitTo(7);
+  using V = std::vector<std::string>;
+  for (int pass = 0; pass < 2; ++pass) {
+    V lines;
+    std::string line;
+    while (reader->ReadLine(&line)) lines.push_back(line);
+    EXPECT_EQ(lines, (V{"ab", "cde"})) << "pass " << pass;
+    EXPECT_FALSE(reader->failed());
+    reader->Rewind();
+  }
+}
 
 TEST(LineReaderTest, RewindStartsOverBeforeAndAfterTheKeptBytes) {
   for (size_t size : {100u, 3u * 1024 * 1024}) {

@@ -44,24 +44,32 @@ void ParametersDialog::Collect(const DialogFields& f) {
   settings_.FRAME = f.include_frame ? "1" : "0";
   settings_.JAVA = f.include_java ? "1" : "0";
   settings_.SOUND = f.include_sound ? "1" : "0";
-  std::string dir = f.base_folder;
-  if (!dir.empty() && dir.back() == '/') dir.pop_back();
-  if (dir.empty() || dir.back() != '\\') dir += '\\';
-  settings_.REPERTOIRE = dir;
+  settings_.REPERTOIRE = FolderPath(f.base_folder);
   settings_.PERSO = f.excluded_folder;
   settings_.ACTIF = f.exclude_folder ? "1" : "0";
   settings_.LIBRE = f.text_under_title;
 }
 
+bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclusion) {
+  if (settings_.ACTIF == "1" && settings_.PERSO.empty()) {
+    out->message = Cp1252Literal(missing_exclusion);
+    return false;
+  }
+  PageNameField field;
+  if (!CheckPageNames(settings_, &out->message, &field)) {
+    out->focus = field == PageNameField::kNews  ? DialogFocus::kNewsPage
+                 : field == PageNameField::kAll ? DialogFocus::kAllPage
+                                                : DialogFocus::kSearchPage;
+    return false;
+  }
+  return true;
+}
+
 DialogOutcome ParametersDialog::Ok(const DialogFields& fields) {
   Collect(fields);
   DialogOutcome out;
-  if (settings_.ACTIF == "1" && settings_.PERSO.empty()) {
-    out.message = Cp1252Literal("Vous devez donner un nom de répertoire");
-    return out;
-  }
-  if (!DirectoryExists(fs_, settings_.REPERTOIRE)) {
-    out.message = BadBaseFolderText();
+  if (!CheckNames(&out, "Vous devez donner un nom de répertoire")) return out;
+  if (!CheckBaseFolder(fs_, settings_.REPERTOIRE, &out.message)) {
     out.focus = DialogFocus::kBaseFolder;
     return out;
   }
@@ -73,9 +81,8 @@ DialogOutcome ParametersDialog::Ok(const DialogFields& fields) {
 DialogOutcome ParametersDialog::Apply(const DialogFields& fields) {
   Collect(fields);
   DialogOutcome out;
-  if (settings_.ACTIF == "1" && settings_.PERSO.empty()) {
-    out.message = Cp1252Literal("Vous devez donner un nom de répertoire !");
-    out.focus = DialogFocus::kExcludedFolder;
+  if (!CheckNames(&out, "Vous devez donner un nom de répertoire !")) {
+    if (out.focus == DialogFocus::kUnchanged) out.focus = DialogFocus::kExcludedFolder;
     return out;
   }
   if (!Save(&out)) return out;
@@ -84,13 +91,7 @@ DialogOutcome ParametersDialog::Apply(const DialogFields& fields) {
 }
 
 bool ParametersDialog::Save(DialogOutcome* out) {
-  const std::string path = SettingsFilePath(fs_, program_);
-  std::string err;
-  out->saved = WriteSettings(fs_, path, settings_, &err);
-  if (!out->saved) {
-    out->message = Cp1252Literal("Je ne peux pas enregistrer les paramètres dans le fichier: ") + ShownPath(path) +
-                   LineBreaks(2) + err;
-  }
+  out->saved = SaveSettings(fs_, program_, settings_, &out->message);
   return out->saved;
 }
 

@@ -31,7 +31,7 @@ struct DialogFields {
   bool operator==(const DialogFields&) const = default;
 };
 
-enum class DialogFocus { kUnchanged, kBaseFolder, kExcludedFolder };
+enum class DialogFocus { kUnchanged, kBaseFolder, kExcludedFolder, kNewsPage, kAllPage, kSearchPage };
 
 // What a press of "OK" or "Appliquer" comes to.
 struct DialogOutcome {
@@ -52,11 +52,13 @@ class ParametersDialog {
   // defaults and gives false with the message a person is shown.
   bool Load(DialogFields* fields, std::string* message);
 
-  // "OK": collects, refuses an exclusion without a name or a base directory
-  // that does not exist, otherwise saves and asks for the run.
+  // "OK": collects, refuses an exclusion without a name, page names that are
+  // not plain distinct file names, or a base folder that does not exist or is
+  // the root; otherwise saves and asks for the run.
   DialogOutcome Ok(const DialogFields& fields);
 
-  // "Appliquer": collects, refuses an exclusion without a name, otherwise saves;
+  // "Appliquer": collects, refuses an exclusion without a name or page names
+  // that are not plain distinct file names, otherwise saves;
   // from then on the cancel button reads "Fermer" and "Appliquer" stays off.
   DialogOutcome Apply(const DialogFields& fields);
 
@@ -77,6 +79,9 @@ class ParametersDialog {
  private:
   // Copies the controls into the settings.
   void Collect(const DialogFields& fields);
+  // The checks "OK" and "Appliquer" share; false with the outcome's message
+  // and focus set.
+  bool CheckNames(DialogOutcome* out, const char* missing_exclusion);
 
   FileSystem& fs_;
   const ProgramInfo& program_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "util/encoding.h"
@@ -66,40 +67,70 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
     *err = ShownPath(path) + Cp1252Literal(": est un dossier");
     return false;
   }
-  if (!existed) {
-    // First use: the skeleton. A place that takes no file leaves a first use.
-    std::string ignored;
-    WriteSettings(fs, path, *settings, &ignored);
-  }
+  // First use: the skeleton.
+  if (!existed && !WriteSettings(fs, path, *settings, err)) return false;
   std::unique_ptr<LineReader> reader = fs.OpenForReading(path, err);
-  if (!reader) return !existed;
+  if (!reader) return false;
+  std::vector<std::string> lines;
+  bool utf8 = true;    // every line is valid UTF-8...
+  bool high = false;   // ...and some byte is above 127: the file was saved as UTF-8
   std::string line;
   while (reader->ReadLine(&line)) {
     if (TrimBlanks(line).empty()) continue;
-    for (const Key& key : kKeys) {
-      if (StartsWithUpper(line, key.name)) {
-        settings->*key.field = line.substr(key.name.size());
-        break;
-      }
-    }
+    for (unsigned char c : line) high = high || c > 127;
+    utf8 = utf8 && IsValidUtf8(line);
+    lines.push_back(line);
   }
   if (reader->failed()) {
     *settings = SiteSettings();
     *err = ShownPath(path) + Cp1252Literal(": lecture interrompue");
     return false;
   }
+  for (std::string& l : lines) {
+    // A character Windows-1252 lacks becomes a reference, as in a title.
+    if (utf8 && high) l = TitleToCp1252(l);
+    for (const Key& key : kKeys) {
+      if (StartsWithUpper(l, key.name)) {
+        settings->*key.field = l.substr(key.name.size());
+        break;
+      }
+    }
+  }
+  settings->REPERTOIRE = FolderPath(settings->REPERTOIRE);
   return true;
 }
 
+namespace {
+
+// Makes the folder of the settings file when it is the usual place (a file
+// named on the command line never gets folders made for it).
+bool PrepareFolder(FileSystem& fs, const ProgramInfo& program, const std::string& path, std::string* err) {
+  return !program.settings_file.empty() || MakeDirectories(fs, DirectoryPart(path), err);
+}
+
+}  // namespace
+
 bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, std::string* message) {
+  const std::string path = SettingsFilePath(fs, program);
   std::string err;
-  if (ReadSettings(fs, SettingsFilePath(fs, program), settings, &err)) return true;
-  *message = Cp1252Literal("Je ne peux pas lire le fichier des paramètres.") + LineBreaks(2) + err;
+  if (PrepareFolder(fs, program, path, &err) && ReadSettings(fs, path, settings, &err)) return true;
+  *message = Cp1252Literal(FileExists(fs, path) || DirectoryExists(fs, path)
+                               ? "Je ne peux pas lire le fichier des paramètres."
+                               : "Je ne peux pas créer le fichier des paramètres.") +
+             LineBreaks(2) + err;
+  return false;
+}
+
+bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings& settings, std::string* message) {
+  const std::string path = SettingsFilePath(fs, program);
+  std::string err;
+  if (PrepareFolder(fs, program, path, &err) && WriteSettings(fs, path, settings, &err)) return true;
+  *message = Cp1252Literal("Je ne peux pas enregistrer les paramètres dans le fichier: ") + ShownPath(path) +
+             LineBreaks(2) + err;
   return false;
 }
 
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err) {
-  if (!MakeDirectories(fs, DirectoryPart(path), err)) return false;
   return ReplaceFile(
       fs, path,
       [&](LineWriter& out) {
@@ -114,8 +145,53 @@ bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& 
 
 bool NeverSaved(const SiteSettings& settings) { return settings.ACTIF.empty(); }
 
-std::string BadBaseFolderText() {
-  return Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
+bool CheckBaseFolder(FileSystem& fs, const std::string& folder, std::string* message) {
+  if (FolderPath(folder) == "\\") {
+    *message = Cp1252Literal(
+        "Le répertoire de base ne peut pas être la racine « / », qui contient tous les autres : "
+        "choisissez le répertoire du site.");
+    return false;
+  }
+  if (!DirectoryExists(fs, folder)) {
+    *message = Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
+    return false;
+  }
+  return true;
+}
+
+bool CheckPageNames(const SiteSettings& s, std::string* message, PageNameField* field) {
+  struct Name {
+    PageNameField field;
+    const std::string& value;
+  };
+  const Name names[] = {{PageNameField::kNews, s.NEWS}, {PageNameField::kAll, s.ALL}, {PageNameField::kSearch, s.SEARCH}};
+  for (const Name& n : names) {
+    *field = n.field;
+    const std::string& v = n.value;
+    if (v.empty()) {
+      *message = Cp1252Literal("Donnez un nom de fichier à chacune des trois pages.");
+      return false;
+    }
+    bool plain = v != "." && v != ".." && v.front() != ' ' && v.back() != ' ';
+    for (unsigned char c : v) plain = plain && c >= 0x20 && c != 0x7F && std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos;
+    if (!plain) {
+      *message = Cp1252Literal("Le nom de page « ") + v +
+                 Cp1252Literal(" » ne convient pas : ce doit être un simple nom de fichier du répertoire de base, "
+                               "sans / ni \\, sans aucun des caractères : * ? \" < > |, sans blanc au début ni à la fin.");
+      return false;
+    }
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t j = i + 1; j < 3; ++j) {
+      if (UpperCase(names[i].value) == UpperCase(names[j].value)) {
+        *field = names[j].field;
+        *message = Cp1252Literal("Les trois pages doivent porter des noms différents : « ") + names[i].value +
+                   Cp1252Literal(" » et « ") + names[j].value + Cp1252Literal(" ».");
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool ReadsAsOne(std::string_view text) {

@@ -34,29 +34,49 @@ struct SiteSettings {
 std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program);
 
 // Empties every field but ACTIF, creates the file with WriteSettings when
-// there is none, then takes the value of each known key from the file (keys in
-// any letter case, in the first column; the last occurrence wins). A file that
+// there is none (false, with the reason, when it cannot), then takes the value of each known key from the file (keys in
+// any letter case, in the first column; the last occurrence wins). The base
+// folder is held ending with one "\", however the file ends it. A file that
 // exists but cannot be read (a folder of that name, no permission) leaves the
 // record empty and gives false with a message naming the file.
 bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings, std::string* err);
 
-// ReadSettings on the program's settings file (SettingsFilePath); false, with
-// the message a person is shown, when the file exists but cannot be read.
+// ReadSettings on the program's settings file (SettingsFilePath), its folder
+// made first when it is the usual place; false, with the message a person is
+// shown (naming the file and the reason), when the file cannot be created or
+// read. A file that is valid UTF-8 and holds bytes above 127 (as editors of
+// this host save it) is read as UTF-8.
 bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, std::string* message);
 
-// Replaces the file by the twelve lines of the record, making its folder when
-// missing. The new file is written beside it first and renamed over it, so a failed write keeps the previous
-// file; false, with a message naming the file, on failure. A line break inside
-// a value is written as one blank.
+// WriteSettings on the program's settings file, its folder made first when it
+// is the usual place; false with the message a person is shown.
+bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings& settings, std::string* message);
+
+// Replaces the file by the twelve lines of the record (Windows-1252), in a
+// folder that exists. The new file is written beside it first and renamed over
+// it, so a failed write keeps the previous file; false, with a message naming
+// the file, on failure. A line break inside a value is written as one blank.
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err);
 
 // True until the settings were saved once from the parameters dialog: ACTIF
 // is empty on first use.
 bool NeverSaved(const SiteSettings& settings);
 
-// What a person is told when the base folder does not exist, by the dialog
-// and by a run.
-std::string BadBaseFolderText();
+// Whether the base folder `folder` (REPERTOIRE) can hold a site: it exists
+// and is not the root of the file system, which holds every other folder.
+// False with the message a person is shown (the dialog's, and the run's
+// before the path).
+bool CheckBaseFolder(FileSystem& fs, const std::string& folder, std::string* message);
+
+// The page names of the settings, in the order the dialog shows them.
+enum class PageNameField { kNews, kAll, kSearch };
+
+// Whether NEWS, ALL and SEARCH are file names in the base folder: not empty,
+// no separator, not "." or "..", none of the characters a Windows name may not
+// hold nor a control character, no blank at either end, and the three
+// different in any letter case. False with the message a person is shown and
+// the field at fault.
+bool CheckPageNames(const SiteSettings& settings, std::string* message, PageNameField* field);
 
 // True when the text, blanks around it removed, is a decimal number equal to 1.
 bool ReadsAsOne(std::string_view text);

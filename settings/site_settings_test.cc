@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/program_info.h"
 #include "testing/memory_file_system.h"
 #include "util/encoding.h"
 
@@ -42,15 +43,94 @@ TEST_F(SiteSettingsTest, WhereTheFileIs) {
   EXPECT_EQ(SettingsFilePath(fs_, program), "/srv\\site1.INI");
 }
 
-TEST_F(SiteSettingsTest, TheUserSettingsFolderIsMadeOnFirstSave) {
+TEST_F(SiteSettingsTest, OnlyTheUsualPlaceGetsItsFolderMade) {
   fs_.AddDirectory("/home/ana");
-  const std::string path = "/home/ana/.config\\quorvo\\quorvo.INI";
+  fs_.AddDirectory("/opt/quorvo");
+  fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo");
+  ProgramInfo program;
+  program.directory = "/opt/quorvo";
+  program.base_name = "quorvo";
+  program.config_home = "/home/ana/.config";
   SiteSettings s;
-  std::string err;
-  EXPECT_TRUE(ReadSettings(fs_, path, &s, &err)) << err;
+  std::string message;
+  EXPECT_TRUE(LoadSettings(fs_, program, &s, &message)) << message;
   s.ACTIF = "0";
-  ASSERT_TRUE(WriteSettings(fs_, path, s, &err)) << err;
-  EXPECT_NE(fs_.Content(path).find("ACTIF=0\r\n"), std::string::npos);
+  ASSERT_TRUE(SaveSettings(fs_, program, s, &message)) << message;
+  EXPECT_NE(fs_.Content("/home/ana/.config\\quorvo\\quorvo.INI").find("ACTIF=0\r\n"), std::string::npos);
+
+  // A file named on the command line in a folder that is not there: told,
+  // with the file and the reason, and no folder is made.
+  program.settings_file = "/home/ana/nodir/sub\\x.INI";
+  EXPECT_FALSE(LoadSettings(fs_, program, &s, &message));
+  EXPECT_EQ(message.rfind(Cp1252Literal("Je ne peux pas créer le fichier des paramètres.\r\n\r\n"), 0), 0u) << message;
+  EXPECT_NE(message.find("x.INI"), std::string::npos) << message;
+  EXPECT_FALSE(fs_.Exists("/home/ana/nodir"));
+  EXPECT_FALSE(SaveSettings(fs_, program, s, &message));
+  EXPECT_FALSE(fs_.Exists("/home/ana/nodir"));
+}
+
+TEST_F(SiteSettingsTest, AFileSavedAsUtf8IsReadAsUtf8) {
+  // "été" as UTF-8 and as Windows-1252; a character Windows-1252 lacks
+  // becomes a reference, as in a title.
+  EXPECT_EQ(Read("REPERTOIRE=/srv/\xC3\xA9t\xC3\xA9\\\r\nLIBRE=\xC5\x8C\r\n").REPERTOIRE, "/srv/\xE9t\xE9\\");
+  EXPECT_EQ(Read("REPERTOIRE=/srv/\xC3\xA9t\xC3\xA9\\\r\nLIBRE=\xC5\x8C\r\n").LIBRE, "&#332;");
+  EXPECT_EQ(Read("REPERTOIRE=/srv/\xE9t\xE9\\\r\n").REPERTOIRE, "/srv/\xE9t\xE9\\");
+  // One line that is not UTF-8 makes the whole file Windows-1252.
+  EXPECT_EQ(Read("REPERTOIRE=/srv/\xC3\xA9\r\nLIBRE=\xE9\r\n").REPERTOIRE, "/srv/\xC3\xA9\\");
+}
+
+TEST_F(SiteSettingsTest, TheBaseFolderEndsWithOneBackslashHoweverItWasWritten) {
+  for (const char* written : {"/srv/site", "/srv/site/", "/srv/site\\", "/srv/site//"}) {
+    EXPECT_EQ(Read(std::string("REPERTOIRE=") + written + "\r\n").REPERTOIRE, "/srv/site\\") << written;
+  }
+  EXPECT_EQ(Read("REPERTOIRE=\r\n").REPERTOIRE, "");
+}
+
+TEST_F(SiteSettingsTest, PageNamesArePlainDistinctFileNames) {
+  struct Case {
+    const char* news;
+    const char* all;
+    const char* search;
+    bool ok;
+    PageNameField field;
+  } cases[] = {
+      {"recent.htm", "all.htm", "search.htm", true, PageNameField::kNews},
+      {"r\xE9cent.htm", "tout.html", "a..b.htm", true, PageNameField::kNews},
+      {"sub/new.htm", "all.htm", "search.htm", false, PageNameField::kNews},
+      {"recent.htm", "..\\escape\\x.htm", "search.htm", false, PageNameField::kAll},
+      {"recent.htm", "all.htm", "..", false, PageNameField::kSearch},
+      {"recent.htm", "all.htm ", "search.htm", false, PageNameField::kAll},
+      {" recent.htm", "all.htm", "search.htm", false, PageNameField::kNews},
+      {"recent.htm", "all.htm", "a:b.htm", false, PageNameField::kSearch},
+      {"recent.htm", "a*.htm", "search.htm", false, PageNameField::kAll},
+      {"recent.htm", "all.htm", "", false, PageNameField::kSearch},
+      {"recent.htm", "all.htm", "tab\t.htm", false, PageNameField::kSearch},
+      {"recent.htm", "all.htm", "all.htm", false, PageNameField::kSearch},
+      {"Recent.htm", "all.htm", "RECENT.HTM", false, PageNameField::kSearch},
+  };
+  for (const Case& c : cases) {
+    SiteSettings s;
+    s.NEWS = c.news;
+    s.ALL = c.all;
+    s.SEARCH = c.search;
+    std::string message;
+    PageNameField field = PageNameField::kNews;
+    EXPECT_EQ(CheckPageNames(s, &message, &field), c.ok) << c.news << " " << c.all << " " << c.search;
+    if (!c.ok) {
+      EXPECT_EQ(field, c.field) << c.news << " " << c.all << " " << c.search;
+      EXPECT_FALSE(message.empty());
+    }
+  }
+}
+
+TEST_F(SiteSettingsTest, TheBaseFolderMustExistAndNotBeTheRoot) {
+  fs_.AddDirectory("/srv/site");
+  std::string message;
+  EXPECT_TRUE(CheckBaseFolder(fs_, "/srv/site\\", &message));
+  EXPECT_FALSE(CheckBaseFolder(fs_, "/srv/nowhere\\", &message));
+  EXPECT_NE(message.find("n'est pas juste"), std::string::npos) << message;
+  EXPECT_FALSE(CheckBaseFolder(fs_, "\\", &message));  // "/", the root
+  EXPECT_NE(message.find("racine"), std::string::npos) << message;
 }
 
 TEST_F(SiteSettingsTest, MissingFileBecomesTheSkeleton) {

@@ -92,8 +92,17 @@ class TerminalForm {
 
   void Report(const DialogOutcome& outcome) {
     if (!outcome.message.empty()) out_ << "Quorvo : " << Utf8FromCp1252(outcome.message) << "\n";
-    if (outcome.focus == DialogFocus::kBaseFolder) out_ << "(champ " << kBaseFolder << ")\n";
-    if (outcome.focus == DialogFocus::kExcludedFolder) out_ << "(champ " << kExcludedName << ")\n";
+    const struct {
+      DialogFocus focus;
+      int field;
+    } fields[] = {{DialogFocus::kBaseFolder, kBaseFolder},
+                  {DialogFocus::kExcludedFolder, kExcludedName},
+                  {DialogFocus::kNewsPage, FieldNumber("Text1")},
+                  {DialogFocus::kAllPage, FieldNumber("Text2")},
+                  {DialogFocus::kSearchPage, FieldNumber("Text3")}};
+    for (const auto& f : fields) {
+      if (outcome.focus == f.focus) out_ << "(champ " << f.field << ")\n";
+    }
   }
 
   // "o": true when the run may start.

@@ -94,6 +94,15 @@ std::string Utf8FromCp1252(std::string_view cp1252) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+  size_t pos = 0;
+  char32_t cp;
+  while (pos < text.size()) {
+    if (!NextUtf8(text, &pos, &cp)) return false;
+  }
+  return true;
+}
+
 std::optional<std::string> Cp1252FromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

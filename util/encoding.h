@@ -19,6 +19,9 @@ std::optional<unsigned char> Cp1252OfCodePoint(char32_t code_point);
 // Windows-1252 text as UTF-8; never fails.
 std::string Utf8FromCp1252(std::string_view cp1252);
 
+// Whether the text is valid UTF-8 (plain ASCII is).
+bool IsValidUtf8(std::string_view text);
+
 // UTF-8 text as Windows-1252; nothing when the text is not valid UTF-8 or holds
 // a character that Windows-1252 lacks.
 std::optional<std::string> Cp1252FromUtf8(std::string_view utf8);

@@ -167,6 +167,12 @@ std::string ShownPath(std::string_view path) {
   return shown;
 }
 
+std::string FolderPath(std::string_view path) {
+  if (path.empty()) return {};
+  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
+  return std::string(path) + '\\';
+}
+
 std::string ReplaceEach(std::string_view text, char c, std::string_view replacement) {
   std::string out;
   out.reserve(text.size());

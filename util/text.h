@@ -42,6 +42,11 @@ std::string LineBreaks(std::optional<double> count = std::nullopt);
 // ("/srv/site\voyages\rome.htm" gives "/srv/site/voyages/rome.htm").
 std::string ShownPath(std::string_view path);
 
+// A folder path as the settings hold it: whatever "\" or "/" it ends with
+// replaced by one "\" ("/srv/site/" and "/srv/site" give "/srv/site\"); an
+// empty text stays empty.
+std::string FolderPath(std::string_view path);
+
 // The directory part: up to, not including, the last backslash; up to and
 // including the last colon when that comes later; empty when neither occurs.
 std::string_view DirectoryPart(std::string_view path);

@@ -1,6 +1,8 @@
 #include "walk/walk.h"
 
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "util/encoding.h"
@@ -74,9 +76,11 @@ namespace {
 // subfolders still to enter, and the rows found so far.
 class SiteWalk {
  public:
-  // `shown`, when given, receives each folder shown.
-  SiteWalk(FileSystem& fs, WindowSystem& ui, const WalkFilter& filter, std::vector<std::string>* shown = nullptr)
-      : fs_(fs), ui_(ui), filter_(filter), shown_(shown) {}
+  // `shown`, when given, receives each folder shown; `unreadable`, each
+  // folder that could not be listed, with the reason.
+  SiteWalk(FileSystem& fs, WindowSystem& ui, const WalkFilter& filter, std::vector<std::string>* shown = nullptr,
+           std::vector<std::pair<std::string, std::string>>* unreadable = nullptr)
+      : fs_(fs), ui_(ui), filter_(filter), shown_(shown), unreadable_(unreadable) {}
 
   std::vector<PageRow> Run(std::string_view root) {
     Enter(root, std::nullopt);
@@ -108,6 +112,7 @@ class SiteWalk {
     for (const std::string& w : warnings_) ui_.Warn(w);
     if (!listed) {
       ui_.Warn(Cp1252Literal("Répertoire illisible, ignoré : ") + err_);
+      if (unreadable_ != nullptr) unreadable_->emplace_back(shown, err_);
       return;
     }
     for (DirEntry& e : entries_) {
@@ -121,7 +126,8 @@ class SiteWalk {
   }
 
   // Notes the folder's device and inode; false, with a warning, when the
-  // folder is already on the current path.
+  // walk entered that folder already, by this path or another: each folder
+  // is walked once, however many links lead to it.
   bool Identify(std::string_view shown, std::optional<EntryInfo> listed, Frame* frame) {
     EntryInfo info;
     if (listed) {
@@ -129,11 +135,13 @@ class SiteWalk {
     } else if (!fs_.GetInfo(frame->dir, &info, &err_)) {
       return true;
     }
-    for (const Frame& f : stack_) {
-      if (f.device == info.device && f.inode == info.inode) {
-        ui_.Warn(Cp1252Literal("Répertoire déjà parcouru (lien vers un parent), ignoré : ") + ShownPath(shown));
-        return false;
-      }
+    if (!entered_.insert({info.device, info.inode}).second) {
+      bool ancestor = false;
+      for (const Frame& f : stack_) ancestor = ancestor || (f.device == info.device && f.inode == info.inode);
+      ui_.Warn(Cp1252Literal(ancestor ? "Répertoire déjà parcouru (lien vers un parent), ignoré : "
+                                      : "Répertoire déjà parcouru par un autre chemin, ignoré : ") +
+               ShownPath(shown));
+      return false;
     }
     frame->device = info.device;
     frame->inode = info.inode;
@@ -160,6 +168,8 @@ class SiteWalk {
   WindowSystem& ui_;
   const WalkFilter& filter_;
   std::vector<std::string>* shown_;
+  std::vector<std::pair<std::string, std::string>>* unreadable_;
+  std::set<std::pair<uint64_t, uint64_t>> entered_;  // device and inode of each folder entered
   std::vector<PageRow> rows_;
   std::vector<Frame> stack_;
   std::vector<DirEntry> entries_;
@@ -197,7 +207,8 @@ void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFil
 void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record) {
   record->root = std::string(root);
   record->folders.clear();
-  record->pages.Assign(SiteWalk(fs, ui, CountingFilter(), &record->folders).Run(root));
+  record->unreadable.clear();
+  record->pages.Assign(SiteWalk(fs, ui, CountingFilter(), &record->folders, &record->unreadable).Run(root));
 }
 
 int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& modified, bool* inserted) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -49,8 +50,10 @@ WalkFilter FilterOfCode(int code, std::string_view excluded);
 // disk again: the folders it showed and every page with its date.
 struct SiteRecord {
   std::string root;                  // as the walk was given it
-  std::vector<std::string> folders;  // each folder shown, as shown, in walk order
-  PageTable pages;                   // the counting walk's table
+  std::vector<std::string> folders;     // each folder shown, as shown, in walk order
+  // Each folder that could not be listed, as walked, and why ("PATH: reason").
+  std::vector<std::pair<std::string, std::string>> unreadable;
+  PageTable pages;                      // the counting walk's table
 };
 
 // The counting walk (CountingFilter), kept in `record`.
@@ -70,8 +73,9 @@ int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& mo
 // Walks the tree at `root`: each folder is shown in the status label as its
 // path, then its pages enter the table, then its subfolders are walked depth
 // first in listing order. Folders the filter refuses are not entered, nor a
-// folder already on the current path (a link to an ancestor). What cannot be read is
-// passed over with a warning. The table is replaced by the pages found.
+// folder the walk entered already (by a link, from any path). What cannot be
+// read is passed over with a warning. The table is replaced by the pages
+// found.
 void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter, PageTable* table);
 
 }  // namespace quorvo
