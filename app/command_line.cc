@@ -22,6 +22,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.error = "l'option --settings demande le nom d'un fichier de paramètres";
         return line;
       }
+    } else if (!arg.empty() && arg[0] == '-') {
+      line.error = "option inconnue : " + arg;
+      return line;
     } else {
       line.rest.push_back(arg);
     }
@@ -31,10 +34,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 // The help reads as it prints: one source line per printed line.
 // clang-format off
-std::string HelpText(const std::string& program_name, const std::string& settings_file) {
+std::string UsageText(const std::string& program_name) {
   const std::string& p = program_name;
   return "Usage : " + p + " [--settings FICHIER] [/auto]\n"
-         "        " + p + " --help | --version\n"
+         "        " + p + " --help | --version\n";
+}
+
+std::string HelpText(const std::string& program_name, const std::string& settings_file) {
+  const std::string& p = program_name;
+  return UsageText(p) +
          "\n"
          "Met à jour trois pages d'un site statique : les pages récentes, toutes les pages\n"
          "et le moteur de recherche.\n"
@@ -54,10 +62,12 @@ std::string HelpText(const std::string& program_name, const std::string& setting
          "État de sortie :\n"
          "  0  les trois pages sont à jour\n"
          "  1  une page n'a pas pu être écrite (l'ancienne reste en place), le moteur de\n"
-         "     recherche est écrit sans son script meta_r.txt, ou la mise à jour a été\n"
-         "     arrêtée en fermant la fenêtre\n"
+         "     recherche est écrit sans son script meta_r.txt, un répertoire du site\n"
+         "     n'a pas pu être lu (ses pages manquent), ou la mise à jour a été arrêtée\n"
+         "     (fenêtre fermée, mémoire insuffisante)\n"
          "  2  rien n'a été fait : paramètres jamais enregistrés ou illisibles, dossier de\n"
-         "     base introuvable, une autre mise à jour du site trop longue\n"
+         "     base introuvable ou illisible, nom de page qui n'est pas un simple nom de\n"
+         "     fichier, une autre mise à jour du site trop longue, option inconnue\n"
          "\n"
          "Planifier une mise à jour (crontab -e), chaque nuit à 3 h 15 :\n"
          "  15 3 * * * " + p + " /auto\n"

@@ -17,8 +17,12 @@ struct CommandLine {
 };
 
 // Takes --help, --version and --settings out of the arguments (argv without
-// the program's name); the rest is left as it was.
+// the program's name); the rest is left as it was. Any other argument that
+// begins with "-" is an error ("option inconnue").
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The two usage lines, which --help and a command-line error print.
+std::string UsageText(const std::string& program_name);
 
 // The text --help prints, in French (UTF-8): usage, `settings_file` (where
 // this program's settings file is, as a host path), the exit statuses and how

@@ -22,6 +22,8 @@ TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
       {"other arguments kept", {"/auto", "x"}, "", {"/auto", "x"}, false, false, false},
       {"settings without a file", {"/auto", "--settings"}, "", {"/auto"}, false, false, true},
       {"empty settings file", {"--settings="}, "", {}, false, false, true},
+      {"unknown option", {"/auto", "-q"}, "", {"/auto"}, false, false, true},
+      {"unknown long option", {"--verbose"}, "", {}, false, false, true},
   };
   for (const Case& c : cases) {
     CommandLine line = ParseCommandLine(c.args);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <new>
 
 #include "testing/fixtures.h"
 #include "util/encoding.h"
@@ -33,7 +35,7 @@ TEST_F(RunTest, FirstUseIsRefusedAndTouchesNoSite) {
             (std::vector<std::string>{
                 Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !")}));
   EXPECT_TRUE(fs_.Exists("C:\\prog\\quorvo.INI"));  // the skeleton file
-  EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\prog\\.quorvo.INI.tmp"}));
+  EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\prog\\.quorvo.INI.000001.tmp"}));
   EXPECT_TRUE(fs_.listed().empty());
 }
 
@@ -188,6 +190,115 @@ TEST_F(RunTest, MissingBaseDirectoryIsRefusedBeforeAnyPage) {
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("C:/gone/"), std::string::npos);
+}
+
+// A site of two pages, one in a folder, and the settings of its base folder
+// as `base` writes it.
+class RunEdgeTest : public RunTest {
+ protected:
+  void Site(const std::string& base = "C:\\site\\", const std::string& names = "") {
+    fs_.AddFile("C:\\prog\\quorvo.INI",
+                "REPERTOIRE=" + base + "\r\nACTIF=0\r\n" +
+                    (names.empty() ? "NEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n" : names));
+    fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
+    fs_.AddFile("C:\\site\\voyages\\rome.htm", "<title>Rome</title>", {2024, 3, 5});
+    fs_.AddFile("C:\\site\\recent.htm", "previous");
+  }
+  std::vector<std::string> Messages() const { return ui_.Texts(RecordingWindowSystem::Event::kMessage); }
+};
+
+TEST_F(RunEdgeTest, ABaseFolderThatCannotBeListedRefusesTheRunAndKeepsThePages) {
+  for (bool lock_fails : {false, true}) {
+    MemoryFileSystem fresh;
+    fs_ = fresh;
+    ui_ = RecordingWindowSystem();
+    state_ = RunState();
+    SetUp();
+    fs_.AddDirectory("C:\\prog");
+    Site();
+    fs_.FailOn(MemoryFileSystem::Op::kList, "C:\\site");
+    if (lock_fails) fs_.FailOn(MemoryFileSystem::Op::kLock, "C:\\site");  // as an unreadable folder does
+    EXPECT_EQ(StartUnattended(host_, state_), kRunRefused) << lock_fails;
+    ASSERT_EQ(Messages().size(), 1u) << lock_fails;
+    EXPECT_EQ(Messages()[0].rfind(Cp1252Literal("Je ne peux pas lire le répertoire de base ; aucune page n'est "
+                                                "écrite.\r\nC:\\site: cannot list"),
+                                  0),
+              0u)
+        << Messages()[0];
+    for (const std::string& w : ui_.Texts(RecordingWindowSystem::Event::kWarning)) {
+      EXPECT_EQ(w.find("Verrou"), std::string::npos) << "no lock warning first: " << w;
+    }
+    EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous");
+    EXPECT_FALSE(fs_.Exists("C:\\site\\all.htm"));
+  }
+}
+
+TEST_F(RunEdgeTest, AnUnreadableFolderMakesThePagesPartialAndIsNamed) {
+  Site();
+  fs_.FailOn(MemoryFileSystem::Op::kList, "C:\\site\\voyages");
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);
+  EXPECT_EQ(fs_.Content("C:\\site\\all.htm").find("rome"), std::string::npos);
+  auto summary = ui_.Texts(RecordingWindowSystem::Event::kSummary);
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_NE(summary[0].find(Cp1252Literal("répertoire illisible, ses pages manquent : C:\\site\\voyages")),
+            std::string::npos)
+      << summary[0];
+}
+
+TEST_F(RunEdgeTest, TheBaseFolderGivesTheSamePagesHoweverItEnds) {
+  Site();
+  ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted);  // the pages exist, and are counted, from now on
+  state_ = RunState();
+  ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted);
+  std::map<std::string, std::string> expected;
+  for (const char* page : {"recent.htm", "all.htm", "search.htm"})
+    expected[page] = fs_.Content(std::string("C:\\site\\") + page);
+  for (const char* base : {"C:\\site", "C:/site/", "C:\\site\\\\"}) {
+    state_ = RunState();
+    Site(base);
+    fs_.AddFile("C:\\site\\recent.htm", expected["recent.htm"]);
+    ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted) << base;
+    for (const auto& [page, content] : expected) {
+      EXPECT_TRUE(fs_.Content("C:\\site\\" + page) == content) << base << " " << page;
+    }
+    for (const std::string& path : fs_.Paths()) EXPECT_EQ(path.find(".tmp"), std::string::npos) << base << " " << path;
+    EXPECT_FALSE(fs_.Exists("C:\\siterecent.htm")) << base;
+  }
+}
+
+TEST_F(RunEdgeTest, PageNamesThatAreNotPlainFileNamesRefuseTheRun) {
+  for (const char* names : {"NEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=..\\escape\\x.htm\r\n",
+                            "NEWS=sub/new.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n",
+                            "NEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=all.htm\r\n",
+                            "NEWS=recent.htm\r\nALL=all.htm \r\nSEARCH=search.htm\r\n"}) {
+    state_ = RunState();
+    Site("C:\\site\\", names);
+    EXPECT_EQ(StartUnattended(host_, state_), kRunRefused) << names;
+    EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous") << names;
+  }
+  EXPECT_TRUE(fs_.listed().empty());
+}
+
+TEST_F(RunEdgeTest, AnAllocationFailureIsToldAndKeepsTheOldPage) {
+  // A file system whose reading of one page runs out of memory.
+  class Exhausted : public MemoryFileSystem {
+   public:
+    std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override {
+      if (path == "C:\\site\\a.htm") throw std::bad_alloc();
+      return MemoryFileSystem::OpenForReading(path, err);
+    }
+  } fs;
+  Host host{fs, clock_, ui_, program_};
+  fs.AddFile("C:\\prog\\meta_r.txt", "script();");
+  fs.AddFile("C:\\prog\\quorvo.INI",
+             "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n");
+  fs.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
+  fs.AddFile("C:\\site\\recent.htm", "previous");
+  EXPECT_EQ(StartUnattended(host, state_), kPageFailed);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].rfind(Cp1252Literal("Mémoire insuffisante"), 0), 0u);
+  EXPECT_EQ(fs.Content("C:\\site\\recent.htm"), "previous");
+  for (const std::string& path : fs.Paths()) EXPECT_EQ(path.find(".tmp"), std::string::npos) << path;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/run.h"
 #include "app/session.h"
 #include "platform/program_info.h"
+#include "platform/signals.h"
 #include "settings/site_settings.h"
 #include "terminal/line_input.h"
 #include "terminal/terminal_dialog.h"
@@ -88,9 +89,10 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
 
 int main(int argc, char** argv) {
   using namespace quorvo;
+  RemoveReplacementsOnSignals();
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
-    std::cerr << "quorvo : " << line.error << " (quorvo --help pour l'aide)\n";
+    std::cerr << "quorvo : " << line.error << "\n" << UsageText("quorvo") << "(quorvo --help pour l'aide)\n";
     return kRunRefused;
   }
   // The options are gone from what the rest of the program sees.

@@ -158,5 +158,24 @@ TEST(PageReadingTest, PageTextsConvertUtf8AndWarnOnUnreadablePages) {
   EXPECT_EQ(fs.opened().size(), 3u);  // each page opened once for both texts
 }
 
+TEST(PageReadingTest, OnlyTheFirstMebibyteIsReadAndTextsAreCut) {
+  MemoryFileSystem fs;
+  RecordingWindowSystem ui;
+  // A title that never ends (a sparse file of zeros after it), one that ends
+  // late, and one that starts past the first MiB.
+  fs.AddFile("C:\\zeros.htm", "<TITLE>x" + std::string(3 * 1024 * 1024, '\0'));
+  fs.AddFile("C:\\long.htm", "<title>" + std::string(5000, 'a') + "</title><meta name=\"keywords\" content=\"" +
+                                 std::string(5000, 'k') + "\">");
+  fs.AddFile("C:\\late.htm", std::string(kPageReadBytes, ' ') + "<title>Tard</title>");
+  TitleAndKeywords zeros = PageTitleAndKeywords(fs, ui, "C:\\zeros.htm");
+  EXPECT_EQ(zeros.title.size(), kPageTextChars);
+  EXPECT_EQ(zeros.title[0], 'x');
+  TitleAndKeywords long_texts = PageTitleAndKeywords(fs, ui, "C:\\long.htm");
+  EXPECT_EQ(long_texts.title, std::string(kPageTextChars, 'a'));
+  EXPECT_EQ(long_texts.keywords, std::string(kPageTextChars, 'k'));
+  EXPECT_EQ(PageTitleAndKeywords(fs, ui, "C:\\late.htm").title, "");
+  EXPECT_TRUE(ui.Texts(RecordingWindowSystem::Event::kWarning).empty());
+}
+
 }  // namespace
 }  // namespace quorvo

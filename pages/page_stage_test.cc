@@ -66,8 +66,8 @@ TEST_F(PageStageTest, RecentPageListsTheWindowAndOpensNothingElse) {
   ASSERT_GE(bottom.size(), 2u);
   EXPECT_EQ(bottom[1], "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">25 % de pages mises &#224; jour !</TD>");
   // The page went through a dot-named file that no longer exists.
-  EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\site\\.recent.htm.tmp"}));
-  EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.tmp"));
+  EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\site\\.recent.htm.000001.tmp"}));
+  EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.000001.tmp"));
 }
 
 TEST_F(PageStageTest, AllPagesWindowIs300Days) {
@@ -81,10 +81,10 @@ TEST_F(PageStageTest, AllPagesWindowIs300Days) {
 TEST_F(PageStageTest, UnwritablePageKeepsThePreviousOneAndSaysSo) {
   Page("a.htm", "", {2024, 3, 5});
   fs_.AddFile("C:\\site\\recent.htm", "previous");
-  fs_.FailOn(MemoryFileSystem::Op::kWrite, "C:\\site\\.recent.htm.tmp");
+  fs_.FailOn(MemoryFileSystem::Op::kWrite, "C:\\site\\.recent.htm.000001.tmp");
   Write(PageKind::kRecent, "recent.htm");
   EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous");
-  EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.tmp"));
+  EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.000001.tmp"));
   EXPECT_FALSE(outcome_.written);
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
@@ -94,7 +94,7 @@ TEST_F(PageStageTest, UnwritablePageKeepsThePreviousOneAndSaysSo) {
 TEST_F(PageStageTest, AFolderThatRefusesNewFilesKeepsThePreviousPage) {
   Page("a.htm", "", {2024, 3, 5});
   fs_.AddFile("C:\\site\\all.htm", "previous");
-  fs_.FailOn(MemoryFileSystem::Op::kCreate, "C:\\site\\.all.htm.tmp");
+  fs_.FailOn(MemoryFileSystem::Op::kCreate, "C:\\site\\.all.htm.000001.tmp");
   Write(PageKind::kAll, "all.htm");
   EXPECT_EQ(fs_.Content("C:\\site\\all.htm"), "previous");
   EXPECT_FALSE(outcome_.written);

@@ -25,11 +25,18 @@ bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bo
   std::string temp;
   std::unique_ptr<LineWriter> out = fs.CreateReplacement(path, &temp, err);
   if (!out) return false;
-  std::string dropped;
-  const bool keep = write(*out);
-  if (!keep) err->clear();
-  if (out->Close(keep ? err : &dropped) && keep && fs.Rename(temp, path, err)) return true;
   std::string ignored;
+  bool keep = false;
+  try {
+    keep = write(*out);
+  } catch (...) {  // an allocation failure, say: the new file goes, the old one stays
+    out.reset();
+    fs.RemoveFile(temp, &ignored);
+    throw;
+  }
+  if (!keep) err->clear();
+  std::string dropped;
+  if (out->Close(keep ? err : &dropped) && keep && fs.Rename(temp, path, err)) return true;
   fs.RemoveFile(temp, &ignored);
   return false;
 }
@@ -42,10 +49,21 @@ bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err) {
   return fs.MakeDirectory(path, err);
 }
 
+std::string ReplacementName(std::string_view file_name, std::string_view unique) {
+  return "." + std::string(file_name) + "." + std::string(unique) + ".tmp";
+}
+
 bool IsReplacementOf(std::string_view name, std::string_view file_name) {
   const size_t head = 1 + file_name.size() + 1;
-  return name.size() >= head + 3 && name[0] == '.' && name.substr(1, file_name.size()) == file_name &&
-         name[head - 1] == '.' && name.substr(name.size() - 4) == ".tmp";
+  if (name.size() != head + kReplacementUniqueSize + 4 || name[0] != '.' ||
+      name.substr(1, file_name.size()) != file_name || name[head - 1] != '.' ||
+      name.substr(head + kReplacementUniqueSize) != ".tmp") {
+    return false;
+  }
+  for (char c : name.substr(head, kReplacementUniqueSize)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
 }
 
 void RemoveLeftoverReplacements(FileSystem& fs, std::string_view dir, const std::vector<std::string>& file_names) {

@@ -26,7 +26,7 @@ bool DirectoryExists(FileSystem& fs, std::string_view path);
 // never half of it, and two processes never write one file. The new file keeps
 // the permission bits of the old one. On failure the dot-file is removed,
 // `path` is left as it was, and false comes back with a message naming the
-// file.
+// file; an exception out of `write` removes the dot-file too, and goes on.
 bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
                  std::string* err);
 
@@ -34,8 +34,13 @@ bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bo
 // when one cannot be made.
 bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err);
 
-// Whether `name` is one of the files ReplaceFile writes for the file named
-// `file_name`: "." + file_name + "." ... ".tmp".
+// The name of a replacement of the file named `file_name`: "." + file_name +
+// "." + `unique` + ".tmp", `unique` being kReplacementUniqueSize letters or
+// digits that tell it from the replacements of other runs.
+inline constexpr size_t kReplacementUniqueSize = 6;
+std::string ReplacementName(std::string_view file_name, std::string_view unique);
+
+// Whether `name` is, exactly, a name ReplacementName gives for `file_name`.
 bool IsReplacementOf(std::string_view name, std::string_view file_name);
 
 // Removes from the folder `dir` the replacement files of `file_names` that

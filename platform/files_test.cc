@@ -25,18 +25,29 @@ TEST(FilesTest, LeftoverReplacementsAreRemovedAndNothingElse) {
   struct Case {
     const char* name;
     bool replacement;
-  } cases[] = {{".all.htm.tmp", true},   {".all.htm.Ab3xYz.tmp", true}, {".all.htm.2.tmp", true},
-               {"all.htm", false},       {".all.htm", false},           {".all.htm.tmp.x", false},
-               {".all.html.tmp", false}, {".xall.htm.tmp", false},      {".all.htmtmp", false}};
+  } cases[] = {// What the program writes, and nothing else: site files that merely look alike stay.
+               {".all.htm.Ab3xYz.tmp", true},
+               {".all.htm.000001.tmp", true},
+               {".all.htm.tmp", false},
+               {".all.htm.2.tmp", false},
+               {".all.htm.old.tmp", false},
+               {".all.htm.Ab3xY!.tmp", false},
+               {".all.htm.Ab3xYzz.tmp", false},
+               {"all.htm", false},
+               {".all.htm", false},
+               {".all.htm.Ab3xYz.tmp.x", false},
+               {".all.html.Ab3xYz.tmp", false},
+               {".xall.htm.Ab3xYz.tmp", false}};
   for (const Case& c : cases) EXPECT_EQ(IsReplacementOf(c.name, "all.htm"), c.replacement) << c.name;
+  EXPECT_TRUE(IsReplacementOf(ReplacementName("all.htm", "Q1w2E3"), "all.htm"));
 
   MemoryFileSystem fs;
   for (const Case& c : cases) fs.AddFile(std::string("C:\\site\\") + c.name, "");
-  fs.AddFile("C:\\site\\.news.htm.q.tmp", "");
-  fs.AddFile("C:\\site\\sub\\.all.htm.tmp", "");
+  fs.AddFile("C:\\site\\.news.htm.q1w2e3.tmp", "");
+  fs.AddFile("C:\\site\\sub\\.all.htm.Ab3xYz.tmp", "");
   RemoveLeftoverReplacements(fs, "C:\\site\\", {"all.htm", "news.htm"});
-  EXPECT_EQ(fs.removed(), (std::vector<std::string>{"C:\\site\\.all.htm.2.tmp", "C:\\site\\.all.htm.Ab3xYz.tmp",
-                                                    "C:\\site\\.all.htm.tmp", "C:\\site\\.news.htm.q.tmp"}));
+  EXPECT_EQ(fs.removed(), (std::vector<std::string>{"C:\\site\\.all.htm.000001.tmp", "C:\\site\\.all.htm.Ab3xYz.tmp",
+                                                    "C:\\site\\.news.htm.q1w2e3.tmp"}));
 }
 
 TEST(ProgramInfoTest, ApplicationTitle) {

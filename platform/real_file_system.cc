@@ -13,7 +13,9 @@
 
 #include "platform/clock.h"
 #include "platform/error_text.h"
+#include "platform/files.h"
 #include "platform/line_reader.h"
+#include "platform/signals.h"
 #include "util/encoding.h"
 #include "util/text.h"
 
@@ -215,7 +217,9 @@ bool RealFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::string
 }
 
 bool RealFileSystem::RemoveFile(std::string_view path, std::string* err) {
-  if (::unlink(HostPath(path).c_str()) != 0) {
+  const std::string host = HostPath(path);
+  WatchOnSignal(host, false);
+  if (::unlink(host.c_str()) != 0) {
     *err = ErrorText(path, errno);
     return false;
   }
@@ -237,10 +241,12 @@ bool RealFileSystem::CanCreateIn(std::string_view directory) {
 }
 
 bool RealFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
-  if (::rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) {
+  const std::string host = HostPath(from);
+  if (::rename(host.c_str(), HostPath(to).c_str()) != 0) {
     *err = ErrorText(to, errno);
     return false;
   }
+  WatchOnSignal(host, false);
   return true;
 }
 
@@ -263,18 +269,24 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
 
 std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
                                                               std::string* err) {
-  const std::string suffix = ".XXXXXX.tmp";
-  const std::string host = HostPath(path);
-  const size_t name = host.find_last_of('/') + 1;  // 0 when there is no folder part
-  std::string tmpl = host.substr(0, name) + "." + host.substr(name) + suffix;
+  // The folder part ends at the last separator, "\\" or "/" alike, in the
+  // system path and the host path both.
+  const size_t sep = path.find_last_of("/\\");
+  const std::string_view folder = sep == std::string_view::npos ? std::string_view() : path.substr(0, sep + 1);
+  const std::string_view name = path.substr(sep == std::string_view::npos ? 0 : sep + 1);
+  const std::string suffix = ".tmp";
+  std::string tmpl = HostPath(folder) + HostPath(ReplacementName(name, std::string(kReplacementUniqueSize, 'X')));
   // mkostemps creates the file with O_EXCL under a name no one else has.
-  int fd = ::mkostemps(tmpl.data(), 4, O_CLOEXEC);
+  int fd = ::mkostemps(tmpl.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd < 0) {
     *err = ErrorText(path, errno);
     return nullptr;
   }
+  // The page's own permission bits carry over, never those of what a link
+  // names, nor the set-user-ID, set-group-ID and sticky bits.
   struct stat st {};
-  const mode_t mode = ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : UsualFileMode();
+  const std::string host = HostPath(path);
+  const mode_t mode = ::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777) : UsualFileMode();
   if (::fchmod(fd, mode) != 0) {
     *err = ErrorText(path, errno);
     ::close(fd);
@@ -282,8 +294,10 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
     return nullptr;
   }
   // The random part is ASCII: the system name is the page's, plus that part.
-  *temp_path = std::string(DirectoryPart(path)) + "\\." + std::string(FileNamePart(path)) +
-               tmpl.substr(tmpl.size() - suffix.size());
+  *temp_path =
+      std::string(folder) +
+      ReplacementName(name, tmpl.substr(tmpl.size() - suffix.size() - kReplacementUniqueSize, kReplacementUniqueSize));
+  WatchOnSignal(tmpl, true);
   return std::make_unique<FdLineWriter>(fd, *temp_path);
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files.h"
 #include "util/encoding.h"
 #include "util/text.h"
 
@@ -143,6 +144,42 @@ TEST_F(RealFileSystemTest, ReplacementsAreUniqueAndKeepThePermissionBits) {
   ::umask(old_mask);
   ASSERT_TRUE(c) << err;
   EXPECT_EQ(ModeOf(HostPath(fresh)), 0640u);
+  // Exactly the form the clean-up of leftovers looks for.
+  EXPECT_TRUE(IsReplacementOf(FileNamePart(fresh), "new.htm")) << fresh;
+}
+
+TEST_F(RealFileSystemTest, APageThatIsALinkPassesOnNoBitsAndIsReplacedNotWrittenThrough) {
+  const std::string target = host_dir_ + "/target";
+  std::ofstream(target) << "kept";
+  ASSERT_EQ(::chmod(target.c_str(), 04755), 0);
+  ASSERT_EQ(::symlink(target.c_str(), (host_dir_ + "/recent.htm").c_str()), 0);
+  std::string temp, err;
+  const mode_t old_mask = ::umask(022);
+  auto out = fs_.CreateReplacement(dir_ + "\\recent.htm", &temp, &err);
+  ::umask(old_mask);
+  ASSERT_TRUE(out) << err;
+  EXPECT_EQ(ModeOf(HostPath(temp)), 0644u);  // the usual bits, not the set-user-ID target's
+  out->WriteLine("new");
+  ASSERT_TRUE(out->Close(&err)) << err;
+  ASSERT_TRUE(fs_.Rename(temp, dir_ + "\\recent.htm", &err)) << err;
+  std::ifstream in(target);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "kept");
+}
+
+TEST_F(RealFileSystemTest, AReplacementBesideAPathWrittenWithSlashes) {
+  // "/" parts a system path as "\\" does: the new file lands beside the page
+  // and its name is the one the file system gave it, so it can be removed.
+  std::string temp, err;
+  auto out = fs_.CreateReplacement(dir_ + "/new.htm", &temp, &err);
+  ASSERT_TRUE(out) << err;
+  out.reset();
+  EXPECT_EQ(temp.rfind(dir_ + "/.new.htm.", 0), 0u) << temp;
+  EXPECT_TRUE(fs_.RemoveFile(temp, &err)) << err;
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(fs_.ListDirectory(dir_, &entries, &warnings, &err)) << err;
+  EXPECT_TRUE(entries.empty());
 }
 
 TEST_F(RealFileSystemTest, ADirectoryLockIsExclusiveUntilReleased) {

@@ -88,7 +88,7 @@ TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
 TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
   DialogFields f = Loaded();
   f.base_folder = "/srv/site";
-  fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.tmp");
+  fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.000001.tmp");
   const std::string told = Cp1252Literal(
       "Je ne peux pas enregistrer les paramètres dans le fichier: "
       "/opt/quorvo/quorvo.INI\r\n\r\n");

@@ -192,14 +192,14 @@ TEST_F(SiteSettingsTest, LineBreaksInAValueBecomeBlanks) {
 
 TEST_F(SiteSettingsTest, FailedWriteKeepsThePreviousFile) {
   fs_.AddFile(kPath, "NEWS=kept\r\n");
-  fs_.FailOn(MemoryFileSystem::Op::kWrite, "C:\\prog\\.quorvo.INI.tmp");
+  fs_.FailOn(MemoryFileSystem::Op::kWrite, "C:\\prog\\.quorvo.INI.000001.tmp");
   SiteSettings s;
   s.NEWS = "lost";
   std::string err;
   EXPECT_FALSE(WriteSettings(fs_, kPath, s, &err));
-  EXPECT_NE(err.find("C:\\prog\\.quorvo.INI.tmp"), std::string::npos) << err;
+  EXPECT_NE(err.find("C:\\prog\\.quorvo.INI.000001.tmp"), std::string::npos) << err;
   EXPECT_EQ(fs_.Content(kPath), "NEWS=kept\r\n");
-  EXPECT_FALSE(fs_.Exists("C:\\prog\\.quorvo.INI.tmp"));
+  EXPECT_FALSE(fs_.Exists("C:\\prog\\.quorvo.INI.000001.tmp"));
 }
 
 TEST_F(SiteSettingsTest, AFileThatCannotBeReadIsToldNotTakenForAFirstUse) {

@@ -43,7 +43,7 @@ TEST_F(TerminalDialogTest, RefusalsApplyAndLeaving) {
 
 TEST_F(TerminalDialogTest, ASaveThatFailsIsNeverCalledSaved) {
   Loaded();  // the skeleton file
-  fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.tmp");
+  fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.000001.tmp");
   EXPECT_EQ(Run("1\n/srv/site\na\no\nq\n"), TerminalDialogResult::kQuit);
   const std::string out = out_.str();
   EXPECT_EQ(out.find("Enregistré."), std::string::npos);

@@ -1,8 +1,10 @@
 #include "testing/memory_file_system.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/line_reader.h"
 #include "util/text.h"
 
@@ -239,9 +241,16 @@ std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std:
 std::unique_ptr<LineWriter> MemoryFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
                                                                 std::string* err) {
   const std::string key = Key(path);
-  const std::string stem = std::string(DirectoryPart(key)) + "\\." + std::string(FileNamePart(key));
-  *temp_path = stem + ".tmp";
-  for (int n = 2; Find(*temp_path) != nullptr; ++n) *temp_path = stem + "." + std::to_string(n) + ".tmp";
+  // The folder part ends at the last separator, "\\" or "/", as on the host.
+  const size_t sep = key.find_last_of("\\/");
+  const std::string folder = sep == std::string::npos ? "" : key.substr(0, sep + 1);
+  const std::string name = key.substr(sep == std::string::npos ? 0 : sep + 1);
+  for (int n = 1;; ++n) {
+    char unique[16];
+    std::snprintf(unique, sizeof unique, "%06d", n);
+    *temp_path = folder + ReplacementName(name, unique);
+    if (Find(*temp_path) == nullptr) break;
+  }
   return Create(*temp_path, err);
 }
 

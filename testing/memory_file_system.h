@@ -61,7 +61,8 @@ class MemoryFileSystem : public FileSystem {
   // Creates the file empty, replacing one that exists; null, with a message,
   // when it cannot be created.
   std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err);
-  // The new file is named ".NAME.tmp", or ".NAME.N.tmp" when that one exists.
+  // The new file is named ".NAME.000001.tmp", or the next number when that
+  // one exists.
   std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
                                                 std::string* err) override;
   std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;

@@ -1,7 +1,13 @@
 #include "walk/walk.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/real_file_system.h"
 #include "testing/memory_file_system.h"
 #include "testing/recording_window_system.h"
 #include "util/text.h"
@@ -143,6 +149,35 @@ TEST_F(WalkTest, DeepTreesWalkWithoutRecursion) {
 }
 
 TEST_F(WalkTest, MissingRootGivesAnEmptyTable) { EXPECT_TRUE(Run(CountingFilter(), "C:\\nothing\\").empty()); }
+
+// Links on a real disk: 17 levels where each folder holds two links to the
+// next, and a link back to the top. Each folder is walked once.
+TEST(WalkLinksTest, EachFolderIsWalkedOnceWhateverPathReachesIt) {
+  char tmpl[] = "/tmp/quorvo-links-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string host = tmpl;
+  for (int level = 0; level <= 17; ++level) {
+    const std::string dir = host + "/l" + std::to_string(level);
+    ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+    if (level > 0) {
+      const std::string target = "../l" + std::to_string(level);
+      const std::string from = host + "/l" + std::to_string(level - 1);
+      ASSERT_EQ(::symlink(target.c_str(), (from + "/a").c_str()), 0);
+      ASSERT_EQ(::symlink(target.c_str(), (from + "/b").c_str()), 0);
+    }
+  }
+  std::ofstream(host + "/l17/page.htm") << "<title>x</title>";
+  std::ofstream(host + "/top.htm") << "<title>y</title>";
+  ASSERT_EQ(::symlink("..", (host + "/l17/up").c_str()), 0);
+  RealFileSystem fs;
+  RecordingWindowSystem ui;
+  PageTable table;
+  Walk(fs, ui, host + "\\", CountingFilter(), &table);
+  std::system(("rm -rf '" + host + "'").c_str());
+  ASSERT_EQ(table.size(), 2);
+  EXPECT_EQ(table.row(1).path, host + "\\l0\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\page.htm");
+  EXPECT_EQ(table.row(2).path, host + "\\top.htm");
+}
 
 }  // namespace
 }  // namespace quorvo
