@@ -2,12 +2,14 @@
 # Faults on the real binary: broken settings, missing or odd folders and files,
 # hostile names and trees, and runs killed at any moment. Each case checks the
 # exit status, what the user is told and what is kept.
-# Usage: faults.sh QUORVO
+# Usage: faults.sh QUORVO [--sanitized]
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 bin="$1"
+sanitized="${2:-}"
 work=$(mktemp -d /tmp/quorvo-faults-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+trap 'chmod -R u+rwx "$work" 2> /dev/null; rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # A fresh case: program folder with the script, a small site, settings.
@@ -118,13 +120,189 @@ mkdir "$site/many"
 (cd "$site/many" && seq -f 'p%g.htm' 1 50000 | xargs touch)
 touch "$site/$(printf 'bad\xff.htm')" "$site/a:b.htm" "$site/$(printf 'ctl\x01.htm')"
 run
-expect "trees: exit 0 (got $status)" [ "$status" = 0 ]
+# The deepest folders' path is too long for the host: they cannot be listed,
+# so the run is partial.
+expect "trees: exit 1 (got $status)" [ "$status" = 1 ]
+expect "trees: the summary names what is missing" grep -q "ses pages manquent" "$dir/err"
 expect "trees: loop warned" grep -q "lien vers un parent" "$dir/err"
 expect "trees: FIFO and dangling link warned" [ "$(grep -c 'Ni fichier ni répertoire' "$dir/err")" -ge 2 ]
 expect "trees: refused names warned once each" [ "$(grep -c 'Nom ignoré' "$dir/err")" = 3 ]
 expect "trees: every page counted" grep -aq "nombre total de 5000[0-9] pages" "$site/recent.htm"
 expect "trees: pages complete" complete "$site/search.htm"
 expect "trees: the path too long for the host is told" grep -q "Nom de fichier trop long" "$dir/err"
+
+# Permissions as an ordinary user has them (root reads every folder): the
+# cases run as nobody when the tests run as root.
+if [ "$(id -u)" = 0 ]; then
+  as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+  own() { chown -R 65534:65534 "$@"; }
+else
+  as_user() { "$@"; }
+  own() { :; }
+fi
+user_run() {  # runs the case's program as the user; sets status
+  as_user env ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+    timeout 120 "$prog/quorvo" /auto > /dev/null 2> "$dir/err"
+  status=$?
+}
+
+# A base folder that cannot be listed: refused, the pages untouched.
+case_dir base-unreadable
+run
+for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
+touch "$site/plan.htm"
+own "$dir"
+chmod 0300 "$site"
+user_run
+chmod 0755 "$site"
+expect "unreadable base: exit 2 (got $status)" [ "$status" = 2 ]
+expect "unreadable base: the path and the reason" grep -q "$site/: Permission refusée" "$dir/err"
+expect "unreadable base: no lock warning" [ -z "$(grep "Verrou" "$dir/err")" ]
+for page in recent all search; do
+  expect "unreadable base: $page.htm untouched" cmp -s "$site/$page.htm" "$dir/$page.before"
+done
+
+# A subfolder that cannot be listed: the rest is written, the summary names
+# it, exit 1.
+case_dir sub-unreadable
+own "$dir"
+chmod 0300 "$site/voyages"
+user_run
+chmod 0755 "$site/voyages"
+expect "unreadable subfolder: exit 1 (got $status)" [ "$status" = 1 ]
+expect "unreadable subfolder: named in the summary" grep -q "ses pages manquent : $site/voyages" "$dir/err"
+expect "unreadable subfolder: the other pages" grep -q "plan.htm" "$site/all.htm"
+
+# Links: 17 levels where each folder holds two links to the next, and a link
+# to / inside the site; each folder is walked once. The base folder / itself
+# is refused.
+case_dir links
+mkdir -p "$site/l0"
+for i in $(seq 1 17); do
+  mkdir "$site/l$i"
+  ln -s "../l$i" "$site/l$((i - 1))/a"
+  ln -s "../l$i" "$site/l$((i - 1))/b"
+done
+printf '<TITLE>Fond</TITLE>' > "$site/l17/fond.htm"
+run
+expect "link lattice: exit 0 (got $status)" [ "$status" = 0 ]
+expect "link lattice: the deep page listed once" [ "$(grep -c 'fond.htm' "$site/all.htm")" = 1 ]
+expect "link lattice: every page counted once" grep -aq "nombre total de 3 pages" "$site/recent.htm"
+settings_file "$prog/quorvo.INI" "/"
+run
+expect "base folder /: exit 2 (got $status)" [ "$status" = 2 ]
+expect "base folder /: says why" grep -q "racine" "$dir/err"
+
+# A page that never ends its title: 200 MB of zeros. Only its first MiB is
+# read; under a memory limit the run still ends well.
+case_dir sparse
+printf '<TITLE>x' > "$site/sparse.htm"
+truncate -s 200M "$site/sparse.htm"
+if [ "$sanitized" = --sanitized ]; then
+  run  # the sanitizer reserves more address space than any sane limit
+else
+  (ulimit -v 400000 && timeout 120 "$prog/quorvo" /auto > /dev/null 2> "$dir/err"); status=$?
+fi
+expect "sparse page: exit 0 (got $status)" [ "$status" = 0 ]
+expect "sparse page: pages of a sane size" [ "$(stat -c %s "$site/search.htm")" -lt 200000 ]
+
+# The base folder as a Linux user writes it, and without a separator: the
+# same pages in the same place, no temporary file left.
+case_dir base-endings
+run
+for page in recent all search; do cp "$site/$page.htm" "$dir/$page.first"; done
+run
+for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
+for base in "$site/" "$site"; do
+  printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=%s\r\nACTIF=0\r\n' "$base" > "$prog/quorvo.INI"
+  run
+  expect "base folder $base: exit 0 (got $status)" [ "$status" = 0 ]
+  for page in recent all search; do
+    expect "base folder $base: $page.htm the same" cmp -s <(grep -v "Mis &#224; jour" "$site/$page.htm") \
+      <(grep -v "Mis &#224; jour" "$dir/$page.before")
+  done
+  expect "base folder $base: no temporary file" no_temp "$dir"
+  expect "base folder $base: nothing beside the site" [ ! -e "${site}recent.htm" ]
+done
+
+# Page names: outside the base folder, in a subfolder, two alike, a blank.
+case_dir page-names
+run
+for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
+for names in "SEARCH=..\\escape\\x.htm" "NEWS=sub/new.htm" "SEARCH=all.htm" "ALL=all.htm "; do
+  settings_file "$prog/quorvo.INI" "$site" "$names"
+  run
+  expect "page name $names: exit 2 (got $status)" [ "$status" = 2 ]
+  expect "page name $names: said" grep -q "nom" "$dir/err"
+done
+expect "page names: nothing written outside" [ ! -e "$dir/escape" ]
+expect "page names: no temporary file" no_temp "$dir"
+for page in recent all search; do
+  expect "page names: $page.htm untouched" cmp -s "$site/$page.htm" "$dir/$page.before"
+done
+
+# A page that is a link to a set-user-ID program: the new page is a plain
+# file with the usual bits; the program is untouched. Site files that look
+# like leftovers but are not of the program's own form stay.
+case_dir link-page
+printf 'x' > "$dir/program"
+chmod 4755 "$dir/program"
+ln -s "$dir/program" "$site/recent.htm"
+printf 'mine' > "$site/.search.htm.tmp"
+printf 'mine' > "$site/.all.htm.old.tmp"
+printf 'left' > "$site/.all.htm.Ab12Cd.tmp"
+run
+expect "link page: exit 0 (got $status)" [ "$status" = 0 ]
+expect "link page: a plain file now" [ -f "$site/recent.htm" -a ! -L "$site/recent.htm" ]
+expect "link page: no set-user-ID bit" [ "$(stat -c %a "$site/recent.htm")" = "$(printf '%o' $((0666 & ~0$(umask))))" ]
+expect "link page: the program untouched" [ "$(cat "$dir/program")$(stat -c %a "$dir/program")" = "x4755" ]
+expect "clean-up: other dot-files kept" [ -f "$site/.search.htm.tmp" -a -f "$site/.all.htm.old.tmp" ]
+expect "clean-up: a leftover of its own form removed" [ ! -e "$site/.all.htm.Ab12Cd.tmp" ]
+
+# Signals during a run: the replacement goes, the old page stays, 128 + N.
+case_dir signals
+"$(dirname "$bin")/make_site" "$site/big" --pages 20000 --size 2000 > /dev/null 2>&1
+run
+for sig in TERM INT HUP; do
+  for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
+  touch "$site/plan.htm"
+  "$prog/quorvo" /auto > /dev/null 2> "$dir/err" &
+  pid=$!
+  # Waits until a replacement is being written, however long that takes.
+  until [ -n "$(find "$site" -maxdepth 1 -name '.*.tmp')" ] || ! kill -0 "$pid" 2> /dev/null; do sleep 0.01; done
+  kill -"$sig" "$pid"
+  { wait "$pid"; } 2> /dev/null
+  status=$?
+  expect "SIG$sig: exit 128 + its number (got $status)" [ "$status" = $((128 + $(kill -l "$sig"))) ]
+  expect "SIG$sig: no temporary file" no_temp "$site"
+  for page in recent all search; do
+    expect "SIG$sig: $page.htm complete" complete "$site/$page.htm"
+  done
+done
+
+# Settings saved as UTF-8 by a Linux editor, with an accented base folder.
+case_dir utf8-settings
+mkdir -p "$dir/été"
+mv "$site"/* "$dir/été/"
+printf 'SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=%s/\r\nLIBRE=<B>Été</B>\r\nACTIF=0\r\n' \
+  "$dir/été" > "$prog/quorvo.INI"
+run
+expect "UTF-8 settings: exit 0 (got $status)" [ "$status" = 0 ]
+expect "UTF-8 settings: the text under the titles" grep -q "<B>&#201;t&#233;</B>" "$dir/été/all.htm"
+
+# A settings file named on the command line in a folder that is not there:
+# its own message, no folder made.
+case_dir settings-nodir
+timeout 60 "$prog/quorvo" --settings "$dir/nodir/sub/x.INI" /auto > /dev/null 2> "$dir/err"
+status=$?
+expect "settings in no folder: exit 2 (got $status)" [ "$status" = 2 ]
+expect "settings in no folder: said, with the file" grep -q "Je ne peux pas créer le fichier des paramètres" "$dir/err"
+expect "settings in no folder: the reason" grep -q "$dir/nodir/sub/x.INI: Fichier ou dossier inexistant" "$dir/err"
+expect "settings in no folder: none made" [ ! -e "$dir/nodir" ]
+timeout 60 "$prog/quorvo" -q /auto > /dev/null 2> "$dir/err"
+status=$?
+expect "unknown option: exit 2 (got $status)" [ "$status" = 2 ]
+expect "unknown option: said, with the usage" grep -q "option inconnue : -q" "$dir/err"
 
 # Runs killed at any moment: each page is the previous one or the new one,
 # complete; a completed rerun leaves no temporary file.
