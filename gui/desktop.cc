@@ -27,7 +27,7 @@ bool IsSet(const char* name) {
 std::vector<std::string> SystemVolumes() {
   std::vector<std::string> out;
   for (const std::string& v : MountedVolumes()) {
-    if (std::optional<std::string> s = Cp1252FromUtf8(v)) out.push_back(*s);
+    if (std::optional<std::string> s = SystemTextFromUtf8(v)) out.push_back(*s);
   }
   return out;
 }
@@ -70,7 +70,7 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended) {
 
   ParametersForm* form2 = nullptr;
   auto choose_folder = [&]() -> std::string {
-    std::string current = Cp1252FromUtf8(CurrentDirectory()).value_or("/");
+    std::string current = SystemTextFromUtf8(CurrentDirectory()).value_or("/");
     FolderChooser chooser(session.fs(), SystemVolumes(), current);
     FolderChooserForm form3(chooser, ui, form2);
     form3.exec();

@@ -36,7 +36,7 @@ std::string SettingsArgument(const std::string& typed) {
     char cwd[PATH_MAX];
     if (::getcwd(cwd, sizeof cwd) != nullptr) path = std::string(cwd) + "/" + path;
   }
-  std::string system = Cp1252FromUtf8(path).value_or(path);
+  std::string system = SystemTextFromUtf8(path).value_or(path);
   const size_t slash = system.find_last_of('/');
   if (slash != std::string::npos && slash > 0) system[slash] = '\\';
   return system;

@@ -8,10 +8,16 @@ namespace quorvo {
 namespace {
 
 // A relative link as an address: "%", "#" and "?" in a name are escaped, so
-// that the browser asks for that very file ("a#b.htm" is no fragment).
+// that the browser asks for that very file ("a#b.htm" is no fragment); so are
+// blanks at either end, which browsers trim ("   \inner.htm" would lead to
+// "/inner.htm", outside the site).
 std::string AddressText(std::string_view link) {
+  size_t lead = 0, trail = 0;
+  while (lead < link.size() && link[lead] == ' ') ++lead;
+  while (trail < link.size() - lead && link[link.size() - 1 - trail] == ' ') ++trail;
   std::string out;
-  for (char c : link) {
+  for (size_t i = 0; i < lead; ++i) out += "%20";
+  for (char c : link.substr(lead, link.size() - lead - trail)) {
     if (c == '%') {
       out += "%25";
     } else if (c == '#') {
@@ -22,6 +28,7 @@ std::string AddressText(std::string_view link) {
       out.push_back(c);
     }
   }
+  for (size_t i = 0; i < trail; ++i) out += "%20";
   return out;
 }
 

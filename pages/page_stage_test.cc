@@ -157,6 +157,30 @@ TEST_F(PageStageTest, SearchPageRecordsAndScript) {
   EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kMessage).empty());
 }
 
+TEST_F(PageStageTest, NamesAndTextsThatHoldTheRecordSeparators) {
+  fs_.AddFile("C:\\prog\\meta_r.txt", "script();");
+  Page("a~b.htm", "<title>H\xF4tels | Rome *** 50%</title>", {2024, 3, 5});
+  Page("x%7E.htm", "<title>K</title><meta name=\"keywords\" content=\"a|b, c~d\">", {2024, 3, 5});
+  Page("   \\inner.htm", "<title>Blancs</title>", {2024, 3, 5});
+  Page(
+      "\x81"
+      "00014Csaka.htm",
+      "<title>Osaka</title>", {2024, 3, 5});
+  Write(PageKind::kSearch, "search.htm");
+  std::vector<std::string> records = LinesAfter(Lines("C:\\site\\search.htm"), kRecordsStart);
+  ASSERT_GE(records.size(), 4u);
+  EXPECT_EQ(records[0], "   \\inner.htm~    / Blancs|Blancs*");
+  EXPECT_EQ(records[1], "a%7Eb.htm~H&#244;tels %7C Rome %2A%2A%2A 50%25|H&#244;tels %7C Rome %2A%2A%2A 50%25*");
+  EXPECT_EQ(records[2], "x%257E.htm~K|a%7Cb c%7Ed*");
+  EXPECT_EQ(records[3], "&#332;saka.htm~Osaka|Osaka*");
+  // In a list row, blanks at either end of the address would be trimmed by
+  // the browser, leaving the site: they are written %20.
+  Write(PageKind::kAll, "all.htm");
+  const std::string all = fs_.Content("C:\\site\\all.htm");
+  EXPECT_NE(all.find("<A HREF=\"%20%20%20\\inner.htm\">inner</A>"), std::string::npos);
+  EXPECT_NE(all.find("<A HREF=\"&#332;saka.htm\">&#332;saka</A>"), std::string::npos);
+}
+
 TEST_F(PageStageTest, TheShippedScriptIsCopiedAsItIs) {
   fs_.AddFile("C:\\prog\\meta_r.txt", "var e = '\xE9';\r\n");
   Write(PageKind::kSearch, "search.htm");

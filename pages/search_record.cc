@@ -7,6 +7,33 @@ namespace {
 
 std::string EscapeQuotes(std::string_view text) { return ReplaceEach(text, '"', "&quot;"); }
 
+// A part of a record with the characters that part records written as
+// escapes, and "%" too so that the escapes read back exactly; the script
+// decodes these four after splitting.
+std::string RecordPart(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '%':
+        out += "%25";
+        break;
+      case '~':
+        out += "%7E";
+        break;
+      case '|':
+        out += "%7C";
+        break;
+      case '*':
+        out += "%2A";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string SearchKeywords(const TitleAndKeywords& page) {
@@ -16,8 +43,8 @@ std::string SearchKeywords(const TitleAndKeywords& page) {
 }
 
 std::string EngineRecord(const PageEntry& entry, std::string_view keywords) {
-  return entry.relative_link + "~" + entry.subdirectory_label + EscapeQuotes(entry.title) + "|" +
-         EscapeQuotes(keywords) + "*";
+  return RecordPart(entry.relative_link) + "~" + RecordPart(entry.subdirectory_label) +
+         RecordPart(EscapeQuotes(entry.title)) + "|" + RecordPart(EscapeQuotes(keywords)) + "*";
 }
 
 std::string SearchRecord(const PageRow& row, std::string_view repertoire, TitleAndKeywords page) {

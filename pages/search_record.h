@@ -16,7 +16,9 @@ namespace quorvo {
 std::string SearchKeywords(const TitleAndKeywords& page);
 
 // One search record: link "~" label title "|" keywords "*", each double quote
-// of the title and keywords written as "&quot;".
+// of the title and keywords written as "&quot;". Within the parts, "%", "~",
+// "|" and "*" are written "%25", "%7E", "%7C" and "%2A", so that only the
+// separators part a record.
 std::string EngineRecord(const PageEntry& entry, std::string_view keywords);
 
 // The record of a listed row under the base directory `repertoire`, from

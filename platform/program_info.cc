@@ -19,7 +19,7 @@ namespace {
 
 // Host text (UTF-8) as system text; bytes that do not convert stay as they are.
 std::string SystemText(std::string_view host) {
-  std::optional<std::string> text = Cp1252FromUtf8(host);
+  std::optional<std::string> text = SystemTextFromUtf8(host);
   return text ? *text : std::string(host);
 }
 

@@ -137,10 +137,15 @@ std::string HostPath(std::string_view path) {
 }
 
 std::optional<std::string> SystemName(std::string_view host_name) {
-  std::optional<std::string> name = Cp1252FromUtf8(host_name);
+  std::optional<std::string> name = SystemTextFromUtf8(host_name);
   if (!name) return std::nullopt;
-  for (unsigned char c : *name) {
-    if (c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr) return std::nullopt;
+  for (size_t i = 0; i < name->size();) {
+    size_t length;
+    const char32_t cp = CodePointAt(std::string_view(*name).substr(i), &length);
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp < 0x80 && std::strchr("\\/:*?\"<>|", static_cast<int>(cp)))) {
+      return std::nullopt;
+    }
+    i += length;
   }
   return name;
 }

@@ -12,9 +12,10 @@ namespace quorvo {
 // The host path of a system path.
 std::string HostPath(std::string_view path);
 
-// The system text of a name read from the disk; nothing when the name is not
-// valid UTF-8, holds a character Windows-1252 lacks, a control character, or
-// one of \ / : * ? " < > |.
+// The system text of a name read from the disk, exactly as the disk spells it
+// (a character Windows-1252 lacks kept as a wide character, util/encoding.h);
+// nothing when the name is not valid UTF-8, holds a control character, or one
+// of \ / : * ? " < > |.
 std::optional<std::string> SystemName(std::string_view host_name);
 
 class RealFileSystem : public FileSystem {

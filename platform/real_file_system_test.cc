@@ -33,11 +33,14 @@ class RealFileSystemTest : public ::testing::Test {
 };
 
 TEST_F(RealFileSystemTest, ConvertsNamesAndRefusesWhatCannotBeAPath) {
-  Touch("\xC3\xA9t\xC3\xA9.htm");  // été
-  Touch("\xC5\x93uvre.htm");       // œuvre
-  Touch("\xE2\x82\xAC.htm");       // €
+  Touch("\xC3\xA9t\xC3\xA9.htm");   // été
+  Touch("\xC5\x93uvre.htm");        // œuvre
+  Touch("\xE2\x82\xAC.htm");        // €
+  Touch("\xC5\x8Csaka.htm");        // Ōsaka: Windows-1252 lacks Ō
+  Touch("E\xCC\x81t\xC3\xA9.htm");  // Été, the first accent apart, as a Mac copy writes it
+  Touch("\xF0\x9F\x8C\x8A.htm");    // a character past U+FFFF
   ::mkdir((host_dir_ + "/sub").c_str(), 0755);
-  for (const char* bad : {"\xFF.htm", "\xE6\x97\xA5.htm",
+  for (const char* bad : {"\xFF.htm",
                           "a\x01"
                           "b.htm",
                           "a:b.htm", "a*b.htm", "a\\b.htm", "q\"t.htm", "\xC2\x85.htm"}) {
@@ -49,11 +52,25 @@ TEST_F(RealFileSystemTest, ConvertsNamesAndRefusesWhatCannotBeAPath) {
   ASSERT_TRUE(fs_.ListDirectory(dir_ + "\\", &entries, &warnings, &err)) << err;
   std::vector<std::string> names;
   for (const DirEntry& e : entries) names.push_back(e.name);
-  // In code-value order: é (U+00E9) before œ (U+0153) before € (U+20AC).
-  EXPECT_EQ(names, (std::vector<std::string>{"sub", "\xE9t\xE9.htm", "\x9Cuvre.htm", "\x80.htm"}));
-  EXPECT_EQ(entries[0].kind, EntryKind::kDirectory);
-  EXPECT_EQ(entries[1].kind, EntryKind::kFile);
-  EXPECT_EQ(warnings.size(), 8u);
+  // In code-value order: E, s, é (U+00E9), Ō (U+014C), œ (U+0153), € (U+20AC),
+  // then the character past U+FFFF. The characters Windows-1252 lacks are
+  // kept as wide characters.
+  EXPECT_EQ(names, (std::vector<std::string>{"E\x81"
+                                             "000301t\xE9.htm",
+                                             "sub", "\xE9t\xE9.htm",
+                                             "\x81"
+                                             "00014Csaka.htm",
+                                             "\x9Cuvre.htm", "\x80.htm",
+                                             "\x81"
+                                             "01F30A.htm"}));
+  EXPECT_EQ(entries[1].kind, EntryKind::kDirectory);
+  EXPECT_EQ(entries[0].kind, EntryKind::kFile);
+  EXPECT_EQ(warnings.size(), 7u);
+  // Each opens as the very file of the disk.
+  for (const std::string& name : names) {
+    EntryInfo info;
+    EXPECT_TRUE(fs_.GetInfo(dir_ + "\\" + name, &info, &err)) << err;
+  }
 }
 
 TEST_F(RealFileSystemTest, MapsBackslashesAndWritesCrLf) {

@@ -87,10 +87,49 @@ std::optional<unsigned char> Cp1252OfCodePoint(char32_t cp) {
   return std::nullopt;
 }
 
+char32_t CodePointAt(std::string_view text, size_t* length) {
+  *length = 1;
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (text[0] != kWideMark || text.size() < kWideLength) return CodePointOfCp1252(first);
+  char32_t cp = 0;
+  for (size_t i = 1; i < kWideLength; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return CodePointOfCp1252(first);
+    cp = cp * 16 + static_cast<char32_t>(digit);
+  }
+  // Only a character the code page lacks is ever written wide.
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || Cp1252OfCodePoint(cp)) return CodePointOfCp1252(first);
+  *length = kWideLength;
+  return cp;
+}
+
+std::optional<std::string> SystemTextFromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    char32_t cp;
+    if (!NextUtf8(utf8, &pos, &cp)) return std::nullopt;
+    if (std::optional<unsigned char> b = Cp1252OfCodePoint(cp)) {
+      out.push_back(static_cast<char>(*b));
+    } else {
+      char wide[16];
+      std::snprintf(wide, sizeof wide, "%c%06X", kWideMark, static_cast<unsigned>(cp));
+      out.append(wide, kWideLength);
+    }
+  }
+  return out;
+}
+
 std::string Utf8FromCp1252(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 4);
-  for (char c : cp1252) AppendUtf8(CodePointOfCp1252(static_cast<unsigned char>(c)), &out);
+  for (size_t i = 0; i < cp1252.size();) {
+    size_t length;
+    AppendUtf8(CodePointAt(cp1252.substr(i), &length), &out);
+    i += length;
+  }
   return out;
 }
 
@@ -155,18 +194,20 @@ std::string TitleToCp1252(std::string_view text) {
 
 namespace {
 
-// The text with each byte above 127 written by `reference` from its code point.
+// The text with each byte above 127, and each wide character, written by
+// `reference` from its code point.
 template <typename Reference>
 std::string AsciiFromCp1252(std::string_view cp1252, Reference reference) {
   std::string out;
   out.reserve(cp1252.size());
-  for (char c : cp1252) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out.push_back(c);
-    } else {
-      out += reference(static_cast<unsigned>(CodePointOfCp1252(byte)));
+  for (size_t i = 0; i < cp1252.size();) {
+    if (static_cast<unsigned char>(cp1252[i]) < 0x80) {
+      out.push_back(cp1252[i++]);
+      continue;
     }
+    size_t length;
+    out += reference(static_cast<unsigned>(CodePointAt(cp1252.substr(i), &length)));
+    i += length;
   }
   return out;
 }
@@ -179,8 +220,13 @@ std::string HtmlAsciiFromCp1252(std::string_view cp1252) {
 
 std::string ScriptAsciiFromCp1252(std::string_view cp1252) {
   return AsciiFromCp1252(cp1252, [](unsigned code) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\u%04x", code);
+    char buf[16];
+    if (code > 0xFFFF) {
+      code -= 0x10000;
+      std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + (code >> 10), 0xDC00 + (code & 0x3FF));
+    } else {
+      std::snprintf(buf, sizeof buf, "\\u%04x", code);
+    }
     return std::string(buf);
   });
 }

@@ -16,7 +16,24 @@ char32_t CodePointOfCp1252(unsigned char byte);
 // (the five undefined bytes included).
 std::optional<unsigned char> Cp1252OfCodePoint(char32_t code_point);
 
-// Windows-1252 text as UTF-8; never fails.
+// Names on the disk may hold characters that Windows-1252 lacks ("Ōsaka", an
+// "É" that a Mac copy wrote as "E" and a combining accent). The system text
+// keeps each such character as a wide character: kWideMark and the six
+// upper-case hex digits of its code point. The mark is byte 0x81, which the
+// code page leaves undefined, so no name ever holds it otherwise; the
+// conversions below turn a wide character into that very character again.
+inline constexpr char kWideMark = '\x81';
+inline constexpr size_t kWideLength = 7;
+
+// The code point of the character at the start of `text` (not empty), and in
+// `length` its length in bytes: one, or kWideLength for a wide character.
+char32_t CodePointAt(std::string_view text, size_t* length);
+
+// UTF-8 text as system text, each character that Windows-1252 lacks written
+// as a wide character; nothing when the text is not valid UTF-8.
+std::optional<std::string> SystemTextFromUtf8(std::string_view utf8);
+
+// Windows-1252 text (wide characters included) as UTF-8; never fails.
 std::string Utf8FromCp1252(std::string_view cp1252);
 
 // Whether the text is valid UTF-8 (plain ASCII is).
@@ -40,12 +57,14 @@ inline std::string Cp1252Literal(std::string_view utf8_literal) { return Cp1252F
 // unchanged, so a Windows-1252 page keeps its bytes.
 std::string TitleToCp1252(std::string_view text);
 
-// Windows-1252 text as plain ASCII for HTML: each byte above 127 becomes the
-// decimal reference of its code point ("\xE9" gives "&#233;"); the rest is kept.
+// Windows-1252 text as plain ASCII for HTML: each byte above 127, and each
+// wide character, becomes the decimal reference of its code point ("\xE9"
+// gives "&#233;"); the rest is kept.
 std::string HtmlAsciiFromCp1252(std::string_view cp1252);
 
-// Windows-1252 text as plain ASCII inside a script: each byte above 127 becomes
-// "\u" and four lower-case hex digits of its code point ("\xE8" gives "\u00e8").
+// Windows-1252 text as plain ASCII inside a script: each byte above 127, and
+// each wide character, becomes "\u" and four lower-case hex digits of its
+// code point ("\xE8" gives "\u00e8"; past U+FFFF, its two UTF-16 halves).
 std::string ScriptAsciiFromCp1252(std::string_view cp1252);
 
 }  // namespace quorvo

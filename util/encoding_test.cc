@@ -53,11 +53,48 @@ TEST(EncodingTest, PlainAsciiForPages) {
       {"undefined byte as its own value", "\x81\x8D\x8F\x90\x9D", "&#129;&#141;&#143;&#144;&#157;",
        "\\u0081\\u008d\\u008f\\u0090\\u009d"},
       {"last byte", "\xFF", "&#255;", "\\u00ff"},
+      {"wide characters",
+       "\x81"
+       "00014Csaka \x81"
+       "01F30A",
+       "&#332;saka &#127754;", "\\u014csaka \\ud83c\\udf0a"},
+      {"a mark without a wide character",
+       "\x81"
+       "0000E9 \x81"
+       "12",
+       "&#129;0000E9 &#129;12", "\\u00810000E9 \\u008112"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HtmlAsciiFromCp1252(c.in), c.html) << c.name;
     EXPECT_EQ(ScriptAsciiFromCp1252(c.in), c.script) << c.name;
   }
+}
+
+TEST(EncodingTest, WideCharactersKeepNamesAsTheDiskSpellsThem) {
+  struct Case {
+    const char* name;
+    std::string utf8, system;
+  } cases[] = {
+      {"plain", "rome.htm", "rome.htm"},
+      {"in the code page", "\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
+      {"outside it", "\xC5\x8Csaka",
+       "\x81"
+       "00014Csaka"},
+      {"decomposed", "E\xCC\x81t\xC3\xA9",
+       "E\x81"
+       "000301t\xE9"},
+      {"past U+FFFF", "\xF0\x9F\x8C\x8A",
+       "\x81"
+       "01F30A"},
+      {"an undefined byte's control", "\xC2\x81",
+       "\x81"
+       "000081"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SystemTextFromUtf8(c.utf8), c.system) << c.name;
+    EXPECT_EQ(Utf8FromCp1252(c.system), c.utf8) << c.name;
+  }
+  EXPECT_EQ(SystemTextFromUtf8("\xFF"), std::nullopt);
 }
 
 }  // namespace

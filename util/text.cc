@@ -147,16 +147,25 @@ std::optional<double> ParseDecimal(std::string_view text) {
 }
 
 int CompareCodeValue(std::string_view a, std::string_view b) {
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) {
-      char32_t ca = CodePointOfCp1252(static_cast<unsigned char>(a[i]));
-      char32_t cb = CodePointOfCp1252(static_cast<unsigned char>(b[i]));
-      return ca < cb ? -1 : 1;
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  if (i == n) return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+  // The first difference may fall inside a wide character both share the
+  // start of: the characters are compared whole, from that start.
+  for (size_t back = 1; back < kWideLength && back <= i; ++back) {
+    if (a[i - back] == kWideMark) {
+      i -= back;
+      break;
     }
   }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
+  size_t length;
+  const char32_t ca = CodePointAt(a.substr(i), &length);
+  const char32_t cb = CodePointAt(b.substr(i), &length);
+  if (ca != cb) return ca < cb ? -1 : 1;
+  // The same character written two ways cannot be: a wide form is only ever
+  // given to a character the code page lacks. Bytes decide what is left.
+  return a.substr(i).compare(b.substr(i)) < 0 ? -1 : 1;
 }
 
 std::string ShownPath(std::string_view path) {

@@ -65,7 +65,8 @@ std::string_view FileNamePart(std::string_view path);
 std::optional<double> ParseDecimal(std::string_view text);
 
 // Code-value order of two Windows-1252 texts: character by character by the
-// character's Unicode code point, case-sensitive, a prefix first. Returns a
+// character's Unicode code point (a wide character's own, util/encoding.h),
+// case-sensitive, a prefix first. Returns a
 // negative number, 0 or a positive number.
 int CompareCodeValue(std::string_view a, std::string_view b);
 

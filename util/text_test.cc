@@ -102,6 +102,21 @@ TEST(TextTest, CodeValueOrder) {
   EXPECT_LT(CompareCodeValue("\xE9", "\x8C"), 0);
   EXPECT_LT(CompareCodeValue("pag", "page"), 0);
   EXPECT_EQ(CompareCodeValue("same", "same"), 0);
+  // Wide characters by their code point: é (E9) < Ō (14C) < œ (153) < € (20AC).
+  const std::string o_macron =
+      "\x81"
+      "00014C";
+  EXPECT_LT(CompareCodeValue("\xE9", o_macron), 0);
+  EXPECT_LT(CompareCodeValue(o_macron, "\x9C"), 0);
+  EXPECT_LT(CompareCodeValue(o_macron + "a",
+                             "\x81"
+                             "000301"),
+            0);  // the difference inside the mark
+  EXPECT_GT(CompareCodeValue("\x81"
+                             "01F30A",
+                             "\x80"),
+            0);
+  EXPECT_LT(CompareCodeValue("x" + o_macron, "x" + o_macron + "a"), 0);
 }
 
 }  // namespace

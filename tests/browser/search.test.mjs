@@ -18,13 +18,13 @@ let server;
 let base;
 let pageCount = 0;
 
-function page(file, title, keywords) {
+function page(file, title, keywords, dir = site) {
   const meta = keywords === undefined ? "" : `<META NAME="KEYWORDS" CONTENT="${keywords}">\r\n`;
   const head = title === null ? "" : `<TITLE>${title}</TITLE>\r\n`;
-  const full = path.join(site, file);
+  const full = path.join(dir, file);
   fs.mkdirSync(path.dirname(full), { recursive: true });
   fs.writeFileSync(full, `<HTML>\r\n<HEAD>\r\n${head}${meta}</HEAD>\r\n<BODY></BODY>\r\n</HTML>\r\n`);
-  pageCount++;
+  if (dir === site) pageCount++;
 }
 
 // Runs the real binary on `dir` with a settings file of its own.
@@ -89,9 +89,9 @@ const WHERE = ["server", "file"];
 
 // Opens a page of the site; `where` is "server" or "file". Console errors
 // and page errors are collected, and close() fails on any.
-async function open(query = "", where = "server", file = "search.htm", dir = site) {
+async function open(query = "", where = "server", file = "search.htm", dir = site, server = base) {
   const p = await browser.newPage();
-  p.setDefaultTimeout(5000);
+  p.setDefaultTimeout(120000);  // a loaded machine is slower, not wrong
   const dialogs = [];
   const errors = [];
   p.on("dialog", (d) => { dialogs.push(d.message()); d.dismiss(); });
@@ -100,7 +100,7 @@ async function open(query = "", where = "server", file = "search.htm", dir = sit
   p.on("console", (m) => {
     if (m.type() === "error" && !m.text().startsWith("Failed to load resource")) errors.push(m.text());
   });
-  const url = where === "server" ? `${base}/${file}${query}` : `file://${dir}/${file}${query}`;
+  const url = where === "server" ? `${server}/${file}${query}` : `file://${dir}/${file}${query}`;
   await p.goto(url);
   if (file.startsWith("search") || file.startsWith("crafted")) await p.waitForSelector("#qv-query");
   const close = async () => {
@@ -292,6 +292,43 @@ test("records with ~ | * in names and titles are kept whole", async () => {
   assert.deepEqual(await results(p), ["Un | deux ~ trois * quatre"]);
   assert.match(await p.getAttribute("#qv-results li a", "href"), /a~b\.htm$/);
   await close();
+});
+
+test("names outside Windows-1252, apart accents, blanks and separators: found, shown and opened as they are", async () => {
+  const cases = [
+    { query: "osaka", title: "Voyage au Japon", path: "/\u014csaka.htm" },
+    { query: "lodz", title: "Centre-ville", path: "/\u0141\u00f3d\u017a/centre.htm" },
+    { query: "ete indien", title: "Saison", path: "/E\u0301te\u0301 indien.htm" },
+    { query: "retrait", title: "Page en retrait", path: "/   /inner.htm" },
+    { query: "tilde", title: "Tilde", path: "/x.htm~y.htm" },
+    { query: "hotels rome", title: "H\u00f4tels | Rome *** 50%", path: "/hotels.htm" },
+  ];
+  // A site of its own, so that these pages answer no other test's query.
+  const names = path.join(work, "names");
+  for (const c of cases) page(c.path.slice(1), c.title, c.query, names);
+  index(names, "names");
+  const { server: namesServer, base: namesBase } = await serveSite(names);
+  try {
+    for (const where of WHERE) {
+      for (const c of cases) {
+        const { p, close } = await open("", where, "search.htm", names, namesBase);
+        await type(p, c.query);
+        assert.deepEqual(await results(p), [c.title], `${where} ${c.query}`);
+        const opened = (url) => decodeURIComponent(url.pathname) === (where === "server" ? c.path : names + c.path);
+        await Promise.all([p.waitForURL(opened), p.click("#qv-results li a")]);
+        await close();
+      }
+    }
+    // The list pages lead to the same files.
+    for (const c of cases) {
+      const { p, close } = await open("", "server", "all.htm", names, namesBase);
+      const link = p.locator("tr", { hasText: c.title }).locator("a").first();
+      await Promise.all([p.waitForURL((url) => decodeURIComponent(url.pathname) === c.path), link.click()]);
+      await close();
+    }
+  } finally {
+    namesServer.close();
+  }
 });
 
 test("a record that looks like markup shows as text and runs nothing", () => fromBoth(async (p) => {

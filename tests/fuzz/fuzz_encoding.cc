@@ -23,5 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   for (unsigned char b : bytes) high |= b >= 0x80;
   if (!high && title != bytes) std::abort();
   quorvo::Cp1252FromUtf8Lossy(bytes);
+  // Names: valid UTF-8 comes back exactly, wide characters and all.
+  if (std::optional<std::string> name = quorvo::SystemTextFromUtf8(bytes)) {
+    if (quorvo::Utf8FromCp1252(*name) != bytes) std::abort();
+  }
   return 0;
 }
