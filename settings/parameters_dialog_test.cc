@@ -85,6 +85,36 @@ TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
   EXPECT_EQ(Loaded(&again).text_under_title, ParametersDialog::DefaultLibre());
 }
 
+TEST_F(ParametersDialogTest, PageNamesThatAreNotPlainFileNamesAreRefusedOnTheirField) {
+  struct Case {
+    const char* news;
+    const char* all;
+    const char* search;
+    DialogFocus focus;
+  } cases[] = {{"sub/new.htm", "all.htm", "search.htm", DialogFocus::kNewsPage},
+               {"recent.htm", "all.htm ", "search.htm", DialogFocus::kAllPage},
+               {"recent.htm", "all.htm", "ALL.HTM", DialogFocus::kSearchPage}};
+  for (const Case& c : cases) {
+    DialogFields f = Loaded();
+    f.base_folder = "/srv/site";
+    f.news_page = c.news;
+    f.all_page = c.all;
+    f.search_page = c.search;
+    for (DialogOutcome out : {dialog_.Ok(f), dialog_.Apply(f)}) {
+      EXPECT_FALSE(out.saved) << c.news << c.all << c.search;
+      EXPECT_FALSE(out.start_run);
+      EXPECT_FALSE(out.message.empty());
+      EXPECT_EQ(out.focus, c.focus) << c.news << c.all << c.search;
+    }
+  }
+  // The root is no base folder.
+  DialogFields f = Loaded();
+  f.base_folder = "/";
+  DialogOutcome out = dialog_.Ok(f);
+  EXPECT_FALSE(out.saved);
+  EXPECT_EQ(out.focus, DialogFocus::kBaseFolder);
+}
+
 TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
   DialogFields f = Loaded();
   f.base_folder = "/srv/site";
