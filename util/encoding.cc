@@ -104,7 +104,11 @@ char32_t CodePointAt(std::string_view text, size_t* length) {
   return cp;
 }
 
-std::optional<std::string> SystemTextFromUtf8(std::string_view utf8) {
+namespace {
+
+// UTF-8 text as Windows-1252; a character the code page lacks is written as a
+// wide character when `wide`, else gives nothing, as invalid UTF-8 does.
+std::optional<std::string> FromUtf8(std::string_view utf8, bool wide) {
   std::string out;
   out.reserve(utf8.size());
   size_t pos = 0;
@@ -113,14 +117,20 @@ std::optional<std::string> SystemTextFromUtf8(std::string_view utf8) {
     if (!NextUtf8(utf8, &pos, &cp)) return std::nullopt;
     if (std::optional<unsigned char> b = Cp1252OfCodePoint(cp)) {
       out.push_back(static_cast<char>(*b));
+    } else if (wide) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%c%06X", kWideMark, static_cast<unsigned>(cp));
+      out.append(text, kWideLength);
     } else {
-      char wide[16];
-      std::snprintf(wide, sizeof wide, "%c%06X", kWideMark, static_cast<unsigned>(cp));
-      out.append(wide, kWideLength);
+      return std::nullopt;
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::optional<std::string> SystemTextFromUtf8(std::string_view utf8) { return FromUtf8(utf8, true); }
 
 std::string Utf8FromCp1252(std::string_view cp1252) {
   std::string out;
@@ -142,19 +152,7 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-std::optional<std::string> Cp1252FromUtf8(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    char32_t cp;
-    if (!NextUtf8(utf8, &pos, &cp)) return std::nullopt;
-    std::optional<unsigned char> b = Cp1252OfCodePoint(cp);
-    if (!b) return std::nullopt;
-    out.push_back(static_cast<char>(*b));
-  }
-  return out;
-}
+std::optional<std::string> Cp1252FromUtf8(std::string_view utf8) { return FromUtf8(utf8, false); }
 
 std::string Cp1252FromUtf8Lossy(std::string_view utf8) {
   std::string out;
