@@ -77,8 +77,8 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   // with line editing when this build has it.
   std::unique_ptr<LineInput> input = TerminalLineInput();
   StreamLineInput plain(std::cin, std::cout);
-  if (RunTerminalDialog(session.dialog(), ApplicationTitle(session.program()), input ? *input : plain, std::cout) ==
-      TerminalDialogResult::kQuit) {
+  if (RunTerminalDialog(session.dialog(), ApplicationTitle(session.program()), input ? *input : plain, std::cout,
+                        TerminalWidth()) == TerminalDialogResult::kQuit) {
     return kRunCompleted;
   }
   return session.RunAfterDialog(ui);

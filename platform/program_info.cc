@@ -48,6 +48,7 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   info.base_name = SystemText(dot == std::string::npos || dot == 0 ? file : file.substr(0, dot));
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') info.home = SystemText(home);
   if (xdg != nullptr && xdg[0] == '/') {
     info.config_home = SystemText(xdg);
   } else {

@@ -13,6 +13,11 @@ struct ProgramInfo {
   std::string base_name;      // the executable's file name without extension
   std::string settings_file;  // the settings file named for this run; empty for the usual place
   std::string config_home;    // the user's settings folder: $XDG_CONFIG_HOME, or ~/.config
+  std::string home;           // the user's home folder; empty when unknown
+  // Whether settings go beside the program whenever its folder takes new
+  // files (a Windows program unzipped where its user writes); on Linux only
+  // a settings file already there keeps them beside it.
+  bool settings_beside_when_writable = false;
   int major = 0;
   int minor = 0;
   int revision = 0;

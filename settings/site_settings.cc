@@ -53,7 +53,9 @@ std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program) {
   if (!program.settings_file.empty()) return program.settings_file;
   const std::string file_name = program.base_name + ".INI";
   const std::string beside = program.directory + "\\" + file_name;
-  if (FileExists(fs, beside) || fs.CanCreateIn(program.directory)) return beside;
+  if (FileExists(fs, beside) || (program.settings_beside_when_writable && fs.CanCreateIn(program.directory))) {
+    return beside;
+  }
   return program.config_home + "\\quorvo\\" + file_name;
 }
 
@@ -72,8 +74,8 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
   std::unique_ptr<LineReader> reader = fs.OpenForReading(path, err);
   if (!reader) return false;
   std::vector<std::string> lines;
-  bool utf8 = true;    // every line is valid UTF-8...
-  bool high = false;   // ...and some byte is above 127: the file was saved as UTF-8
+  bool utf8 = true;   // every line is valid UTF-8...
+  bool high = false;  // ...and some byte is above 127: the file was saved as UTF-8
   std::string line;
   while (reader->ReadLine(&line)) {
     if (TrimBlanks(line).empty()) continue;
@@ -164,7 +166,8 @@ bool CheckPageNames(const SiteSettings& s, std::string* message, PageNameField* 
     PageNameField field;
     const std::string& value;
   };
-  const Name names[] = {{PageNameField::kNews, s.NEWS}, {PageNameField::kAll, s.ALL}, {PageNameField::kSearch, s.SEARCH}};
+  const Name names[] = {
+      {PageNameField::kNews, s.NEWS}, {PageNameField::kAll, s.ALL}, {PageNameField::kSearch, s.SEARCH}};
   for (const Name& n : names) {
     *field = n.field;
     const std::string& v = n.value;
@@ -173,11 +176,13 @@ bool CheckPageNames(const SiteSettings& s, std::string* message, PageNameField* 
       return false;
     }
     bool plain = v != "." && v != ".." && v.front() != ' ' && v.back() != ' ';
-    for (unsigned char c : v) plain = plain && c >= 0x20 && c != 0x7F && std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos;
+    for (unsigned char c : v)
+      plain = plain && c >= 0x20 && c != 0x7F && std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos;
     if (!plain) {
       *message = Cp1252Literal("Le nom de page « ") + v +
-                 Cp1252Literal(" » ne convient pas : ce doit être un simple nom de fichier du répertoire de base, "
-                               "sans / ni \\, sans aucun des caractères : * ? \" < > |, sans blanc au début ni à la fin.");
+                 Cp1252Literal(
+                     " » ne convient pas : ce doit être un simple nom de fichier du répertoire de base, "
+                     "sans / ni \\, sans aucun des caractères : * ? \" < > |, sans blanc au début ni à la fin.");
       return false;
     }
   }

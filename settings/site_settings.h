@@ -28,9 +28,10 @@ struct SiteSettings {
 };
 
 // The settings file: the one named on the command line; else BASE.INI beside
-// the program when it is there or the program's folder takes new files (a
-// copied or portable program); else quorvo/BASE.INI in the user's settings
-// folder. BASE is the program's base name.
+// the program when one is there already (a portable copy), or when the
+// program's folder takes new files and the host keeps settings so
+// (ProgramInfo); else quorvo/BASE.INI in the user's settings folder. BASE is the program's base
+// name.
 std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program);
 
 // Empties every field but ACTIF, creates the file with WriteSettings when

@@ -30,12 +30,16 @@ TEST_F(SiteSettingsTest, WhereTheFileIs) {
   program.base_name = "quorvo";
   program.config_home = "/home/ana/.config";
   fs_.AddDirectory("/opt/quorvo");
-  // A folder that takes files: beside the program, as a portable program.
+  // A program in a folder its user writes (~/.local/bin): the user's
+  // settings folder all the same.
+  EXPECT_EQ(SettingsFilePath(fs_, program), "/home/ana/.config\\quorvo\\quorvo.INI");
+  // Where the host keeps settings beside a program that can write there.
+  program.settings_beside_when_writable = true;
   EXPECT_EQ(SettingsFilePath(fs_, program), "/opt/quorvo\\quorvo.INI");
-  // An installed program in a folder the user cannot write.
   fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo");
   EXPECT_EQ(SettingsFilePath(fs_, program), "/home/ana/.config\\quorvo\\quorvo.INI");
-  // ... unless the file is there already.
+  // A settings file beside the program (a portable copy) is kept there.
+  program.settings_beside_when_writable = false;
   fs_.AddFile("/opt/quorvo/quorvo.INI", "ACTIF=0\r\n");
   EXPECT_EQ(SettingsFilePath(fs_, program), "/opt/quorvo\\quorvo.INI");
   // A file named for the run wins.

@@ -42,38 +42,107 @@ constexpr int kExcludeBox = FieldNumber("Check5");
 constexpr int kExcludedName = FieldNumber("Text6");  // usable when the exclude box is ticked
 static_assert(kBaseFolder > 0 && kExcludeBox > 0 && kExcludedName > 0);
 
+// The number of characters of a UTF-8 text.
+size_t Characters(std::string_view utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// The first `count` characters of a UTF-8 text.
+std::string_view FirstCharacters(std::string_view utf8, size_t count) {
+  size_t i = 0;
+  for (size_t n = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && n++ == count) break;
+  }
+  return utf8.substr(0, i);
+}
+
+// The text in lines of at most `width` characters, cut between words; its
+// own line breaks (CR LF or LF) stay.
+std::string Wrapped(std::string_view utf8, size_t width) {
+  std::string out;
+  for (size_t from = 0; from <= utf8.size();) {
+    size_t nl = utf8.find('\n', from);
+    if (nl == std::string_view::npos) nl = utf8.size();
+    std::string_view paragraph = utf8.substr(from, nl - from);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+    std::string line;
+    for (size_t start = 0; start < paragraph.size();) {
+      size_t end = paragraph.find(' ', start);
+      if (end == std::string_view::npos) end = paragraph.size();
+      const std::string_view word = paragraph.substr(start, end - start);
+      if (!line.empty() && Characters(line) + 1 + Characters(word) > width) {
+        out += line + "\n";
+        line.clear();
+      }
+      if (!word.empty()) line += (line.empty() ? "" : " ") + std::string(word);
+      start = end + 1;
+    }
+    out += line;
+    if (nl < utf8.size()) out += "\n";
+    from = nl + 1;
+  }
+  return out;
+}
+
 // One session of the form: the fields being edited and the streams.
 class TerminalForm {
  public:
-  TerminalForm(ParametersDialog& dialog, const std::string& title, LineInput& in, std::ostream& out)
-      : dialog_(dialog), title_(title), in_(in), out_(out) {}
+  TerminalForm(ParametersDialog& dialog, const std::string& title, LineInput& in, std::ostream& out, int width)
+      : dialog_(dialog), title_(title), in_(in), out_(out), width_(width < 20 ? 20 : static_cast<size_t>(width)) {}
 
   TerminalDialogResult Run() {
     std::string message;
     if (!dialog_.Load(&fields_, &message)) out_ << "Quorvo : " << Utf8FromCp1252(message) << "\n";
+    saved_ = fields_;
     Print();
     std::string line;
-    while (in_.ReadLine("> ", "", &line)) {
+    for (;;) {
+      if (!in_.ReadLine("> ", "", &line)) {
+        // The input ended (Ctrl-D): edits are not dropped without a word.
+        out_ << "\n";
+        if (Leave()) return TerminalDialogResult::kQuit;
+        continue;
+      }
       const std::string command(TrimBlanks(line));
-      if (command == "q" || command == "Q") return TerminalDialogResult::kQuit;
-      if (command == "o" || command == "O") {
+      if (command == "q" || command == "Q") {
+        if (Leave()) return TerminalDialogResult::kQuit;
+      } else if (command == "o" || command == "O") {
         if (Ok()) return TerminalDialogResult::kRun;
       } else if (command == "a" || command == "A") {
         Apply();
       } else if (command.empty()) {
         Print();
-      } else if (!Field(command)) {
-        break;
+      } else if (!Field(command) && Leave()) {
+        return TerminalDialogResult::kQuit;
       }
     }
-    return TerminalDialogResult::kQuit;
   }
 
  private:
+  // Whether the form may end: yes with no unsaved edit, else when the user
+  // says so, or when the input is over and nobody can say anything.
+  bool Leave() {
+    if (fields_ == saved_) return true;
+    std::string answer;
+    if (!in_.ReadLine("Abandonner les modifications ? (o/N) ", "", &answer)) {
+      out_ << "\n";
+      return true;
+    }
+    const std::string a(TrimBlanks(answer));
+    return a == "o" || a == "O" || a == "oui" || a == "OUI";
+  }
+
+  // A value on one line of the terminal, cut with "…" when too long.
+  std::string Fitted(const std::string& prefix, const std::string& value) const {
+    const size_t room = width_ > Characters(prefix) + 1 ? width_ - Characters(prefix) - 1 : 1;
+    if (Characters(value) <= room + 1) return value;
+    return std::string(FirstCharacters(value, room)) + "…";
+  }
+
   void Print() {
-    out_ << "\n"
-         << "Paramètres"
-         << " - " << Utf8FromCp1252(title_) << "\n";
+    out_ << "\nParamètres - " << Utf8FromCp1252(title_) << "\n";
     for (int n = 1; n <= kCount; ++n) {
       const Item& item = kItems[n - 1];
       out_ << (n < 10 ? "  " : " ") << n << "  ";
@@ -81,13 +150,16 @@ class TerminalForm {
         out_ << (fields_.*item.check ? "[x] " : "[ ] ") << item.label << "\n";
         continue;
       }
-      out_ << item.label << " : " << Utf8FromCp1252(fields_.*item.text);
+      const std::string prefix = "  1  " + std::string(item.label) + " : ";
+      out_ << item.label << " : " << Fitted(prefix, Utf8FromCp1252(fields_.*item.text));
       if (n == kExcludedName && !fields_.exclude_folder) out_ << "   (inactif : cochez " << kExcludeBox << ")";
       out_ << "\n";
     }
-    out_ << "Tapez un numéro pour modifier un champ ou cocher une case, ?N pour son aide, "
-         << "o pour OK, a pour Appliquer" << (dialog_.apply_enabled() ? "" : " (fait)") << ", q pour "
-         << Utf8FromCp1252(dialog_.CancelCaption()) << ".\n";
+    out_ << Wrapped(std::string("Tapez un numéro pour modifier un champ ou cocher une case, ?N pour son aide, ") +
+                        "o pour OK, a pour Appliquer" + (dialog_.apply_enabled() ? "" : " (fait)") + ", q pour " +
+                        Utf8FromCp1252(dialog_.CancelCaption()) + ".",
+                    width_)
+         << "\n";
   }
 
   void Report(const DialogOutcome& outcome) {
@@ -121,6 +193,7 @@ class TerminalForm {
     DialogOutcome outcome = dialog_.Apply(fields_);
     Report(outcome);
     if (outcome.saved) {
+      saved_ = fields_;
       out_ << "Enregistré.\n";
       Print();
     }
@@ -131,7 +204,7 @@ class TerminalForm {
   bool Field(const std::string& command) {
     const bool help = command[0] == '?';
     if (help && command.size() == 1) {
-      out_ << Utf8FromCp1252(ParametersDialog::AboutText()) << "\n";
+      out_ << Wrapped(Utf8FromCp1252(ParametersDialog::AboutText()), width_) << "\n";
       return true;
     }
     std::optional<double> number = ParseDecimal(help ? command.substr(1) : command);
@@ -143,7 +216,7 @@ class TerminalForm {
     const Item& item = kItems[n - 1];
     if (help) {
       std::optional<std::string> text = ParametersDialog::HelpText(item.control);
-      out_ << (text && !text->empty() ? Utf8FromCp1252(*text) : "Pas d'aide pour ce champ.") << "\n";
+      out_ << Wrapped(text && !text->empty() ? Utf8FromCp1252(*text) : "Pas d'aide pour ce champ.", width_) << "\n";
       return true;
     }
     if (item.check) {
@@ -158,30 +231,66 @@ class TerminalForm {
     return true;
   }
 
-  // Asks for the new value of a text field; false when the input ended.
+  // Asks for the new value of a text field; false when the input ended. A
+  // value holding a character the settings file cannot hold (it is
+  // Windows-1252) is refused, the field keeping its value.
   bool EditText(const Item& item) {
-    out_ << item.label << " [" << Utf8FromCp1252(fields_.*item.text) << "]\n";
+    const std::string prefix = std::string(item.label) + " [";
+    out_ << prefix << Fitted(prefix, Utf8FromCp1252(fields_.*item.text)) << "]\n";
     std::string value;
     if (!in_.ReadLine("Nouvelle valeur (Entrée : inchangée, <vide> : vider) : ", Utf8FromCp1252(fields_.*item.text),
                       &value)) {
       return false;
     }
-    fields_.*item.text = value == "<vide>" ? "" : Cp1252FromUtf8Lossy(value);
+    if (value == "<vide>") {
+      fields_.*item.text = "";
+      return true;
+    }
+    std::optional<std::string> text = Cp1252FromUtf8(value);
+    if (!text) {
+      out_ << "Valeur refusée : " << Unwritable(value) << " ; le champ garde sa valeur.\n";
+      return true;
+    }
+    fields_.*item.text = *text;
     return true;
+  }
+
+  // Why a typed value cannot be saved: the first character Windows-1252
+  // lacks, named; or its bytes are not UTF-8.
+  static std::string Unwritable(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+      size_t n = 1;
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      if (c >= 0xF0)
+        n = 4;
+      else if (c >= 0xE0)
+        n = 3;
+      else if (c >= 0xC0)
+        n = 2;
+      const std::string one = utf8.substr(i, n);
+      if (!Cp1252FromUtf8(one)) {
+        if (!IsValidUtf8(one)) break;
+        return "le caractère « " + one + " » n'existe pas dans le fichier des paramètres (Windows-1252)";
+      }
+      i += n;
+    }
+    return "le texte tapé n'est pas de l'UTF-8";
   }
 
   ParametersDialog& dialog_;
   const std::string& title_;
   LineInput& in_;
   std::ostream& out_;
-  DialogFields fields_;
+  size_t width_;         // the terminal's, in characters
+  DialogFields fields_;  // as edited
+  DialogFields saved_;   // as the settings file holds them
 };
 
 }  // namespace
 
 TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::string& title, LineInput& in,
-                                       std::ostream& out) {
-  return TerminalForm(dialog, title, in, out).Run();
+                                       std::ostream& out, int width) {
+  return TerminalForm(dialog, title, in, out, width).Run();
 }
 
 }  // namespace quorvo

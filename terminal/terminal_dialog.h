@@ -14,12 +14,13 @@ namespace quorvo {
 
 enum class TerminalDialogResult { kRun, kQuit };
 
-// Runs the dialog, reading UTF-8 lines from `in` and writing UTF-8 to `out`;
-// a text field is edited from its current value.
-// kRun when "OK" passed its checks (the settings are saved); kQuit when the
-// user left, or the input ended.
+// Runs the dialog, reading UTF-8 lines from `in` and writing UTF-8 to `out`
+// in lines of `width` characters (values cut with "…", help wrapped); a text
+// field is edited from its current value. Leaving ("q", or the end of the
+// input) with unsaved edits asks first. kRun when "OK" passed its checks (the
+// settings are saved); kQuit when the user left.
 TerminalDialogResult RunTerminalDialog(ParametersDialog& dialog, const std::string& title, LineInput& in,
-                                       std::ostream& out);
+                                       std::ostream& out, int width = 80);
 
 }  // namespace quorvo
 

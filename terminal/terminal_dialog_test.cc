@@ -11,10 +11,10 @@ namespace {
 
 class TerminalDialogTest : public SettingsTest {
  protected:
-  TerminalDialogResult Run(const std::string& input) {
+  TerminalDialogResult Run(const std::string& input, int width = 80) {
     std::istringstream in(input);
     StreamLineInput lines(in, out_);
-    return RunTerminalDialog(dialog_, "quorvo v1.0.0", lines, out_);
+    return RunTerminalDialog(dialog_, "quorvo v1.0.0", lines, out_, width);
   }
 
   std::ostringstream out_;
@@ -49,6 +49,56 @@ TEST_F(TerminalDialogTest, ASaveThatFailsIsNeverCalledSaved) {
   EXPECT_EQ(out.find("Enregistré."), std::string::npos);
   EXPECT_NE(out.find("Quorvo : Je ne peux pas enregistrer les paramètres dans le fichier: /opt/quorvo/quorvo.INI"),
             std::string::npos);
+}
+
+TEST_F(TerminalDialogTest, LeavingWithUnsavedEditsAsksFirst) {
+  struct Case {
+    const char* name;
+    const char* input;
+    bool asked;
+    bool saved;
+  } cases[] = {
+      {"q without edits", "q\n", false, false},
+      {"q, then no, then OK", "2\nneuf.htm\nq\nn\no\n", true, true},
+      {"q, then yes", "2\nneuf.htm\nq\no\n", true, false},
+      {"the input ends (Ctrl-D)", "2\nneuf.htm\n", true, false},
+      {"edits applied, then q", "1\n/srv/site\n2\nneuf.htm\na\nq\n", false, true},
+  };
+  for (const Case& c : cases) {
+    out_.str("");
+    std::string err;
+    fs_.RemoveFile("/opt/quorvo\\quorvo.INI", &err);
+    Run(c.input);
+    const std::string out = out_.str();
+    EXPECT_EQ(out.find("Abandonner les modifications ? (o/N)") != std::string::npos, c.asked) << c.name;
+    EXPECT_EQ(Ini().find("NEWS=neuf.htm") != std::string::npos, c.saved) << c.name;
+  }
+}
+
+TEST_F(TerminalDialogTest, ACharacterTheSettingsCannotHoldIsRefusedByName) {
+  Run("2\n\xC5\x8Csaka.htm\na\nq\n");  // Ōsaka
+  EXPECT_NE(out_.str().find("Valeur refusée : le caractère « \xC5\x8C » n'existe pas"), std::string::npos)
+      << out_.str();
+  EXPECT_NE(Ini().find("NEWS=recent.htm"), std::string::npos);
+  EXPECT_EQ(Ini().find("?"), std::string::npos);
+}
+
+TEST_F(TerminalDialogTest, LongValuesAreCutAndHelpWrapsBetweenWords) {
+  Run("1\n/srv/" + std::string(100, 'x') + "\n?5\nq\no\n", 70);
+  std::istringstream all(out_.str());
+  bool cut = false, help = false;
+  for (std::string line; std::getline(all, line);) {
+    size_t characters = 0;
+    for (unsigned char c : line) characters += (c & 0xC0) != 0x80;
+    help = help || line.find("> Sous le titre des pages") == 0;
+    // A prompt shares its line with what follows: what was typed, or the
+    // first line of an answer.
+    if (line.find("Nouvelle valeur") != std::string::npos || line.rfind("> ", 0) == 0) continue;
+    EXPECT_LE(characters, 70u) << line;
+    cut = cut || (line.find("/srv/xxx") != std::string::npos && line.find("xxx…") == line.size() - 6);
+  }
+  EXPECT_TRUE(cut) << out_.str();
+  EXPECT_TRUE(help) << out_.str();
 }
 
 TEST(WithoutControlsTest, NoEscapeCodeEndsUpInAValue) {

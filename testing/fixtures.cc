@@ -25,6 +25,7 @@ std::vector<std::string> LinesAfter(const std::vector<std::string>& lines, const
 HostTest::HostTest() {
   program_.directory = "C:\\prog";
   program_.base_name = "quorvo";
+  program_.settings_beside_when_writable = true;
   program_.major = 1;
   fs_.AddDirectory("C:\\prog");
 }
@@ -42,6 +43,7 @@ std::vector<std::string> HostTest::Captions() const {
 SettingsTest::SettingsTest() {
   program_.directory = "/opt/quorvo";
   program_.base_name = "quorvo";
+  program_.settings_beside_when_writable = true;
   fs_.AddDirectory("/opt/quorvo");
   fs_.AddDirectory("/srv/site");
 }

@@ -24,8 +24,8 @@ std::vector<std::string> CrLfLines(const std::string& content);
 // none, when no line is).
 std::vector<std::string> LinesAfter(const std::vector<std::string>& lines, const std::string& marker);
 
-// A host of fakes: the program "quorvo" 1.0.0 in C:\prog, a Wednesday
-// afternoon on the clock.
+// A host of fakes: the program "quorvo" 1.0.0 in C:\prog, which keeps its
+// settings beside it, a Wednesday afternoon on the clock.
 class HostTest : public ::testing::Test {
  protected:
   HostTest();
@@ -39,8 +39,8 @@ class HostTest : public ::testing::Test {
   Host host_{fs_, clock_, ui_, program_};
 };
 
-// The parameters dialog of the program "quorvo" in /opt/quorvo, with the
-// folder /srv/site on the disk.
+// The parameters dialog of the program "quorvo" in /opt/quorvo, which keeps
+// its settings beside it, with the folder /srv/site on the disk.
 class SettingsTest : public ::testing::Test {
  protected:
   SettingsTest();

@@ -15,6 +15,9 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
 work=$(mktemp -d /tmp/quorvo-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# A program with no settings beside it keeps them in the user's folder.
+export XDG_CONFIG_HOME="$work/config"
+user_ini="$XDG_CONFIG_HOME/quorvo/quorvo.INI"
 
 # Lays out a program directory and a site for one case; sets prog and site.
 prepare() {
@@ -88,7 +91,9 @@ expect "first use: the message (got: $(cat "$work/first-use.err"))" \
   grep -q "Le paramètre /auto ne peut pas être utilisé à la première utilisation !" "$work/first-use.err"
 printf 'SEARCH=\r\nALL=\r\nNEWS=\r\nREPERTOIRE=\r\nAUTORISE=OUI\r\nIMAGES=\r\nFRAME=\r\nJAVA=\r\nSOUND=\r\nPERSO=\r\nLIBRE=\r\nACTIF=\r\n' \
   > "$work/skeleton"
-expect "first use: the skeleton settings file" cmp -s "$prog/quorvo.INI" "$work/skeleton"
+expect "first use: the skeleton settings file, in the user's folder" cmp -s "$user_ini" "$work/skeleton"
+expect "first use: nothing beside the program" [ ! -e "$prog/quorvo.INI" ]
+rm -f "$user_ini"
 expect "first use: the site untouched" [ "$before" = "$(ls -la --time-style=full-iso "$site")" ]
 
 # Without the switch and without a display: a message, exit 2, nothing created.
@@ -112,8 +117,8 @@ printf '1\n\001\013%s/\n2\n\001\013nouveautes.htm\n3\n\033[D\033[DX\no\n' "$site
   | script -qec "env -u DISPLAY -u WAYLAND_DISPLAY $prog/quorvo" /dev/null > "$work/terminal.out" 2>&1
 status=$?
 expect "terminal form: exit 0 (got $status)" [ "$status" = 0 ]
-expect "terminal form: base folder saved (got: $(grep -a REPERTOIRE "$prog/quorvo.INI"))" grep -qa "REPERTOIRE=$site\\\\"$'\r' "$prog/quorvo.INI"
-expect "terminal form: the arrows move in the value (got: $(grep -a ALL= "$prog/quorvo.INI" | cat -A))" grep -qa "ALL=all.hXtm"$'\r' "$prog/quorvo.INI"
+expect "terminal form: base folder saved (got: $(grep -a REPERTOIRE "$user_ini"))" grep -qa "REPERTOIRE=$site\\\\"$'\r' "$user_ini"
+expect "terminal form: the arrows move in the value (got: $(grep -a ALL= "$user_ini" | cat -A))" grep -qa "ALL=all.hXtm"$'\r' "$user_ini"
 expect "terminal form: the run follows, under the new name" [ -s "$site/nouveautes.htm" ]
 expect "terminal form: the run follows, to the last page" [ -s "$site/search.htm" ]
 
