@@ -10,6 +10,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "-q" || arg == "--quiet") {
+      line.quiet = true;
     } else if (arg == "--settings") {
       if (i + 1 == args.size() || args[i + 1].empty()) {
         line.error = "l'option --settings demande le nom d'un fichier de paramètres";
@@ -36,7 +38,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 // clang-format off
 std::string UsageText(const std::string& program_name) {
   const std::string& p = program_name;
-  return "Usage : " + p + " [--settings FICHIER] [/auto]\n"
+  return "Usage : " + p + " [-q] [--settings FICHIER] [/auto]\n"
          "        " + p + " --help | --version\n";
 }
 
@@ -51,6 +53,8 @@ std::string HelpText(const std::string& program_name, const std::string& setting
          "                       graphique, le formulaire dans le terminal)\n"
          "  /auto                met les pages à jour sans rien demander, pour une tâche\n"
          "                       planifiée (aussi /A, en majuscules ou minuscules)\n"
+         "  -q, --quiet          n'écrit rien quand tout va bien ; les avertissements et\n"
+         "                       les erreurs, suivis du résumé, restent (pour cron)\n"
          "  --settings FICHIER   lit et enregistre les paramètres dans FICHIER : un\n"
          "                       fichier par site\n"
          "  --help               affiche cette aide\n"

@@ -22,7 +22,7 @@ TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
       {"other arguments kept", {"/auto", "x"}, "", {"/auto", "x"}, false, false, false},
       {"settings without a file", {"/auto", "--settings"}, "", {"/auto"}, false, false, true},
       {"empty settings file", {"--settings="}, "", {}, false, false, true},
-      {"unknown option", {"/auto", "-q"}, "", {"/auto"}, false, false, true},
+      {"unknown option", {"/auto", "-x"}, "", {"/auto"}, false, false, true},
       {"unknown long option", {"--verbose"}, "", {}, false, false, true},
   };
   for (const Case& c : cases) {
@@ -39,7 +39,9 @@ TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
 
 TEST(CommandLineTest, HelpAndVersion) {
   const std::string help = HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI");
-  for (const char* part : {"Usage : quorvo [--settings FICHIER] [/auto]", "/home/ana/.config/quorvo/quorvo.INI",
+  EXPECT_TRUE(ParseCommandLine({"-q", "/auto"}).quiet);
+  EXPECT_TRUE(ParseCommandLine({"/auto", "--quiet"}).quiet);
+  for (const char* part : {"Usage : quorvo [-q] [--settings FICHIER] [/auto]", "/home/ana/.config/quorvo/quorvo.INI",
                            "État de sortie", "15 3 * * * quorvo /auto", "quorvo.timer"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }

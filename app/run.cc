@@ -108,10 +108,9 @@ bool LockSite(const Host& host, const RunState& state, std::unique_ptr<Directory
                             WaitText(state.lock_wait_seconds) + Cp1252Literal(" au plus)..."));
     }
     if (waited >= state.lock_wait_seconds * 1000L) {
-      *message = Cp1252Literal("Une autre exécution met encore à jour ce site après ") +
-                 WaitText(state.lock_wait_seconds) +
-                 Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
-                 ShownPath(root);
+      *message =
+          Cp1252Literal("Une autre exécution met encore à jour ce site après ") + WaitText(state.lock_wait_seconds) +
+          Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() + ShownPath(root);
       return false;
     }
     host.ui.Yield();
@@ -187,8 +186,9 @@ int RunSequence(const Host& host, RunState& state) {
     }
   } catch (const std::bad_alloc&) {
     // The pages not written yet keep their previous version.
-    host.ui.ShowMessage(Cp1252Literal("Mémoire insuffisante : la mise à jour s'arrête ; les pages qui n'ont pas "
-                                      "été écrites gardent leur version précédente."));
+    host.ui.ShowMessage(
+        Cp1252Literal("Mémoire insuffisante : la mise à jour s'arrête ; les pages qui n'ont pas "
+                      "été écrites gardent leur version précédente."));
     completed = false;
   }
   if (!completed) state.exit_status = kPageFailed;

@@ -60,12 +60,12 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 
 }  // namespace
 
-int RunDesktop(int argc, char** argv, Session& session, bool unattended) {
+int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowSystem& log) {
   qInstallMessageHandler(QuietQtMessages);
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   StatusWindow form1(ApplicationTitle(session.program()) + " - Indexation en cours");
-  QtWindowSystem ui(form1, unattended);
+  QtWindowSystem ui(form1, unattended, 120, &log);
   if (unattended) return session.RunUnattended(ui);
 
   ParametersForm* form2 = nullptr;

@@ -13,8 +13,9 @@ namespace quorvo {
 bool DesktopAvailable(int argc, char** argv);
 
 // Runs the program with windows: an unattended run with the status window, or
-// the parameters dialog. Returns the exit status.
-int RunDesktop(int argc, char** argv, Session& session, bool unattended);
+// the parameters dialog; `log` gets what a run without a display logs.
+// Returns the exit status.
+int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowSystem& log);
 
 }  // namespace quorvo
 

@@ -235,20 +235,27 @@ TEST_F(FolderChooserFormTest, AnotherVolume) {
   EXPECT_EQ(form_->result(), "/mnt/usb");
 }
 
-TEST(UnattendedMessageTest, GoesToStandardErrorAndClosesByItself) {
+TEST(UnattendedMessageTest, GoesToTheLogAndClosesByItself) {
   StatusWindow window("quorvo v1.0.0");
-  QtWindowSystem ui(window, /*unattended=*/true, /*box_seconds=*/2);
+  RecordingWindowSystem log;
+  QtWindowSystem ui(window, /*unattended=*/true, /*box_seconds=*/2, &log);
   QString seen_button;
   QTimer::singleShot(200, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       seen_button = box->button(QMessageBox::Ok)->text();
     }
   });
-  ::testing::internal::CaptureStderr();
   ui.ShowMessage("Le chemin n'est pas juste");  // returns with nobody to press OK
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err.rfind("Quorvo : Le chemin n'est pas juste\n", 0), 0u) << err;
   EXPECT_EQ(seen_button, "OK (2)");
+  // The log of a run without a display, from a run with one.
+  ui.SetCaption("quorvo v1.0.0 - Indexation en cours");
+  ui.Warn("Nom ignor\xE9");
+  ui.ShowSummary("R\xE9sum\xE9 :");
+  using Event = RecordingWindowSystem::Event;
+  EXPECT_EQ(log.Texts(Event::kMessage), std::vector<std::string>{"Le chemin n'est pas juste"});
+  EXPECT_EQ(log.Texts(Event::kCaption), std::vector<std::string>{"quorvo v1.0.0 - Indexation en cours"});
+  EXPECT_EQ(log.Texts(Event::kWarning), std::vector<std::string>{"Nom ignor\xE9"});
+  EXPECT_EQ(log.Texts(Event::kSummary), std::vector<std::string>{"R\xE9sum\xE9 :"});
 }
 
 TEST(StatusWindowTest, ClosingItAsksTheRunToStop) {
@@ -273,11 +280,12 @@ std::vector<std::string> ClippedTexts(QWidget& window) {
   for (QWidget* w : window.findChildren<QWidget*>()) {
     if (w->isHidden() || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
     // Every control lies inside its parent.
-    if (!w->parentWidget()->rect().contains(w->geometry())) clipped.push_back(w->objectName().toStdString() + ": outside");
+    if (!w->parentWidget()->rect().contains(w->geometry()))
+      clipped.push_back(w->objectName().toStdString() + ": outside");
     if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
       if (label->wordWrap()) {
-        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
-                                                               Qt::TextWordWrap, label->text());
+        const QRect needed =
+            label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
         check(w, needed.width(), label->width(), "width");
         check(w, needed.height(), label->height(), "height");
       } else {
@@ -318,7 +326,8 @@ TEST(WindowsTest, InsideTheScreenWithEveryTextWhole) {
   SiteSettings settings;
   ParametersDialog dialog(fs, program, settings);
   RecordingWindowSystem ui;
-  ParametersForm form2(dialog, ui, [] { return std::string(); }, [] {}, [] {});
+  ParametersForm form2(
+      dialog, ui, [] { return std::string(); }, [] {}, [] {});
   form2.show();
   EXPECT_TRUE(screen.contains(form2.geometry()));
   // The longest help text, in the help line.

@@ -55,7 +55,10 @@ void StatusWindow::closeEvent(QCloseEvent* event) {
 
 void QtWindowSystem::ShowStatusWindow() { window_.show(); }
 
-void QtWindowSystem::SetCaption(std::string_view caption) { window_.setWindowTitle(ToQt(caption)); }
+void QtWindowSystem::SetCaption(std::string_view caption) {
+  window_.setWindowTitle(ToQt(caption));
+  if (log_ != nullptr) log_->SetCaption(caption);
+}
 
 void QtWindowSystem::SetStatusText(std::string_view text) { window_.label()->setText(ToQt(text)); }
 
@@ -74,7 +77,7 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
     hook_(std::string(text));
     return;
   }
-  if (unattended_) std::fputs(("Quorvo : " + Utf8FromCp1252(text) + "\n").c_str(), stderr);
+  if (log_ != nullptr) log_->ShowMessage(text);
   QMessageBox box(QMessageBox::NoIcon, "Quorvo", ToQt(text), QMessageBox::Ok, window_.isVisible() ? &window_ : nullptr);
   box.setWindowIcon(ProgramIcon());
   QTimer countdown;
@@ -98,10 +101,11 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
 }
 
 void QtWindowSystem::Warn(std::string_view text) {
-  // Warnings go to the log a desktop run keeps on standard error.
-  if (!warned_.insert(std::string(text)).second) return;
-  std::string line = Utf8FromCp1252(text) + "\n";
-  std::fputs(("Attention : " + line).c_str(), stderr);
+  if (log_ != nullptr) log_->Warn(text);
+}
+
+void QtWindowSystem::ShowSummary(std::string_view text) {
+  if (log_ != nullptr) log_->ShowSummary(text);
 }
 
 void QtWindowSystem::Yield() { QCoreApplication::processEvents(); }

@@ -43,10 +43,13 @@ class StatusWindow : public QWidget {
 class QtWindowSystem : public WindowSystem {
  public:
   // `unattended`: a scheduled run, where nobody may be there to answer: each
-  // message also goes to standard error and its box closes by itself after
-  // `box_seconds`, the OK button counting down.
-  explicit QtWindowSystem(StatusWindow& window, bool unattended = false, int box_seconds = 120)
-      : window_(window), unattended_(unattended), box_seconds_(box_seconds) {}
+  // message box closes by itself after `box_seconds`, the OK button counting
+  // down. `log`, when given, gets the captions, warnings, messages and the
+  // summary too, as a run without a display logs them (standard error, for a
+  // timer's journal).
+  explicit QtWindowSystem(StatusWindow& window, bool unattended = false, int box_seconds = 120,
+                          WindowSystem* log = nullptr)
+      : window_(window), unattended_(unattended), box_seconds_(box_seconds), log_(log) {}
 
   // Message boxes go to `hook` instead of a box waiting for OK (tests).
   void set_message_hook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
@@ -58,6 +61,7 @@ class QtWindowSystem : public WindowSystem {
   void ShowMessage(std::string_view text) override;
   void Warn(std::string_view text) override;
   void Yield() override;
+  void ShowSummary(std::string_view text) override;
   bool StopRequested() override { return window_.closed_by_user(); }
 
  private:
@@ -65,8 +69,8 @@ class QtWindowSystem : public WindowSystem {
   std::function<void(const std::string&)> hook_;
   bool unattended_;
   int box_seconds_;
+  WindowSystem* log_;
   bool busy_ = false;
-  std::set<std::string> warned_;  // each walk meets the same faults: told once
 };
 
 }  // namespace quorvo

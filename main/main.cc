@@ -56,8 +56,14 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
     return kRunCompleted;
   }
   const bool unattended = IsAutoSwitch(session.program().arguments);
+  // What a run tells goes to standard error in every form: one line rewritten
+  // on a terminal, else a log of lines (a scheduler's mail, a journal).
+  const bool live = ::isatty(STDERR_FILENO) != 0;
 #ifdef QUORVO_WITH_QT
-  if (DesktopAvailable(argc, argv)) return RunDesktop(argc, argv, session, unattended);
+  if (DesktopAvailable(argc, argv)) {
+    TerminalWindowSystem log(stderr, false, line.quiet);
+    return RunDesktop(argc, argv, session, unattended, log);
+  }
 #else
   (void)argc;
   (void)argv;
@@ -71,7 +77,7 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
         stderr);
     return kRunRefused;
   }
-  TerminalWindowSystem ui(stderr, ::isatty(STDERR_FILENO) != 0);
+  TerminalWindowSystem ui(stderr, live, line.quiet);
   if (unattended) return session.RunUnattended(ui);
   // No display, but a terminal: the parameters dialog as a terminal form,
   // with line editing when this build has it.

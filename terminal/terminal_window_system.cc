@@ -16,7 +16,8 @@ size_t TerminalWidth(std::FILE* out) {
 
 }  // namespace
 
-TerminalWindowSystem::TerminalWindowSystem(std::FILE* out, bool live) : out_(out), live_(live) {}
+TerminalWindowSystem::TerminalWindowSystem(std::FILE* out, bool live, bool quiet)
+    : out_(out), live_(live && !quiet), quiet_(quiet) {}
 
 TerminalWindowSystem::~TerminalWindowSystem() {
   if (live_ && drawn_) {
@@ -29,7 +30,7 @@ void TerminalWindowSystem::SetCaption(std::string_view caption) {
   caption_ = caption;
   if (live_) {
     Redraw();
-  } else {
+  } else if (!quiet_) {
     PrintLine(caption);
   }
 }
@@ -40,16 +41,24 @@ void TerminalWindowSystem::SetStatusText(std::string_view text) {
 }
 
 void TerminalWindowSystem::ShowMessage(std::string_view text) {
+  told_ = true;
   PrintLine(Cp1252Literal("Quorvo : ") + std::string(text));
 }
 
 void TerminalWindowSystem::Warn(std::string_view text) {
   if (!warned_.insert(std::string(text)).second) return;
+  told_ = true;
   PrintLine(Cp1252Literal("Attention : ") + std::string(text));
 }
 
 void TerminalWindowSystem::ShowSummary(std::string_view text) {
-  if (!live_) PrintLine(text);
+  if (quiet_ && !told_) return;
+  // On a terminal the last status line stays, the summary below it; the
+  // run is over, nothing is redrawn after.
+  if (live_ && drawn_) std::fputs("\n", out_);
+  live_ = false;
+  drawn_ = false;
+  PrintLine(text);
 }
 
 void TerminalWindowSystem::PrintLine(std::string_view cp1252) {

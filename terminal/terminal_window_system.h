@@ -1,6 +1,8 @@
 // The window system without a display: the status window is standard error.
 // On a terminal one status line is rewritten in place; otherwise (a scheduled
-// run's log) each caption, warning and message gets a line of its own.
+// run's log) each caption, warning and message gets a line of its own. Both
+// end with the run's summary. Quiet (for cron, which mails any output): no
+// caption and no summary unless a warning or a message was told.
 #ifndef QUORVO_TERMINAL_TERMINAL_WINDOW_SYSTEM_H_
 #define QUORVO_TERMINAL_TERMINAL_WINDOW_SYSTEM_H_
 
@@ -15,7 +17,7 @@ namespace quorvo {
 class TerminalWindowSystem : public WindowSystem {
  public:
   // `out` is where lines go; `live` selects the rewritten status line.
-  TerminalWindowSystem(std::FILE* out, bool live);
+  TerminalWindowSystem(std::FILE* out, bool live, bool quiet = false);
   ~TerminalWindowSystem() override;
 
   void ShowStatusWindow() override {}
@@ -25,7 +27,6 @@ class TerminalWindowSystem : public WindowSystem {
   void ShowMessage(std::string_view text) override;
   void Warn(std::string_view text) override;
   void Yield() override {}
-  // Each line of the summary, in the log form only.
   void ShowSummary(std::string_view text) override;
 
  private:
@@ -34,6 +35,8 @@ class TerminalWindowSystem : public WindowSystem {
 
   std::FILE* out_;
   bool live_;
+  bool quiet_;
+  bool told_ = false;  // a warning or a message was printed
   bool drawn_ = false;
   std::string caption_;
   std::string status_;

@@ -9,12 +9,12 @@
 namespace quorvo {
 namespace {
 
-std::string Output(bool live, void (*drive)(WindowSystem&)) {
+std::string Output(bool live, void (*drive)(WindowSystem&), bool quiet = false) {
   char* buf = nullptr;
   size_t size = 0;
   std::FILE* out = ::open_memstream(&buf, &size);
   {
-    TerminalWindowSystem ui(out, live);
+    TerminalWindowSystem ui(out, live, quiet);
     drive(ui);
   }
   std::fclose(out);
@@ -45,11 +45,34 @@ TEST(TerminalWindowSystemTest, TerminalRewritesOneStatusLine) {
   EXPECT_EQ(out.back(), '\n');
 }
 
-}  // namespace
-}  // namespace quorvo
-
-namespace quorvo {
-namespace {
+TEST(TerminalWindowSystemTest, TheSummaryEndsEveryFormAndQuietSaysNothingOnSuccess) {
+  auto success = [](WindowSystem& ui) {
+    ui.SetCaption("quorvo v1.0.0 - Indexation en cours");
+    ui.SetStatusText("/srv/site");
+    ui.SetCaption(
+        "quorvo v1.0.0 - Indexation termin\xE9"
+        "e");
+    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages");
+    ui.SetStatusText(" Fermeture du programme ");
+  };
+  auto warned = [](WindowSystem& ui) {
+    ui.SetCaption("quorvo v1.0.0 - Indexation en cours");
+    ui.Warn("Nom ignor\xE9");
+    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages");
+  };
+  EXPECT_EQ(Output(false, success),
+            "quorvo v1.0.0 - Indexation en cours\nquorvo v1.0.0 - Indexation termin\xC3\xA9"
+            "e\n"
+            "R\xC3\xA9sum\xC3\xA9 :\n  3 pages\n");
+  const std::string live = Output(true, success);
+  EXPECT_EQ(live.substr(live.size() - 43),
+            "termin\xC3\xA9"
+            "e | /srv/site\nR\xC3\xA9sum\xC3\xA9 :\n  3 pages\n")
+      << live;
+  EXPECT_EQ(Output(false, success, true), "");
+  EXPECT_EQ(Output(true, success, true), "");
+  EXPECT_EQ(Output(false, warned, true), "Attention : Nom ignor\xC3\xA9\nR\xC3\xA9sum\xC3\xA9 :\n  3 pages\n");
+}
 
 TEST(TerminalWindowSystemTest, TheSameWarningIsToldOnce) {
   EXPECT_EQ(Output(false,

@@ -19,8 +19,22 @@ settings_file "$work/prog/quorvo.INI" "$work/site"
 cat > "$work/session.sh" <<SESSION
 #!/usr/bin/env bash
 unset XDG_RUNTIME_DIR
-"$work/prog/quorvo" /auto 2> "$work/auto.err"
+# While another run holds the site, the status window shows and waits: it is
+# seen there, then the site is let go.
+flock "$work/site" sh -c 'while [ ! -e "$work/release" ]; do sleep 0.05; done' &
+until ! flock -n "$work/site" true; do sleep 0.05; done
+"$work/prog/quorvo" /auto 2> "$work/auto.err" &
+run=\$!
+until xwininfo -root -tree | grep -q "En attente d'une autre ex"; do
+  kill -0 \$run 2> /dev/null || break
+  sleep 0.1
+done
+xwininfo -root -tree | grep -q "En attente d'une autre ex" && echo yes > "$work/status.seen"
+touch "$work/release"
+wait \$run
 echo \$? > "$work/auto.status"
+"$work/prog/quorvo" -q /auto 2> "$work/quiet.err"
+echo \$? > "$work/quiet.status"
 "$work/prog/quorvo" 2> /dev/null &
 pid=\$!
 # Waits for the dialog as long as the test's time-out allows.
@@ -35,8 +49,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" "$work/session.sh"
 
 expect "/auto under Xvfb: exit 0 (got $(cat "$work/auto.status" 2>/dev/null))" [ "$(cat "$work/auto.status" 2>/dev/null)" = 0 ]
 expect "/auto under Xvfb: the search page" [ -s "$work/site/search.htm" ]
-expect "/auto under Xvfb: the windows, not the headless form" [ -z "$(grep "Indexation" "$work/auto.err")" ]
-expect "/auto under Xvfb: no noise on standard error (got: $(cat "$work/auto.err"))" [ ! -s "$work/auto.err" ]
+expect "/auto under Xvfb: the status window" [ -f "$work/status.seen" ]
+expect "/auto under Xvfb: the log on standard error, as without a display" grep -q "Indexation termin" "$work/auto.err"
+expect "/auto under Xvfb: the summary ends the log" grep -q "pages compt.* en [0-9]* s" "$work/auto.err"
+expect "/auto under Xvfb: nothing else on standard error (got: $(grep -v -e '^quorvo v' -e '^R.sum' -e '^  ' "$work/auto.err"))" \
+  [ -z "$(grep -v -e '^quorvo v' -e '^R.sum' -e '^  ' "$work/auto.err")" ]
+expect "-q under Xvfb: exit 0" [ "$(cat "$work/quiet.status" 2>/dev/null)" = 0 ]
+expect "-q under Xvfb: nothing on standard error (got: $(cat "$work/quiet.err"))" [ ! -s "$work/quiet.err" ]
 expect "the parameters dialog under Xvfb" [ -f "$work/dialog.seen" ]
 
 # A display that cannot be opened: the headless form runs instead.

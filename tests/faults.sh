@@ -299,10 +299,10 @@ expect "settings in no folder: exit 2 (got $status)" [ "$status" = 2 ]
 expect "settings in no folder: said, with the file" grep -q "Je ne peux pas créer le fichier des paramètres" "$dir/err"
 expect "settings in no folder: the reason" grep -q "$dir/nodir/sub/x.INI: Fichier ou dossier inexistant" "$dir/err"
 expect "settings in no folder: none made" [ ! -e "$dir/nodir" ]
-timeout 60 "$prog/quorvo" -q /auto > /dev/null 2> "$dir/err"
+timeout 60 "$prog/quorvo" -x /auto > /dev/null 2> "$dir/err"
 status=$?
 expect "unknown option: exit 2 (got $status)" [ "$status" = 2 ]
-expect "unknown option: said, with the usage" grep -q "option inconnue : -q" "$dir/err"
+expect "unknown option: said, with the usage" grep -q "option inconnue : -x" "$dir/err"
 
 # Runs killed at any moment: each page is the previous one or the new one,
 # complete; a completed rerun leaves no temporary file.
