@@ -168,6 +168,8 @@ int RunSequence(const Host& host, RunState& state) {
     RemoveLeftoverReplacements(host.fs, s.REPERTOIRE, {s.NEWS, s.ALL, s.SEARCH});
   }
   bool completed = true;
+  // Each page is opened once, by the first stage that lists it.
+  PageTexts texts(host.fs, host.ui);
   try {
     RecordSite(host.fs, host.ui, root, &state.record);
     const auto& unreadable = state.record.unreadable;
@@ -177,8 +179,6 @@ int RunSequence(const Host& host, RunState& state) {
     state.total_page_count = state.record.pages.size();
     host.ui.Yield();
 
-    // Each page is opened once, by the first stage that lists it.
-    PageTexts texts(host.fs, host.ui);
     for (const PageKindTraits& kind : kPageKinds) {
       completed = PageStage(host, state, texts, kind);
       if (!completed) break;
@@ -192,13 +192,19 @@ int RunSequence(const Host& host, RunState& state) {
     completed = false;
   }
   if (!completed) state.exit_status = kPageFailed;
-  // A folder that could not be read leaves its pages out: the run is partial.
-  if (!state.record.unreadable.empty()) state.exit_status = kPageFailed;
+  // A folder that could not be read leaves its pages out, a page that could
+  // not be read is listed without its title: the run is partial.
+  if (!state.record.unreadable.empty() || texts.unreadable() > 0) state.exit_status = kPageFailed;
 
   std::string summary = Cp1252Literal("Résumé") + (completed ? "" : Cp1252Literal(" (arrêt demandé)")) + " :";
   for (const std::string& line : state.page_lines) summary += LineBreaks() + line;
   for (const auto& [folder, reason] : state.record.unreadable) {
     summary += LineBreaks() + Cp1252Literal("  répertoire illisible, ses pages manquent : ") + reason;
+  }
+  if (texts.unreadable() > 0) {
+    summary += LineBreaks() + "  " + std::to_string(texts.unreadable()) +
+               Cp1252Literal(texts.unreadable() == 1 ? " page illisible, listée sans titre (voir l'avertissement)"
+                                                     : " pages illisibles, listées sans titre (voir les avertissements)");
   }
   summary += LineBreaks() + "  " + std::to_string(state.total_page_count) + Cp1252Literal(" pages comptées en ") +
              std::to_string(SecondsBetween(start, host.clock.Now())) + " s";

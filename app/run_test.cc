@@ -245,6 +245,16 @@ TEST_F(RunEdgeTest, AnUnreadableFolderMakesThePagesPartialAndIsNamed) {
       << summary[0];
 }
 
+TEST_F(RunEdgeTest, AnUnreadablePageIsListedWithoutTitleCountedAndMakesTheRunPartial) {
+  Site();
+  fs_.FailOn(MemoryFileSystem::Op::kRead, "C:\\site\\voyages\\rome.htm");
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);
+  EXPECT_NE(fs_.Content("C:\\site\\all.htm").find("rome"), std::string::npos);
+  auto summary = ui_.Texts(RecordingWindowSystem::Event::kSummary);
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_NE(summary[0].find(Cp1252Literal("  1 page illisible, listée sans titre")), std::string::npos) << summary[0];
+}
+
 TEST_F(RunEdgeTest, TheBaseFolderGivesTheSamePagesHoweverItEnds) {
   Site();
   ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted);  // the pages exist, and are counted, from now on

@@ -154,6 +154,7 @@ bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, s
 
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path) {
   TitleAndKeywords out;
+  out.unreadable = true;
   std::unique_ptr<LineReader> page = OpenPage(fs, ui, path);
   if (!page) return out;
   page->LimitTo(kPageReadBytes);
@@ -161,7 +162,11 @@ TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const st
   if (!Finish(ui, *page, path, &out.title)) return out;
   page->Rewind();
   out.keywords = ReadKeywords(*page);
-  Finish(ui, *page, path, &out.keywords);
+  if (!Finish(ui, *page, path, &out.keywords)) {
+    out.title.clear();
+    return out;
+  }
+  out.unreadable = false;
   return out;
 }
 

@@ -62,6 +62,7 @@ inline constexpr size_t kPageTextChars = 4096;
 struct TitleAndKeywords {
   std::string title;
   std::string keywords;
+  bool unreadable = false;  // the page could not be opened or read (the texts are empty)
 };
 // Opens the page and reads its title, then its keywords again from the
 // page's start, with one opening of the page and no more than its first

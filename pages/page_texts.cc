@@ -7,6 +7,7 @@ TitleAndKeywords PageTexts::Of(int32_t row, const std::string& path) {
   if (r >= slot_of_row_.size()) slot_of_row_.resize(r + 1, kUnread);
   if (slot_of_row_[r] == kUnread) {
     TitleAndKeywords read = PageTitleAndKeywords(fs_, ui_, path);
+    if (read.unreadable) ++unreadable_;
     slot_of_row_[r] = static_cast<int32_t>(slots_.size());
     slots_.push_back(
         {texts_.size(), static_cast<uint32_t>(read.title.size()), static_cast<uint32_t>(read.keywords.size())});

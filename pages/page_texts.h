@@ -28,6 +28,9 @@ class PageTexts {
   // again. `inserted`: the row is new, and the rows from it on moved down one.
   void Changed(int32_t row, bool inserted);
 
+  // How many pages could not be opened or read.
+  int64_t unreadable() const { return unreadable_; }
+
  private:
   struct Slot {
     uint64_t offset;
@@ -41,6 +44,7 @@ class PageTexts {
   std::string texts_;  // every title and keywords, one after the other
   std::vector<Slot> slots_;
   std::vector<int32_t> slot_of_row_;  // by row; kUnread for a page not read yet
+  int64_t unreadable_ = 0;
 };
 
 }  // namespace quorvo

@@ -53,7 +53,12 @@ std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program) {
   if (!program.settings_file.empty()) return program.settings_file;
   const std::string file_name = program.base_name + ".INI";
   const std::string beside = program.directory + "\\" + file_name;
-  if (FileExists(fs, beside) || (program.settings_beside_when_writable && fs.CanCreateIn(program.directory))) {
+  // Anything of that name beside the program is its settings file, were it a
+  // folder: a run then says what is wrong with it.
+  EntryInfo info;
+  std::string err;
+  if (fs.GetInfo(beside, &info, &err) ||
+      (program.settings_beside_when_writable && fs.CanCreateIn(program.directory))) {
     return beside;
   }
   return program.config_home + "\\quorvo\\" + file_name;

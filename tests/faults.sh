@@ -173,6 +173,15 @@ expect "unreadable subfolder: exit 1 (got $status)" [ "$status" = 1 ]
 expect "unreadable subfolder: named in the summary" grep -q "ses pages manquent : $site/voyages" "$dir/err"
 expect "unreadable subfolder: the other pages" grep -q "plan.htm" "$site/all.htm"
 
+# A page that cannot be read: listed without its title, counted, exit 1.
+case_dir page-unreadable
+own "$dir"
+chmod 0000 "$site/voyages/rome.htm"
+user_run
+expect "unreadable page: exit 1 (got $status)" [ "$status" = 1 ]
+expect "unreadable page: counted in the summary" grep -q "1 page illisible" "$dir/err"
+expect "unreadable page: still listed" grep -q "rome.htm" "$site/all.htm"
+
 # Links: 17 levels where each folder holds two links to the next, and a link
 # to / inside the site; each folder is walked once. The base folder / itself
 # is refused.
