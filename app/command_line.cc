@@ -42,7 +42,8 @@ std::string UsageText(const std::string& program_name) {
          "        " + p + " --help | --version\n";
 }
 
-std::string HelpText(const std::string& program_name, const std::string& settings_file) {
+std::string HelpText(const std::string& program_name, const std::string& settings_file,
+                     const std::string& program_path) {
   const std::string& p = program_name;
   return UsageText(p) +
          "\n"
@@ -68,15 +69,20 @@ std::string HelpText(const std::string& program_name, const std::string& setting
          "  1  une page n'a pas pu être écrite (l'ancienne reste en place), le moteur de\n"
          "     recherche est écrit sans son script meta_r.txt, un répertoire du site\n"
          "     n'a pas pu être lu (ses pages manquent), ou la mise à jour a été arrêtée\n"
-         "     (fenêtre fermée, mémoire insuffisante)\n"
+         "     (fenêtre fermée, mémoire insuffisante) ; les pages ou répertoires qui\n"
+         "     n'ont pas pu être lus sont comptés dans le résumé\n"
+
          "  2  rien n'a été fait : paramètres jamais enregistrés ou illisibles, dossier de\n"
          "     base introuvable ou illisible, nom de page qui n'est pas un simple nom de\n"
          "     fichier, une autre mise à jour du site trop longue, option inconnue\n"
+         "  128+N  le signal N a arrêté la mise à jour (l'ancienne page reste en place)\n"
          "\n"
-         "Planifier une mise à jour (crontab -e), chaque nuit à 3 h 15 :\n"
-         "  15 3 * * * " + p + " /auto\n"
-         "Ou avec un minuteur systemd de l'utilisateur : voir quorvo.service et\n"
-         "quorvo.timer (systemctl --user enable --now quorvo.timer).\n"
+         "Planifier une mise à jour (crontab -e), chaque nuit à 3 h 15 ; cron veut le\n"
+         "chemin complet du programme, et -q lui évite un courriel chaque nuit :\n"
+         "  15 3 * * * " + program_path + " -q /auto\n"
+         "Ou avec le minuteur systemd de l'utilisateur, qui garde le journal :\n"
+         "  systemctl --user enable --now quorvo.timer\n"
+         "  loginctl enable-linger    (pour qu'il tourne aussi hors session)\n"
          "En /auto sans terminal, le journal (sur la sortie d'erreur) se termine par un\n"
          "résumé : les pages écrites, les pages comptées et la durée.\n";
 }

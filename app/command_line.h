@@ -27,8 +27,9 @@ std::string UsageText(const std::string& program_name);
 
 // The text --help prints, in French (UTF-8): usage, `settings_file` (where
 // this program's settings file is, as a host path), the exit statuses and how
-// to schedule a run.
-std::string HelpText(const std::string& program_name, const std::string& settings_file);
+// to schedule a run (`program_path`: the program's own, for cron).
+std::string HelpText(const std::string& program_name, const std::string& settings_file,
+                     const std::string& program_path);
 
 // The text --version prints: "quorvo 1.0.0".
 std::string VersionText(const std::string& program_name, int major, int minor, int revision);

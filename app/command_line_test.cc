@@ -38,11 +38,11 @@ TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
 }
 
 TEST(CommandLineTest, HelpAndVersion) {
-  const std::string help = HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI");
+  const std::string help = HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI", "/home/ana/.local/bin/quorvo");
   EXPECT_TRUE(ParseCommandLine({"-q", "/auto"}).quiet);
   EXPECT_TRUE(ParseCommandLine({"/auto", "--quiet"}).quiet);
   for (const char* part : {"Usage : quorvo [-q] [--settings FICHIER] [/auto]", "/home/ana/.config/quorvo/quorvo.INI",
-                           "État de sortie", "15 3 * * * quorvo /auto", "quorvo.timer"}) {
+                           "État de sortie", "15 3 * * * /home/ana/.local/bin/quorvo -q /auto", "quorvo.timer"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(VersionText("quorvo", 1, 0, 0), "quorvo 1.0.0\n");

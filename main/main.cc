@@ -46,8 +46,9 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   if (!line.settings_file.empty()) program.settings_file = SettingsArgument(line.settings_file);
   Session session(std::move(program));
   if (line.help) {
-    std::cout << HelpText(session.program().base_name,
-                          Utf8FromCp1252(ShownPath(SettingsFilePath(session.fs(), session.program()))));
+    const ProgramInfo& p = session.program();
+    std::cout << HelpText(p.base_name, Utf8FromCp1252(ShownPath(SettingsFilePath(session.fs(), p))),
+                          Utf8FromCp1252(ShownPath(p.directory + "\\" + p.base_name)));
     return kRunCompleted;
   }
   if (line.version) {

@@ -14,13 +14,15 @@ chmod 755 "$work"
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
-for file in bin/quorvo share/quorvo/meta_r.txt share/applications/quorvo.desktop \
-    share/icons/hicolor/scalable/apps/quorvo.svg share/man/man1/quorvo.1 \
-    lib/systemd/user/quorvo.service lib/systemd/user/quorvo.timer; do
+installed="bin/quorvo share/quorvo/meta_r.txt share/applications/quorvo.desktop
+  share/icons/hicolor/scalable/apps/quorvo.svg share/man/man1/quorvo.1
+  share/systemd/user/quorvo.service share/systemd/user/quorvo.timer"
+for file in $installed; do
   expect "installed: $file" [ -f "$prefix/$file" ]
 done
 expect "the service runs the installed program" grep -q "ExecStart=$prefix/bin/quorvo /auto" \
-  "$prefix/lib/systemd/user/quorvo.service"
+  "$prefix/share/systemd/user/quorvo.service"
+expect "the service names its manual" grep -q "Documentation=man:quorvo(1)" "$prefix/share/systemd/user/quorvo.service"
 
 home="$work/home"
 site="$home/site"
@@ -64,5 +66,35 @@ done
 expect "scheduled run: the search script from share/quorvo" grep -q "qv-query" "$site/search.htm"
 expect "scheduled run: the log ends with the summary" grep -q "pages comptées en" "$work/run.log"
 expect "scheduled run: no library noise" [ -z "$(grep -v -e '^quorvo v' -e '^Résumé' -e '^  ' "$work/run.log")" ]
+
+# For one user alone: into ~/.local, stripped. The user's service manager
+# looks in ~/.local/share/systemd/user (the unit paths of Debian's systemd for
+# a user; systemd-analyze --user unit-paths prints them where it runs).
+local="$home/.local"
+cmake --install "$build" --prefix "$local" --strip > "$work/install-local.log" 2>&1 \
+  || { cat "$work/install-local.log"; exit 1; }
+[ "$(id -u)" = 0 ] && chown -R 65534:65534 "$local"
+unit_paths="$home/.config/systemd/user /etc/systemd/user /run/systemd/user $home/.local/share/systemd/user
+  /usr/local/share/systemd/user /usr/share/systemd/user /usr/local/lib/systemd/user /usr/lib/systemd/user"
+if command -v systemd-analyze > /dev/null &&
+    env -i HOME="$home" systemd-analyze --user unit-paths > "$work/unit-paths" 2> /dev/null; then
+  unit_paths=$(cat "$work/unit-paths")
+fi
+found=""
+for dir in $unit_paths; do
+  [ -f "$dir/quorvo.timer" ] && [ "$dir" = "$local/share/systemd/user" ] && found="$dir"
+done
+expect "per-user install: the units where the user's service manager looks" [ -n "$found" ]
+expect "per-user install: the service runs ~/.local/bin/quorvo" \
+  grep -q "ExecStart=$local/bin/quorvo /auto" "$local/share/systemd/user/quorvo.service"
+expect "per-user install: the program stripped" [ -z "$(readelf -S "$local/bin/quorvo" | grep -w symtab)" ]
+expect "per-user install: the stripped program runs" as_user env -i HOME="$home" "$local/bin/quorvo" --version
+
+# Uninstalling removes what the last install put, the service included.
+cmake --build "$build" --target uninstall > "$work/uninstall.log" 2>&1 || cat "$work/uninstall.log"
+for file in $installed; do
+  expect "uninstalled: $file" [ ! -e "$local/$file" ]
+done
+expect "uninstalled: no folder of ours left" [ ! -e "$local/share/quorvo" ]
 
 finish
