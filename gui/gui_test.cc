@@ -144,6 +144,20 @@ TEST_F(ParametersFormTest, HelpFollowsThePointer) {
   EXPECT_EQ(Help(), "");
 }
 
+TEST_F(ParametersFormTest, HelpFollowsTheKeyboardFocus) {
+  Find<QWidget>(*form_, "Text4")->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(Help().contains("n'importe quel répertoire")) << Help().toStdString();
+  // Tab goes on in reading order: "...", then the news page's box.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(Help().contains("Changez le répertoire")) << Help().toStdString();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(Help().contains("4 derniers jours")) << Help().toStdString();
+  Find<QWidget>(*form_, "Text5")->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(Help().contains("Peut aussi")) << Help().toStdString();
+}
+
 TEST_F(ParametersFormTest, TheChooserAnswerReplacesTheBaseDirectory) {
   chooser_answer_ = "";
   Click("Command4");
@@ -239,14 +253,21 @@ TEST(UnattendedMessageTest, GoesToTheLogAndClosesByItself) {
   StatusWindow window("quorvo v1.0.0");
   RecordingWindowSystem log;
   QtWindowSystem ui(window, /*unattended=*/true, /*box_seconds=*/2, &log);
+  ui.ShowStatusWindow();
   QString seen_button;
+  QMessageBox::Icon seen_icon = QMessageBox::NoIcon;
+  QWidget* seen_parent = nullptr;
   QTimer::singleShot(200, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       seen_button = box->button(QMessageBox::Ok)->text();
+      seen_icon = box->icon();
+      seen_parent = box->parentWidget();
     }
   });
   ui.ShowMessage("Le chemin n'est pas juste");  // returns with nobody to press OK
   EXPECT_EQ(seen_button, "OK (2)");
+  EXPECT_EQ(seen_icon, QMessageBox::Warning);
+  EXPECT_EQ(seen_parent, &window);  // centred on the status window
   // The log of a run without a display, from a run with one.
   ui.SetCaption("quorvo v1.0.0 - Indexation en cours");
   ui.Warn("Nom ignor\xE9");

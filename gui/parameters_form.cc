@@ -221,8 +221,7 @@ void ParametersForm::closeEvent(QCloseEvent* event) {
   if (!running_) quit_();
 }
 
-void ParametersForm::ShowHelpAt(QPoint pos) {
-  QWidget* w = childAt(pos);
+void ParametersForm::ShowHelpFor(QWidget* w) {
   // Up to the first of our controls: the widgets inside a control (a text
   // box's viewport) count as the control.
   while (w != nullptr && w != this && (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))) {
@@ -237,7 +236,10 @@ bool ParametersForm::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     auto* move = static_cast<QMouseEvent*>(event);
     QPoint pos = move->position().toPoint();
-    ShowHelpAt(widget == this ? pos : widget->mapTo(this, pos));
+    ShowHelpFor(childAt(widget == this ? pos : widget->mapTo(this, pos)));
+  } else if (event->type() == QEvent::FocusIn && watched != this) {
+    // The keyboard's user reads the help of the control the focus reaches.
+    ShowHelpFor(static_cast<QWidget*>(watched));
   }
   return QDialog::eventFilter(watched, event);
 }

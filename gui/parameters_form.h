@@ -44,7 +44,8 @@ class ParametersForm : public QDialog {
   void Ok();
   void Apply();
   void Focus(DialogFocus focus);
-  void ShowHelpAt(QPoint dialog_pos);
+  // The help line: the help text of the control `w` is, or is part of.
+  void ShowHelpFor(QWidget* w);
 
   ParametersDialog& dialog_;
   WindowSystem& ui_;

@@ -78,7 +78,12 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
     return;
   }
   if (log_ != nullptr) log_->ShowMessage(text);
-  QMessageBox box(QMessageBox::NoIcon, "Quorvo", ToQt(text), QMessageBox::Ok, window_.isVisible() ? &window_ : nullptr);
+  // Centred on the window the user is looking at: the dialog when it asked,
+  // else the status window. Every message tells of something that went
+  // wrong or was refused: the warning icon.
+  QWidget* over = QApplication::activeWindow();
+  if (over == nullptr && window_.isVisible()) over = &window_;
+  QMessageBox box(QMessageBox::Warning, "Quorvo", ToQt(text), QMessageBox::Ok, over);
   box.setWindowIcon(ProgramIcon());
   QTimer countdown;
   int left = box_seconds_;  // lives as long as the box: the timer counts it down

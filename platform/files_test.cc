@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/program_info.h"
+#include "platform/volumes.h"
 #include "testing/memory_file_system.h"
 
 namespace quorvo {
@@ -48,6 +49,26 @@ TEST(FilesTest, LeftoverReplacementsAreRemovedAndNothingElse) {
   RemoveLeftoverReplacements(fs, "C:\\site\\", {"all.htm", "news.htm"});
   EXPECT_EQ(fs.removed(), (std::vector<std::string>{"C:\\site\\.all.htm.000001.tmp", "C:\\site\\.all.htm.Ab3xYz.tmp",
                                                     "C:\\site\\.news.htm.q1w2e3.tmp"}));
+}
+
+TEST(VolumesTest, HomeDisksAndSharesNotThePseudoFileSystems) {
+  const char* table =
+      "/dev/sda2 / ext4 rw 0 0\n"
+      "proc /proc proc rw 0 0\n"
+      "sysfs /sys sysfs rw 0 0\n"
+      "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+      "tmpfs /run tmpfs rw 0 0\n"
+      "tmpfs /tmp tmpfs rw 0 0\n"
+      "/dev/sda1 /boot/efi vfat rw 0 0\n"
+      "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
+      "/dev/sdb1 /media/ana/Cl\\303\\251\\040USB vfat rw 0 0\n"
+      "nas:/sites /mnt/nas nfs4 rw 0 0\n"
+      "//srv/partage /mnt/partage cifs rw 0 0\n"
+      "ana@hote: /home/ana/distant fuse.sshfs rw 0 0\n"
+      "/dev/sda3 /home ext4 rw 0 0\n";
+  EXPECT_EQ(VolumesOf(table, "/home/ana"),
+            (std::vector<std::string>{"/", "/home/ana", "/media/ana/Cl\xC3\xA9 USB", "/mnt/nas", "/mnt/partage",
+                                      "/home/ana/distant", "/home"}));
 }
 
 TEST(ProgramInfoTest, ApplicationTitle) {

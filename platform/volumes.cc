@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -28,26 +29,39 @@ std::string Unescape(const std::string& field) {
 
 }  // namespace
 
-std::vector<std::string> MountedVolumes() {
-  static const std::set<std::string> kPseudo = {
-      "proc",        "sysfs",      "cgroup",     "cgroup2", "devpts",   "devtmpfs", "mqueue",    "debugfs",
-      "tracefs",     "securityfs", "pstore",     "bpf",     "configfs", "fusectl",  "hugetlbfs", "autofs",
-      "binfmt_misc", "efivarfs",   "rpc_pipefs", "nsfs",    "overlay",  "shm",      "ramfs",     "selinuxfs"};
+std::vector<std::string> VolumesOf(std::string_view mount_table, std::string_view home) {
+  // Where a person keeps a site: disks (a block device), and shares of the
+  // network or of a user's FUSE mount; not memory file systems, snaps or the
+  // boot partitions.
+  static const std::set<std::string, std::less<>> kShares = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "9p", "davfs"};
+  static const std::set<std::string, std::less<>> kNotSites = {"squashfs", "tmpfs",  "devtmpfs", "overlay",
+                                                               "iso9660",  "autofs", "efivarfs"};
   std::vector<std::string> out = {"/"};
-  std::ifstream mounts("/proc/mounts");
+  if (!home.empty() && home != "/") out.emplace_back(home);
+  std::istringstream lines{std::string(mount_table)};
   std::string line;
-  while (std::getline(mounts, line)) {
+  while (std::getline(lines, line)) {
     std::istringstream fields(line);
     std::string device, point, type;
     if (!(fields >> device >> point >> type)) continue;
     point = Unescape(point);
-    if (kPseudo.count(type) || point == "/" || point.rfind("/proc", 0) == 0 || point.rfind("/sys", 0) == 0 ||
-        point.rfind("/dev", 0) == 0 || point.rfind("/run", 0) == 0) {
-      continue;
-    }
+    const bool disk = device.rfind("/dev/", 0) == 0 && !kNotSites.count(type);
+    const bool share = kShares.count(type) || (type.rfind("fuse.", 0) == 0 && type != "fuse.portal");
+    const bool system = point.rfind("/proc", 0) == 0 || point.rfind("/sys", 0) == 0 || point.rfind("/dev", 0) == 0 ||
+                        point.rfind("/run", 0) == 0 || point.rfind("/boot", 0) == 0 || point.rfind("/snap", 0) == 0 ||
+                        point.rfind("/efi", 0) == 0;
+    if (!(disk || share) || system) continue;
     if (std::find(out.begin(), out.end(), point) == out.end()) out.push_back(point);
   }
   return out;
+}
+
+std::vector<std::string> MountedVolumes() {
+  std::ifstream mounts("/proc/mounts");
+  std::stringstream table;
+  table << mounts.rdbuf();
+  const char* home = std::getenv("HOME");
+  return VolumesOf(table.str(), home != nullptr && home[0] == '/' ? home : "");
 }
 
 std::string CurrentDirectory() {

@@ -3,12 +3,18 @@
 #define QUORVO_PLATFORM_VOLUMES_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvo {
 
-// The mount points of real file systems, the root first, then in the order
-// of the mount table; pseudo file systems (proc, sysfs, cgroup...) left out.
+// The places a person keeps a site, standing in for the drive list: the root,
+// the home folder, then the mount points of disks and network shares in the
+// order of `mount_table` (in the form of /proc/mounts); pseudo and memory file
+// systems, snaps and boot partitions left out.
+std::vector<std::string> VolumesOf(std::string_view mount_table, std::string_view home);
+
+// VolumesOf the host's mount table and $HOME.
 std::vector<std::string> MountedVolumes();
 
 // The process's current directory; "/" when it cannot be read.
