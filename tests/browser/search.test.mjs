@@ -32,6 +32,25 @@ function index(dir, name) {
   indexSite(path.join(work, `prog-${name}`), dir);
 }
 
+// A small site of its own (`pages`: file, title, keywords), so that its pages
+// answer no other test's query: indexed, served, and visited by `visit(p, where)`
+// from the server and from the disk.
+async function withSite(name, pages, visit) {
+  const dir = path.join(work, name);
+  for (const [file, title, keywords] of pages) page(file, title, keywords, dir);
+  index(dir, name);
+  const { server: own, base: ownBase } = await serveSite(dir);
+  try {
+    for (const where of WHERE) {
+      const { p, close } = await open("", where, "search.htm", dir, ownBase);
+      await visit(p, where);
+      await close();
+    }
+  } finally {
+    own.close();
+  }
+}
+
 before(async () => {
   page("voyages/rome.htm", "Rome en été", "voyage, Italie");
   page("voyages/paris.htm", "Paris", "voyage, France, été");
@@ -345,7 +364,10 @@ test("one typing error is forgiven when nothing matches; Enter then opens only a
   assert.deepEqual((await results(p)).sort(), ["Le pot-au-feu de grand-mère", "Tarte aux pommes"]);
   assert.match(await count(p), /Résultats approchés/);
   await p.press("#qv-query", "Enter");
-  await p.waitForTimeout(300);
+  // Enter opens nothing on approximate results, and says what to do instead.
+  await p.waitForFunction(() => document.querySelector(".qv-count").textContent.includes("avec les fl\u00e8ches"));
+  assert.match(await count(p), /Choisissez un résultat avec les flèches/);
+  assert.equal(await p.textContent("[role=status]"), "Choisissez un résultat avec les flèches");
   assert.match(p.url(), /search\.htm/);
   await type(p, "voyage parsi");
   assert.deepEqual(await results(p), ["Paris"]);
@@ -359,11 +381,48 @@ test("fifty results, then fifty more on request", async () => {
   await type(p, "serie");
   assert.equal((await results(p)).length, 50);
   assert.equal(await count(p), "60 pages trouvées (les 50 premières affichées)");
-  await p.click("text=Afficher plus");
+  // From the keyboard: the focus goes on to the first result just shown.
+  await p.focus("text=Afficher plus");
+  await p.keyboard.press("Enter");
   assert.equal((await results(p)).length, 60);
   assert.equal(await count(p), "60 pages trouvées");
   assert.ok(await p.isHidden("text=Afficher plus"));
+  assert.equal(await p.evaluate(() => document.activeElement.closest("li") === document.querySelectorAll("#qv-results li")[50]),
+               true);
   await close();
+});
+
+test("the page's language, and a focus marker that stands out from the page", async () => {
+  const { p, close } = await open();
+  assert.equal(await p.evaluate(() => document.documentElement.lang), "fr");
+  await type(p, "rome");
+  await p.press("#qv-query", "ArrowDown");
+  // Contrast of the outline against the page, by the relative luminances.
+  const ratio = await p.evaluate(() => {
+    const rgb = (text) => text.match(/\d+/g).slice(0, 3).map(Number);
+    const luminance = ([r, g, b]) => [r, g, b].map((c) => {
+      const v = c / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    }).reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+    const outline = luminance(rgb(getComputedStyle(document.activeElement).outlineColor));
+    const page = luminance(rgb(getComputedStyle(document.body).backgroundColor));
+    return (Math.max(outline, page) + 0.05) / (Math.min(outline, page) + 0.05);
+  });
+  assert.ok(ratio >= 3, `contrast ${ratio}`);
+  await close();
+});
+
+test("a page without title ranks after titled pages; an address that starts with blanks is a record", async () => {
+  await withSite("ranks", [["recettes/sans titre.htm", null, undefined], ["recettes/b.htm", "Bouillon", undefined],
+                           ["recettes/a.htm", "Alouette", undefined], ["        accueil.htm", "Bienvenue", undefined]],
+    async (p) => {
+      assert.equal(await count(p), "4 pages indexées");
+      await type(p, "recettes");
+      const titles = await results(p);
+      assert.equal(titles[titles.length - 1], "sans titre.htm", titles.join(", "));
+      await type(p, "accueil");
+      assert.deepEqual(await results(p), ["Bienvenue"]);
+    });
 });
 
 // Before the page's words are gathered (the first moments after it opens)
