@@ -40,6 +40,12 @@ after(async () => {
 async function visibleText(mode, page) {
   const p = await browser.newPage();
   await p.goto(`${base}/${mode}/${page}`);
+  // The search page's status line for screen readers fills once typing
+  // pauses: the text is read when it has, however slow the machine.
+  await p.waitForFunction(() => {
+    const status = document.querySelector("#qv-search [role=status]");
+    return !document.querySelector("#qv-search") || (status && status.textContent !== "");
+  }, null, { timeout: 0 });
   const text = await p.evaluate(() => document.body.innerText);
   await p.close();
   return text;
