@@ -392,6 +392,30 @@ test("fifty results, then fifty more on request", async () => {
   await close();
 });
 
+test("on a phone the box and the results read without zooming", async () => {
+  for (const where of WHERE) {
+    const context = await browser.newContext({ viewport: { width: 375, height: 740 }, isMobile: true, hasTouch: true,
+                                               deviceScaleFactor: 2 });
+    const p = await context.newPage();
+    p.setDefaultTimeout(120000);
+    await p.goto(where === "server" ? `${base}/search.htm` : `file://${site}/search.htm`);
+    await p.waitForSelector("#qv-query");
+    await type(p, "voyage");
+    const sizes = await p.evaluate(() => ({
+      scale: window.visualViewport.scale,
+      width: document.documentElement.clientWidth,
+      input: parseFloat(getComputedStyle(document.querySelector("#qv-query")).fontSize),
+      text: parseFloat(getComputedStyle(document.querySelector("#qv-results li")).fontSize),
+      links: [...document.querySelectorAll("#qv-results a")].map((a) => a.getBoundingClientRect().height),
+    }));
+    assert.equal(sizes.width, 375, `${where}: laid out at the phone's width`);
+    assert.ok(sizes.input >= 16 && sizes.text >= 16, `${where}: ${JSON.stringify(sizes)}`);
+    assert.ok(sizes.links.length > 0 && sizes.links.every((h) => h >= 44), `${where}: ${JSON.stringify(sizes)}`);
+    if (where === "server") await p.screenshot({ path: path.join(path.dirname(bin), "screenshots", "search-phone.png") });
+    await context.close();
+  }
+});
+
 test("the page's language, and a focus marker that stands out from the page", async () => {
   const { p, close } = await open();
   assert.equal(await p.evaluate(() => document.documentElement.lang), "fr");
