@@ -367,7 +367,8 @@ test("one typing error is forgiven when nothing matches; Enter then opens only a
   // Enter opens nothing on approximate results, and says what to do instead.
   await p.waitForFunction(() => document.querySelector(".qv-count").textContent.includes("avec les fl\u00e8ches"));
   assert.match(await count(p), /Choisissez un résultat avec les flèches/);
-  assert.equal(await p.textContent("[role=status]"), "Choisissez un résultat avec les flèches");
+  // Screen readers hear it too (with the count, once typing has paused).
+  assert.match(await p.textContent("[role=status]"), /Choisissez un résultat avec les flèches/);
   assert.match(p.url(), /search\.htm/);
   await type(p, "voyage parsi");
   assert.deepEqual(await results(p), ["Paris"]);
