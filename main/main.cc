@@ -85,7 +85,7 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   std::unique_ptr<LineInput> input = TerminalLineInput();
   StreamLineInput plain(std::cin, std::cout);
   if (RunTerminalDialog(session.dialog(), ApplicationTitle(session.program()), input ? *input : plain, std::cout,
-                        TerminalWidth()) == TerminalDialogResult::kQuit) {
+                        TerminalWidth(STDOUT_FILENO)) == TerminalDialogResult::kQuit) {
     return kRunCompleted;
   }
   return session.RunAfterDialog(ui);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -17,17 +18,7 @@ std::string AddressText(std::string_view link) {
   while (trail < link.size() - lead && link[link.size() - 1 - trail] == ' ') ++trail;
   std::string out;
   for (size_t i = 0; i < lead; ++i) out += "%20";
-  for (char c : link.substr(lead, link.size() - lead - trail)) {
-    if (c == '%') {
-      out += "%25";
-    } else if (c == '#') {
-      out += "%23";
-    } else if (c == '?') {
-      out += "%3F";
-    } else {
-      out.push_back(c);
-    }
-  }
+  out += PercentEscaped(link.substr(lead, link.size() - lead - trail), "%#?");
   for (size_t i = 0; i < trail; ++i) out += "%20";
   return out;
 }

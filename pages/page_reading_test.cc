@@ -47,11 +47,16 @@ TEST(PageReadingTest, RowTest) {
     DateTime modified;
     bool listed;
   } cases[] = {
-      {"page.htm", {2024, 3, 2, 0, 0, 0}, false},                                       // exactly at the start
-      {"page.htm", {2024, 3, 2, 0, 0, 1}, true},     {"page.htm", {2030, 1, 1}, true},  // the future is listed
-      {"Copie de accueil.htm", {2024, 3, 5}, false}, {"COPIE DE x.htm", {2024, 3, 5}, false},
-      {"copie de x.htm", {2024, 3, 5}, false},       {"Copie des pages.htm", {2024, 3, 5}, true},
-      {"copie de.htm", {2024, 3, 5}, true},  // too short to match
+      // clang-format off
+      {"page.htm", {2024, 3, 2, 0, 0, 0}, false},  // exactly at the start
+      {"page.htm", {2024, 3, 2, 0, 0, 1}, true},
+      {"page.htm", {2030, 1, 1}, true},            // the future is listed
+      {"Copie de accueil.htm", {2024, 3, 5}, false},
+      {"COPIE DE x.htm", {2024, 3, 5}, false},
+      {"copie de x.htm", {2024, 3, 5}, false},
+      {"Copie des pages.htm", {2024, 3, 5}, true},
+      {"copie de.htm", {2024, 3, 5}, true},        // too short to match
+      // clang-format on
   };
   for (const Case& c : cases) {
     PageRow row{std::string("C:\\site\\") + c.name, c.modified};

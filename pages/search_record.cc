@@ -10,29 +10,7 @@ std::string EscapeQuotes(std::string_view text) { return ReplaceEach(text, '"', 
 // A part of a record with the characters that part records written as
 // escapes, and "%" too so that the escapes read back exactly; the script
 // decodes these four after splitting.
-std::string RecordPart(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '%':
-        out += "%25";
-        break;
-      case '~':
-        out += "%7E";
-        break;
-      case '|':
-        out += "%7C";
-        break;
-      case '*':
-        out += "%2A";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
+std::string RecordPart(std::string_view text) { return PercentEscaped(text, "%~|*"); }
 
 }  // namespace
 

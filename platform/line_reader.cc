@@ -19,7 +19,7 @@ bool ChunkedLineReader::Refill() {
   const size_t want = left < kChunk ? static_cast<size_t>(left) : kChunk;
   const size_t old = data_.size();
   data_.resize(old + want);
-  const long n = want == 0 ? 0 : Fill(data_.data() + old, want);
+  const long n = Fill(data_.data() + old, want);
   data_.resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
   if (n > 0) taken_ += static_cast<uint64_t>(n);
   if (n <= 0) {

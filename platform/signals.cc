@@ -32,10 +32,9 @@ void RemoveReplacementsOnSignals() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   ::sigemptyset(&action.sa_mask);
-  for (int number : {SIGTERM, SIGINT, SIGHUP}) {
-    ::sigaddset(&action.sa_mask, number);
-  }
-  for (int number : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
+  constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  for (int number : kSignals) ::sigaddset(&action.sa_mask, number);
+  for (int number : kSignals) ::sigaction(number, &action, nullptr);
 }
 
 void WatchOnSignal(std::string_view host_path, bool watch) {

@@ -99,7 +99,7 @@ TEST_F(SiteSettingsTest, PageNamesArePlainDistinctFileNames) {
     PageNameField field;
   } cases[] = {
       {"recent.htm", "all.htm", "search.htm", true, PageNameField::kNews},
-      {"r\xE9cent.htm", "tout.html", "a..b.htm", true, PageNameField::kNews},
+      {"r\xE9" "cent.htm", "tout.html", "a..b.htm", true, PageNameField::kNews},
       {"sub/new.htm", "all.htm", "search.htm", false, PageNameField::kNews},
       {"recent.htm", "..\\escape\\x.htm", "search.htm", false, PageNameField::kAll},
       {"recent.htm", "all.htm", "..", false, PageNameField::kSearch},

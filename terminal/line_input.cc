@@ -1,8 +1,5 @@
 #include "terminal/line_input.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +9,6 @@
 #endif
 
 namespace quorvo {
-
-int TerminalWidth() {
-  struct winsize size {};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  const char* columns = std::getenv("COLUMNS");
-  const int n = columns != nullptr ? std::atoi(columns) : 0;
-  return n > 0 ? n : 80;
-}
 
 std::string WithoutControls(std::string_view text) {
   std::string out;

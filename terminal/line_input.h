@@ -36,10 +36,6 @@ class StreamLineInput : public LineInput {
 // and control characters.
 std::string WithoutControls(std::string_view text);
 
-// The width of the terminal on standard output, in characters: what the
-// terminal says, else $COLUMNS, else 80.
-int TerminalWidth();
-
 // Lines from the terminal with line editing, `initial` already typed in;
 // null when this build has no line editing.
 std::unique_ptr<LineInput> TerminalLineInput();

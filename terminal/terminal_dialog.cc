@@ -42,22 +42,6 @@ constexpr int kExcludeBox = FieldNumber("Check5");
 constexpr int kExcludedName = FieldNumber("Text6");  // usable when the exclude box is ticked
 static_assert(kBaseFolder > 0 && kExcludeBox > 0 && kExcludedName > 0);
 
-// The number of characters of a UTF-8 text.
-size_t Characters(std::string_view utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-// The first `count` characters of a UTF-8 text.
-std::string_view FirstCharacters(std::string_view utf8, size_t count) {
-  size_t i = 0;
-  for (size_t n = 0; i < utf8.size(); ++i) {
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && n++ == count) break;
-  }
-  return utf8.substr(0, i);
-}
-
 // The text in lines of at most `width` characters, cut between words; its
 // own line breaks (CR LF or LF) stay.
 std::string Wrapped(std::string_view utf8, size_t width) {
@@ -72,7 +56,7 @@ std::string Wrapped(std::string_view utf8, size_t width) {
       size_t end = paragraph.find(' ', start);
       if (end == std::string_view::npos) end = paragraph.size();
       const std::string_view word = paragraph.substr(start, end - start);
-      if (!line.empty() && Characters(line) + 1 + Characters(word) > width) {
+      if (!line.empty() && Utf8Characters(line) + 1 + Utf8Characters(word) > width) {
         out += line + "\n";
         line.clear();
       }
@@ -136,9 +120,9 @@ class TerminalForm {
 
   // A value on one line of the terminal, cut with "…" when too long.
   std::string Fitted(const std::string& prefix, const std::string& value) const {
-    const size_t room = width_ > Characters(prefix) + 1 ? width_ - Characters(prefix) - 1 : 1;
-    if (Characters(value) <= room + 1) return value;
-    return std::string(FirstCharacters(value, room)) + "…";
+    const size_t room = width_ > Utf8Characters(prefix) + 1 ? width_ - Utf8Characters(prefix) - 1 : 1;
+    if (Utf8Characters(value) <= room + 1) return value;
+    return std::string(Utf8Prefix(value, room)) + "…";
   }
 
   void Print() {
@@ -258,23 +242,10 @@ class TerminalForm {
   // Why a typed value cannot be saved: the first character Windows-1252
   // lacks, named; or its bytes are not UTF-8.
   static std::string Unwritable(const std::string& utf8) {
-    for (size_t i = 0; i < utf8.size();) {
-      size_t n = 1;
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      if (c >= 0xF0)
-        n = 4;
-      else if (c >= 0xE0)
-        n = 3;
-      else if (c >= 0xC0)
-        n = 2;
-      const std::string one = utf8.substr(i, n);
-      if (!Cp1252FromUtf8(one)) {
-        if (!IsValidUtf8(one)) break;
-        return "le caractère « " + one + " » n'existe pas dans le fichier des paramètres (Windows-1252)";
-      }
-      i += n;
-    }
-    return "le texte tapé n'est pas de l'UTF-8";
+    const std::optional<std::string> system = SystemTextFromUtf8(utf8);
+    if (!system) return "le texte tapé n'est pas de l'UTF-8";
+    const std::string one = Utf8FromCp1252(system->substr(system->find(kWideMark), kWideLength));
+    return "le caractère « " + one + " » n'existe pas dans le fichier des paramètres (Windows-1252)";
   }
 
   ParametersDialog& dialog_;

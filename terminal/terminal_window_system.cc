@@ -3,18 +3,19 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "util/encoding.h"
 
 namespace quorvo {
-namespace {
 
-size_t TerminalWidth(std::FILE* out) {
+int TerminalWidth(int fd) {
   struct winsize ws {};
-  if (::ioctl(fileno(out), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
-  return 80;
+  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+  const char* columns = std::getenv("COLUMNS");
+  const int n = columns != nullptr ? std::atoi(columns) : 0;
+  return n > 0 ? n : 80;
 }
-
-}  // namespace
 
 TerminalWindowSystem::TerminalWindowSystem(std::FILE* out, bool live, bool quiet)
     : out_(out), live_(live && !quiet), quiet_(quiet) {}
@@ -78,11 +79,10 @@ void TerminalWindowSystem::PrintLine(std::string_view cp1252) {
 void TerminalWindowSystem::Redraw() {
   std::string text = caption_;
   if (!status_.empty()) text += " | " + status_;
-  // Cut to the terminal's width so that the line can be rewritten in place;
-  // the text is Windows-1252, one byte a character.
-  size_t width = TerminalWidth(out_);
-  if (width > 1 && text.size() > width - 1) text = text.substr(0, width - 1);
-  std::string line = "\r\033[K" + Utf8FromCp1252(text);
+  // Cut to the terminal's width, in characters (a name may hold characters
+  // of several bytes), so that the line can be rewritten in place.
+  const size_t width = static_cast<size_t>(TerminalWidth(fileno(out_)));
+  std::string line = "\r\033[K" + std::string(Utf8Prefix(Utf8FromCp1252(text), width > 1 ? width - 1 : width));
   std::fputs(line.c_str(), out_);
   std::fflush(out_);
   drawn_ = true;

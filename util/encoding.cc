@@ -143,6 +143,20 @@ std::string Utf8FromCp1252(std::string_view cp1252) {
   return out;
 }
 
+size_t Utf8Characters(std::string_view utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string_view Utf8Prefix(std::string_view utf8, size_t count) {
+  size_t i = 0;
+  for (size_t n = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && n++ == count) break;
+  }
+  return utf8.substr(0, i);
+}
+
 bool IsValidUtf8(std::string_view text) {
   size_t pos = 0;
   char32_t cp;

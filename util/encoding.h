@@ -36,6 +36,10 @@ std::optional<std::string> SystemTextFromUtf8(std::string_view utf8);
 // Windows-1252 text (wide characters included) as UTF-8; never fails.
 std::string Utf8FromCp1252(std::string_view cp1252);
 
+// The number of characters of a UTF-8 text, and its first `count` ones.
+size_t Utf8Characters(std::string_view utf8);
+std::string_view Utf8Prefix(std::string_view utf8, size_t count);
+
 // Whether the text is valid UTF-8 (plain ASCII is).
 bool IsValidUtf8(std::string_view text);
 

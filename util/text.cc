@@ -176,6 +176,21 @@ std::string ShownPath(std::string_view path) {
   return shown;
 }
 
+std::string PercentEscaped(std::string_view text, std::string_view chars) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (chars.find(c) == std::string_view::npos) {
+      out.push_back(c);
+    } else {
+      const auto b = static_cast<unsigned char>(c);
+      out += {'%', kHex[b >> 4], kHex[b & 15]};
+    }
+  }
+  return out;
+}
+
 std::string FolderPath(std::string_view path) {
   if (path.empty()) return {};
   while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
