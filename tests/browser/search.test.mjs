@@ -165,8 +165,10 @@ test("the script is plain ASCII, since it is copied into an ASCII page", () => {
 test("the page opens without alert or redirect, from a server and from the disk", async () => {
   for (const where of WHERE) {
     const { p, dialogs, close } = await open("", where);
-    await p.waitForTimeout(1300);  // longer than the no-script refresh
+    // The frame's alert and its move to the list page would come while the
+    // page loads; its refresh is for browsers without scripts only.
     assert.deepEqual(dialogs, []);
+    assert.equal(await p.$$eval("meta[http-equiv=refresh i]", (m) => m.filter((e) => !e.closest("noscript")).length), 0);
     assert.match(p.url(), /search\.htm$/);
     assert.equal(await count(p), `${pageCount} pages indexées`);
     await close();
@@ -450,17 +452,14 @@ test("a page without title ranks after titled pages; an address that starts with
     });
 });
 
-// Before the page's words are gathered (the first moments after it opens)
-// the records' text is searched; after, the words gathered. Both give the
-// same answers: a query from the address is answered at once, the same query
-// typed later from the words.
+// A query from the address is answered as the page opens; the same query
+// typed later gives the same answer.
 test("the first answer and later ones agree, whatever the query", async () => {
   const answers = (p) => p.$$eval("#qv-search .qv-count, #qv-results .qv-address", (e) => e.map((x) => x.textContent));
   for (const q of ["ete", "oeuvre", "o", "OE", "marche", "le marche", "htm", "voyages", "serie 5", "nouvelle 1",
                    "musee d'orsay", "caesar", "strasse", "boeuf", "pot-au-feu", "2024", "un deux trois"]) {
     const { p, close } = await open(`?q=${encodeURIComponent(q)}`);
     const first = await answers(p);
-    await p.waitForTimeout(100);
     await type(p, q);
     assert.deepEqual(await answers(p), first, q);
     await close();
@@ -506,4 +505,54 @@ test("screen readers: a labelled box, a plain list of links, the count told once
   assert.notEqual(await status.textContent(), "1 page trouvée");  // not at every key
   await p.waitForFunction(() => document.querySelector("[role=status]").textContent === "1 page trouvée");
   await close();
+});
+
+test("French plurals and letters typed apart from digits, typed key by key", async () => {
+  await withSite("forms", [["tarte1.htm", "Tarte aux pommes"], ["tarte2.htm", "Les tartes de Mamie"],
+                           ["cheval1.htm", "Un cheval blanc"], ["cheval2.htm", "Chevaux de Camargue"],
+                           ["chateau.htm", "Les châteaux de la Loire"], ["gr1.htm", "Le GR20 en 15 jours"],
+                           ["gr2.htm", "Sur le GR 20"]],
+    async (p, where) => {
+      // clang-format off
+      for (const [query, expected] of [
+        ["tartes", ["Les tartes de Mamie", "Tarte aux pommes"]],
+        ["chevaux", ["Chevaux de Camargue", "Un cheval blanc"]],
+        ["cheval", ["Un cheval blanc", "Chevaux de Camargue"]],
+        ["chateau", ["Les châteaux de la Loire"]],
+        ["gr 20", ["Sur le GR 20", "Le GR20 en 15 jours"]],
+        ["gr20", ["Sur le GR 20", "Le GR20 en 15 jours"]]]) {
+        await type(p, query);
+        assert.deepEqual(await results(p), expected, `${query} (${where})`);
+      }
+      // clang-format on
+      assert.equal(await p.textContent("#qv-results mark"), "GR20");
+    });
+});
+
+// A large site opened with a query in its address: the box says it is
+// searching while the word index is built a step at a time, then answers;
+// the answer is the one typed later.
+test("a large site opened with a query: searching is said, then the answer comes", async () => {
+  const real = fs.readFileSync(path.join(site, "search.htm"), "latin1");
+  const from = real.indexOf('name="list" value="') + 'name="list" value="'.length;
+  const records = Array.from({ length: 60000 }, (_, i) => `grand\\p${i}.htm~Page ${i} confiture ${i % 7 ? "fraises" : "abricots"}|confitures, ${i}*`);
+  fs.writeFileSync(path.join(site, "grand.htm"), real.slice(0, from) + records.join("\r\n") + real.slice(real.indexOf('">', from)), "latin1");
+  const p = await browser.newPage();
+  p.setDefaultTimeout(120000);
+  await p.addInitScript(() => {
+    window.seen = [];
+    new MutationObserver(() => {
+      const count = document.querySelector("#qv-search .qv-count");
+      if (count && count.textContent && window.seen.at(-1) !== count.textContent) window.seen.push(count.textContent);
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
+  await p.goto(`${base}/grand.htm?q=${encodeURIComponent("confitture abricots 700")}`);
+  await p.waitForFunction(() => /trouv/.test(document.querySelector(".qv-count").textContent));
+  const seen = await p.evaluate(() => window.seen);
+  assert.equal(seen[0], "Recherche\u2026");
+  const first = await results(p);
+  assert.deepEqual(first, ["Page 700 confiture abricots", "Page 7000 confiture abricots"].concat(first.slice(2)));
+  await type(p, "confitture abricots 700");
+  assert.deepEqual(await results(p), first);
+  await p.close();
 });
