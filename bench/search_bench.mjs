@@ -21,10 +21,16 @@ async function load(url) {
   });
   const page = await browser.newPage();
   await page.addInitScript(() => {
+    // Every task of 50 ms or more (the browser's own measure), in the order they ended.
+    window.benchLong = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.benchLong.push({ start: e.startTime, ms: e.duration });
+    }).observe({ type: "longtask", buffered: true });
     new MutationObserver(() => {
       if (!window.benchShown && document.getElementById("qv-query")) window.benchShown = performance.now();
       const count = document.querySelector("#qv-search .qv-count");
       if (!window.benchReady && count && count.textContent) window.benchReady = performance.now();
+      if (!window.benchFound && count && /trouv/.test(count.textContent)) window.benchFound = performance.now();
     }).observe(document, { childList: true, subtree: true, characterData: true });
   });
   await page.goto(url, { waitUntil: "domcontentloaded" });
@@ -55,8 +61,13 @@ const shown = [];
 const ready = [];
 const query = {};
 const typed = {};
-const early = [];
-const earlyQuery = "voyage";
+// Opened from a shared link whose query holds a typing error: when the
+// answer comes, and the longest task from the start of the box on (the
+// bare page's longest, for comparison).
+const linked = [];
+const linkedLong = [];
+const bareLong = [];
+const linkQuery = "recettte de pommes";
 const queries = ["e", "mu", "voyage", "oeuvre", "musee ete", "chateau riviere marche", "chateau riviere zzzz",
                  "page12345", "recettte", "pagf"];
 for (let run = 0; run < runs; run++) {
@@ -64,16 +75,26 @@ for (let run = 0; run < runs; run++) {
     const { browser, page } = await load(`file://${bare}`);
     await page.waitForFunction(() => window.benchParsed, null, { timeout: 60000 });
     floor.push(Math.round(await page.evaluate(() => window.benchParsed)));
+    await page.waitForTimeout(1000);
+    bareLong.push(Math.round(await page.evaluate(() => Math.max(0, ...window.benchLong.map((e) => e.ms)))));
+    await browser.close();
+  }
+  {
+    const { browser, page } = await load(`file://${file}?q=${encodeURIComponent(linkQuery)}`);
+    await page.waitForFunction(() => window.benchFound, null, { timeout: 60000 });
+    await page.waitForTimeout(500);
+    const { found, shownAt, long } = await page.evaluate(() => ({
+      found: window.benchFound, shownAt: window.benchShown, long: window.benchLong }));
+    linked.push(Math.round(found - shownAt));
+    // The tasks that ended after the box was made (the one that made it too).
+    linkedLong.push(Math.round(Math.max(0, ...long.filter((e) => e.start + e.ms >= shownAt).map((e) => e.ms))));
     await browser.close();
   }
   const { browser, page } = await load(`file://${file}`);
   await page.waitForFunction(() => window.benchReady, null, { timeout: 60000 });
   shown.push(Math.round(await page.evaluate(() => window.benchShown)));
   ready.push(Math.round(await page.evaluate(() => window.benchReady)));
-  // Right after the box answers, before the idle work gathers the words:
-  // the records' text is searched.
-  early.push(await timeQuery(page, earlyQuery));
-  await page.waitForTimeout(3000);  // the idle work done
+  await page.waitForTimeout(3000);  // the word index built
   for (const q of queries) (query[q] ||= []).push(await timeQuery(page, q));
   // Typed a letter at a time, as a visitor does: the slowest keystroke.
   for (const q of queries) {
@@ -101,8 +122,9 @@ line("search box shown:           ", shown);
 line("search box answers:         ", ready);
 console.log(`from box shown to its first answer: median ${
   median(ready.map((r, i) => r - shown[i]))} ms`);
-console.log(`"${earlyQuery}" before the words are gathered: median ${median(early).toFixed(1)} ms ` +
-            `(runs: ${early.map((v) => v.toFixed(1)).join(", ")})`);
+line(`?q=${linkQuery}, from box shown to the answer:`, linked);
+line(`  longest task from the box on (50 ms or more, else 0):`, linkedLong);
+line("  longest task of the browser alone:                 ", bareLong);
 console.log("query: whole query at once, median (max) | typed a letter at a time, slowest keystroke: median (max)");
 for (const q of queries) {
   const [a, b] = [query[q], typed[q]];

@@ -6,16 +6,14 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import vm from "node:vm";
 
 // The engine, as the page runs it: the script of meta_r.txt, where there is
 // no document, leaves its search in `quorvoSearch`.
 function loadEngine() {
   const file = path.join(path.dirname(new URL(import.meta.url).pathname), "meta_r.txt");
   const page = fs.readFileSync(file, "latin1");
-  const context = { performance };
-  vm.runInNewContext(page.slice(page.indexOf("<script>") + 8, page.lastIndexOf("</script>")), context);
-  return context.quorvoSearch;
+  new Function(page.slice(page.indexOf("<script>") + 8, page.lastIndexOf("</script>")))();
+  return globalThis.quorvoSearch;
 }
 const engine = loadEngine();
 

@@ -138,11 +138,19 @@ async function fromBoth(visit) {
   }
 }
 
+// What the box shows once it has answered (a search that forgives a typing
+// error, or one on a large site just opened, answers a moment later).
+async function answered(p) {
+  await p.waitForFunction(() => document.querySelector(".qv-count").textContent !== "Recherche\u2026");
+}
+
 async function results(p) {
+  await answered(p);
   return p.$$eval("#qv-results li .qv-title", (as) => as.map((a) => a.textContent));
 }
 
 async function count(p) {
+  await answered(p);
   return p.textContent(".qv-count");
 }
 
@@ -455,7 +463,10 @@ test("a page without title ranks after titled pages; an address that starts with
 // A query from the address is answered as the page opens; the same query
 // typed later gives the same answer.
 test("the first answer and later ones agree, whatever the query", async () => {
-  const answers = (p) => p.$$eval("#qv-search .qv-count, #qv-results .qv-address", (e) => e.map((x) => x.textContent));
+  const answers = async (p) => {
+    await answered(p);
+    return p.$$eval("#qv-search .qv-count, #qv-results .qv-address", (e) => e.map((x) => x.textContent));
+  };
   for (const q of ["ete", "oeuvre", "o", "OE", "marche", "le marche", "htm", "voyages", "serie 5", "nouvelle 1",
                    "musee d'orsay", "caesar", "strasse", "boeuf", "pot-au-feu", "2024", "un deux trois"]) {
     const { p, close } = await open(`?q=${encodeURIComponent(q)}`);
