@@ -12,6 +12,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.version = true;
     } else if (arg == "-q" || arg == "--quiet") {
       line.quiet = true;
+    } else if (arg == "--no-cache") {
+      line.no_cache = true;
     } else if (arg == "--settings") {
       if (i + 1 == args.size() || args[i + 1].empty()) {
         line.error = "l'option --settings demande le nom d'un fichier de paramètres";
@@ -38,7 +40,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 // clang-format off
 std::string UsageText(const std::string& program_name) {
   const std::string& p = program_name;
-  return "Usage : " + p + " [-q] [--settings FICHIER] [/auto]\n"
+  return "Usage : " + p + " [-q] [--no-cache] [--settings FICHIER] [/auto]\n"
          "        " + p + " --help | --version\n";
 }
 
@@ -56,6 +58,9 @@ std::string HelpText(const std::string& program_name, const std::string& setting
          "                       planifiée (aussi /A, en majuscules ou minuscules)\n"
          "  -q, --quiet          n'écrit rien quand tout va bien ; les avertissements et\n"
          "                       les erreurs, suivis du résumé, restent (pour cron)\n"
+         "  --no-cache           relit toutes les pages, sans le cache des titres des pages\n"
+         "                       inchangées ($XDG_CACHE_HOME/quorvo, par défaut\n"
+         "                       ~/.cache/quorvo ; l'effacer ne fait rien perdre)\n"
          "  --settings FICHIER   lit et enregistre les paramètres dans FICHIER : un\n"
          "                       fichier par site\n"
          "  --help               affiche cette aide\n"

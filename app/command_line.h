@@ -12,12 +12,13 @@ struct CommandLine {
   bool help = false;              // --help
   bool version = false;           // --version
   bool quiet = false;             // -q or --quiet
+  bool no_cache = false;          // --no-cache
   std::string settings_file;      // --settings FILE or --settings=FILE, as typed
   std::vector<std::string> rest;  // every other argument, in order
   std::string error;              // a message for a malformed option; empty when none
 };
 
-// Takes --help, --version, -q (--quiet) and --settings out of the arguments (argv without
+// Takes --help, --version, -q (--quiet), --no-cache and --settings out of the arguments (argv without
 // the program's name); the rest is left as it was. Any other argument that
 // begins with "-" is an error ("option inconnue").
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

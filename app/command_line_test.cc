@@ -41,7 +41,10 @@ TEST(CommandLineTest, HelpAndVersion) {
   const std::string help = HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI", "/home/ana/.local/bin/quorvo");
   EXPECT_TRUE(ParseCommandLine({"-q", "/auto"}).quiet);
   EXPECT_TRUE(ParseCommandLine({"/auto", "--quiet"}).quiet);
-  for (const char* part : {"Usage : quorvo [-q] [--settings FICHIER] [/auto]", "/home/ana/.config/quorvo/quorvo.INI",
+  EXPECT_TRUE(ParseCommandLine({"--no-cache", "/auto"}).no_cache);
+  EXPECT_FALSE(ParseCommandLine({"/auto"}).no_cache);
+  for (const char* part : {"Usage : quorvo [-q] [--no-cache] [--settings FICHIER] [/auto]",
+                           "/home/ana/.config/quorvo/quorvo.INI", "~/.cache/quorvo",
                            "État de sortie", "15 3 * * * /home/ana/.local/bin/quorvo -q /auto", "quorvo.timer"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }

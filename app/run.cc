@@ -1,11 +1,13 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "pages/page_cache.h"
 #include "pages/page_stage.h"
 #include "platform/files.h"
 #include "util/encoding.h"
@@ -36,6 +38,23 @@ std::string PageLine(const std::string& output, const PageOutcome& outcome) {
   return line;
 }
 
+// The program's version, which a cache must have been written by.
+std::string CacheVersion(const ProgramInfo& program) {
+  return std::to_string(program.major) + "." + std::to_string(program.minor) + "." + std::to_string(program.revision);
+}
+
+// The titles the site's cache holds for the pages that did not change since
+// the last run. A cache that cannot be used is rebuilt by this run.
+void LoadCache(const Host& host, const RunState& state, const std::string& file, PageTexts& texts) {
+  std::string why;
+  int64_t loaded = 0;
+  if (LoadPageCache(host.fs, file, state.settings.REPERTOIRE, CacheVersion(host.program), state.record.pages, &texts,
+                    &loaded, &why) == CacheLoad::kUnusable) {
+    host.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + why +
+                 Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(file));
+  }
+}
+
 // Stages 2 to 4: walk under the settings' filter, then write the page. False
 // when the user asked the run to stop.
 bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageKindTraits& kind) {
@@ -55,6 +74,7 @@ bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageKi
   EntryInfo written;
   std::string err;
   if (outcome.written && host.fs.GetInfo(output, &written, &err)) {
+    state.site_now_ns = std::max(state.site_now_ns, written.modified_ns);
     bool inserted = false;
     const int32_t row = NotePage(&state.record, output, written.modified, &inserted);
     if (row > 0) texts.Changed(row, inserted);
@@ -168,8 +188,11 @@ int RunSequence(const Host& host, RunState& state) {
     RemoveLeftoverReplacements(host.fs, s.REPERTOIRE, {s.NEWS, s.ALL, s.SEARCH});
   }
   bool completed = true;
-  // Each page is opened once, by the first stage that lists it.
+  // Each page is opened once, by the first stage that lists it, unless the
+  // site's cache holds what it read the last time and it has not changed.
   PageTexts texts(host.fs, host.ui);
+  const std::string cache_file =
+      state.use_cache && !host.program.cache_home.empty() ? CacheFilePath(host.program.cache_home, root) : "";
   try {
     RecordSite(host.fs, host.ui, root, &state.record);
     const auto& unreadable = state.record.unreadable;
@@ -177,6 +200,7 @@ int RunSequence(const Host& host, RunState& state) {
       return Refuse(host, UnreadableBaseText(unreadable.front().second));
     }
     state.total_page_count = state.record.pages.size();
+    if (!cache_file.empty()) LoadCache(host, state, cache_file, texts);
     host.ui.Yield();
 
     for (const PageKindTraits& kind : kPageKinds) {
@@ -192,6 +216,14 @@ int RunSequence(const Host& host, RunState& state) {
     completed = false;
   }
   if (!completed) state.exit_status = kPageFailed;
+  if (completed && !cache_file.empty() && state.site_now_ns > 0) {
+    std::string err;
+    if (!SavePageCache(host.fs, cache_file, root, CacheVersion(host.program), state.record.pages, texts,
+                       state.site_now_ns, &err)) {
+      host.ui.Warn(
+          Cp1252Literal("Cache des titres non enregistré, la prochaine mise à jour relira toutes les pages : ") + err);
+    }
+  }
   // A folder that could not be read leaves its pages out, a page that could
   // not be read is listed without its title: the run is partial.
   if (!state.record.unreadable.empty() || texts.unreadable() > 0) state.exit_status = kPageFailed;
@@ -202,9 +234,10 @@ int RunSequence(const Host& host, RunState& state) {
     summary += LineBreaks() + Cp1252Literal("  répertoire illisible, ses pages manquent : ") + reason;
   }
   if (texts.unreadable() > 0) {
-    summary += LineBreaks() + "  " + std::to_string(texts.unreadable()) +
-               Cp1252Literal(texts.unreadable() == 1 ? " page illisible, listée sans titre (voir l'avertissement)"
-                                                     : " pages illisibles, listées sans titre (voir les avertissements)");
+    summary +=
+        LineBreaks() + "  " + std::to_string(texts.unreadable()) +
+        Cp1252Literal(texts.unreadable() == 1 ? " page illisible, listée sans titre (voir l'avertissement)"
+                                              : " pages illisibles, listées sans titre (voir les avertissements)");
   }
   summary += LineBreaks() + "  " + std::to_string(state.total_page_count) + Cp1252Literal(" pages comptées en ") +
              std::to_string(SecondsBetween(start, host.clock.Now())) + " s";

@@ -21,6 +21,11 @@ struct RunState {
   int lock_wait_seconds = 600;
   // What each page stage did, for the summary: one line each.
   std::vector<std::string> page_lines;
+  // Whether the titles of unchanged pages come from the site's cache.
+  bool use_cache = true;
+  // The file system's time at the end of the last page written (its date, in
+  // nanoseconds since 1970); 0 until a page is written.
+  int64_t site_now_ns = 0;
 };
 
 }  // namespace quorvo

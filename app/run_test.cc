@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 
+#include "pages/page_cache.h"
 #include "testing/fixtures.h"
 #include "util/encoding.h"
 
@@ -309,6 +310,141 @@ TEST_F(RunEdgeTest, AnAllocationFailureIsToldAndKeepsTheOldPage) {
   EXPECT_EQ(Messages()[0].rfind(Cp1252Literal("Mémoire insuffisante"), 0), 0u);
   EXPECT_EQ(fs.Content("C:\\site\\recent.htm"), "previous");
   for (const std::string& path : fs.Paths()) EXPECT_EQ(path.find(".tmp"), std::string::npos) << path;
+}
+
+// The site's cache of titles: a run opens only the pages that changed since
+// the last one, and writes the same pages as a run that opens them all.
+class RunCacheTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    program_.cache_home = "C:\\cache";
+    fs_.AddFile("C:\\prog\\quorvo.INI",
+                "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
+    for (const char* name : {"a", "b", "c"}) {
+      fs_.AddFile(std::string("C:\\site\\") + name + ".htm", std::string("<title>Page ") + name + "</title>",
+                  {2024, 3, 5});
+    }
+    fs_.set_write_time(clock_.Now());
+  }
+  // A run; returns its status. `opened` gets the pages it opened.
+  int Run(bool use_cache, std::vector<std::string>* opened = nullptr) {
+    RunState state;
+    state.use_cache = use_cache;
+    const size_t before = fs_.opened().size();
+    const int status = StartUnattended(host_, state);
+    if (opened != nullptr) {
+      opened->clear();
+      for (size_t i = before; i < fs_.opened().size(); ++i) {
+        const std::string& path = fs_.opened()[i];
+        if (path.ends_with(".htm")) opened->push_back(path);
+      }
+    }
+    return status;
+  }
+  std::map<std::string, std::string> Pages() const {
+    std::map<std::string, std::string> pages;
+    for (const char* page : {"recent.htm", "all.htm", "search.htm"})
+      pages[page] = fs_.Content(std::string("C:\\site\\") + page);
+    return pages;
+  }
+  // The pages of a run that opens every page, the cache left alone.
+  std::map<std::string, std::string> PagesWithoutCache() {
+    const std::string cache = CacheFile();
+    const std::string kept = fs_.Content(cache);
+    EXPECT_EQ(Run(false), kRunCompleted);
+    EXPECT_EQ(fs_.Content(cache), kept);
+    return Pages();
+  }
+  std::string CacheFile() const { return CacheFilePath("C:\\cache", "C:\\site\\"); }
+  std::vector<std::string> Warnings() const { return ui_.Texts(RecordingWindowSystem::Event::kWarning); }
+};
+
+TEST_F(RunCacheTest, ALaterRunOpensOnlyThePagesThatChanged) {
+  std::vector<std::string> opened;
+  ASSERT_EQ(Run(true, &opened), kRunCompleted);
+  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\site\\a.htm", "C:\\site\\b.htm", "C:\\site\\c.htm"}));
+  ASSERT_TRUE(fs_.Exists(CacheFile()));
+  ASSERT_EQ(Run(true, &opened), kRunCompleted);
+  EXPECT_EQ(opened, std::vector<std::string>{});
+  // b changes, at the same size and with the same date: its change time tells.
+  fs_.AddFile("C:\\site\\b.htm", "<title>Page B</title>", {2024, 3, 5});
+  // d is new; c is gone.
+  fs_.AddFile("C:\\site\\d.htm", "<title>Page d</title>", {2024, 3, 5});
+  std::string err;
+  ASSERT_TRUE(fs_.RemoveFile("C:\\site\\c.htm", &err));
+  ASSERT_EQ(Run(true, &opened), kRunCompleted);
+  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\site\\b.htm", "C:\\site\\d.htm"}));
+  const auto cached = Pages();
+  EXPECT_NE(cached.at("all.htm").find("Page B"), std::string::npos);
+  EXPECT_EQ(cached, PagesWithoutCache());
+  EXPECT_EQ(fs_.Content(CacheFile()).find("c.htm"), std::string::npos);  // a page gone leaves the cache
+  EXPECT_EQ(Warnings(), std::vector<std::string>{});
+}
+
+TEST_F(RunCacheTest, APageChangedWithinAClockTickOfTheRunIsReadAgainNextTime) {
+  // Dated the second the run writes its pages: it may change again unseen.
+  fs_.AddFile("C:\\site\\b.htm", "<title>Page b</title>", clock_.Now());
+  ASSERT_EQ(Run(true), kRunCompleted);
+  std::vector<std::string> opened;
+  ASSERT_EQ(Run(true, &opened), kRunCompleted);
+  EXPECT_EQ(opened, std::vector<std::string>{"C:\\site\\b.htm"});
+}
+
+TEST_F(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
+  ASSERT_EQ(Run(true), kRunCompleted);
+  const std::string good = fs_.Content(CacheFile());
+  const size_t title = good.find("Page a");
+  const size_t end = good.rfind("END");
+  // clang-format off
+  const struct { const char* name; std::string content; bool warned; } cases[] = {
+      {"truncated", good.substr(0, end), true},
+      {"cut in a line", good.substr(0, title + 3), true},
+      {"a title changed", good.substr(0, title) + "Page z" + good.substr(title + 6), true},
+      {"a malformed escape", good.substr(0, title) + "\\q" + good.substr(title + 2), true},
+      {"not a cache", "hello\r\n", true},
+      {"another version", std::string(good).replace(good.find("1.0.0"), 5, "0.9.0"), false},
+      {"another site", std::string(good).replace(good.find("C:\\\\site"), 9, "C:\\\\other"), false},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    fs_.AddFile(CacheFile(), c.content);
+    ui_ = RecordingWindowSystem();
+    std::vector<std::string> opened;
+    ASSERT_EQ(Run(true, &opened), kRunCompleted) << c.name;
+    EXPECT_EQ(opened.size(), 3u) << c.name;
+    EXPECT_EQ(Pages().at("all.htm").find("Page z"), std::string::npos) << c.name;
+    EXPECT_EQ(Warnings().size(), c.warned ? 1u : 0u) << c.name;
+    if (c.warned && !Warnings().empty()) {
+      EXPECT_EQ(Warnings()[0].rfind(Cp1252Literal("Cache des titres inutilisable ("), 0), 0u) << Warnings()[0];
+    }
+    EXPECT_EQ(fs_.Content(CacheFile()), good) << c.name;  // rebuilt
+  }
+}
+
+TEST_F(RunCacheTest, AnUnwritableCacheFolderWarnsAndTheRunSucceeds) {
+  for (const bool folder_exists : {false, true}) {
+    ui_ = RecordingWindowSystem();
+    if (folder_exists) fs_.AddDirectory("C:\\cache\\quorvo");
+    fs_.FailOn(MemoryFileSystem::Op::kCreate, "C:\\cache\\quorvo");
+    std::vector<std::string> opened;
+    EXPECT_EQ(Run(true, &opened), kRunCompleted) << folder_exists;
+    EXPECT_EQ(opened.size(), 3u) << folder_exists;
+    ASSERT_EQ(Warnings().size(), 1u) << folder_exists;
+    EXPECT_EQ(Warnings()[0].rfind(Cp1252Literal("Cache des titres non enregistré"), 0), 0u) << Warnings()[0];
+    EXPECT_NE(Pages().at("all.htm").find("Page a"), std::string::npos);
+    EXPECT_FALSE(fs_.Exists(CacheFile()));
+  }
+}
+
+TEST_F(RunCacheTest, WithoutTheCacheEveryPageIsOpenedAndTheCacheIsLeftAlone) {
+  ASSERT_EQ(Run(true), kRunCompleted);
+  fs_.AddFile("C:\\site\\a.htm", "<title>Page A</title>", {2024, 3, 5});
+  const std::string kept = fs_.Content(CacheFile());
+  std::vector<std::string> opened;
+  ASSERT_EQ(Run(false, &opened), kRunCompleted);
+  EXPECT_EQ(opened.size(), 3u);
+  EXPECT_EQ(fs_.Content(CacheFile()), kept);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ class Session {
   const ProgramInfo& program() const { return program_; }
   ParametersDialog& dialog() { return dialog_; }
 
+  // Whether runs take the titles of unchanged pages from the site's cache
+  // (pages/page_cache.h); they do unless --no-cache said otherwise.
+  void set_use_cache(bool use) { state_.use_cache = use; }
+
   // The unattended run (/auto) shown through `ui`; returns the exit status.
   int RunUnattended(WindowSystem& ui);
 

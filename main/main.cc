@@ -45,6 +45,7 @@ std::string SettingsArgument(const std::string& typed) {
 int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   if (!line.settings_file.empty()) program.settings_file = SettingsArgument(line.settings_file);
   Session session(std::move(program));
+  session.set_use_cache(!line.no_cache);
   if (line.help) {
     const ProgramInfo& p = session.program();
     std::cout << HelpText(p.base_name, Utf8FromCp1252(ShownPath(SettingsFilePath(session.fs(), p))),

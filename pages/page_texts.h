@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pages/page_reading.h"
@@ -28,15 +29,27 @@ class PageTexts {
   // again. `inserted`: the row is new, and the rows from it on moved down one.
   void Changed(int32_t row, bool inserted);
 
+  // The texts of `row` as an earlier run read them (pages/page_cache.h):
+  // given by Of without opening the page, unless it changes.
+  void Preload(int32_t row, std::string_view title, std::string_view keywords);
+
+  // Whether the texts of `row` are held, read without failure (now or by an
+  // earlier run); `out` gets them.
+  bool Held(int32_t row, TitleAndKeywords* out) const;
+
   // How many pages could not be opened or read.
   int64_t unreadable() const { return unreadable_; }
+  // How many pages were opened.
+  int64_t opened() const { return opened_; }
 
  private:
   struct Slot {
     uint64_t offset;
     uint32_t title_size;
     uint32_t keywords_size;
+    bool unreadable;
   };
+  void Keep(int32_t row, std::string_view title, std::string_view keywords, bool unreadable);
   static constexpr int32_t kUnread = -1;
 
   FileSystem& fs_;
@@ -45,6 +58,7 @@ class PageTexts {
   std::vector<Slot> slots_;
   std::vector<int32_t> slot_of_row_;  // by row; kUnread for a page not read yet
   int64_t unreadable_ = 0;
+  int64_t opened_ = 0;
 };
 
 }  // namespace quorvo

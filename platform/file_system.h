@@ -22,6 +22,12 @@ struct EntryInfo {
   DateTime modified;    // local time, cut to the second
   uint64_t device = 0;  // device and inode tell one directory from another
   uint64_t inode = 0;
+  uint64_t size = 0;
+  // The times of the last change of the content and of the entry (its
+  // content, name, links or rights), in nanoseconds since 1970 as the file
+  // system keeps them.
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
 };
 
 // One name of a directory listing; links are reported as what they point to,

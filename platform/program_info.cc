@@ -54,6 +54,12 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   } else {
     info.config_home = SystemText(home != nullptr && home[0] != '\0' ? home : "/") + "/.config";
   }
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache != nullptr && cache[0] == '/') {
+    info.cache_home = SystemText(cache);
+  } else if (!info.home.empty()) {
+    info.cache_home = info.home + "/.cache";
+  }
   info.major = QUORVO_VERSION_MAJOR;
   info.minor = QUORVO_VERSION_MINOR;
   info.revision = QUORVO_VERSION_PATCH;

@@ -14,6 +14,7 @@ struct ProgramInfo {
   std::string settings_file;  // the settings file named for this run; empty for the usual place
   std::string config_home;    // the user's settings folder: $XDG_CONFIG_HOME, or ~/.config
   std::string home;           // the user's home folder; empty when unknown
+  std::string cache_home;     // the user's cache folder: $XDG_CACHE_HOME, or ~/.cache; empty when unknown
   // Whether settings go beside the program whenever its folder takes new
   // files (a Windows program unzipped where its user writes); on Linux only
   // a settings file already there keeps them beside it.

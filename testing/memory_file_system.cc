@@ -95,6 +95,7 @@ void MemoryFileSystem::AddFile(std::string_view path, std::string_view content, 
   node.kind = EntryKind::kFile;
   node.content = std::string(content);
   node.modified = modified;
+  node.changed = ++changes_;
 }
 
 void MemoryFileSystem::AddOther(std::string_view path) {
@@ -164,6 +165,9 @@ bool MemoryFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::stri
   info->modified = node->modified;
   info->device = 1;
   info->inode = node->inode;
+  info->size = node->content.size();
+  info->modified_ns = SecondsBetween(DateTime{}, node->modified) * 1000000000;
+  info->changed_ns = info->modified_ns + static_cast<int64_t>(node->changed);
   return true;
 }
 
@@ -204,6 +208,7 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::s
     return false;
   }
   Node moved = *source;
+  moved.changed = ++changes_;
   nodes_.erase(Key(from));
   nodes_[Key(to)] = moved;
   return true;
@@ -235,6 +240,7 @@ std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std:
   file.kind = EntryKind::kFile;
   file.content.clear();
   file.modified = write_time_;
+  file.changed = ++changes_;
   return std::make_unique<Writer>(this, key);
 }
 

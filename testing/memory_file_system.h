@@ -73,6 +73,9 @@ class MemoryFileSystem : public FileSystem {
     std::string content;
     DateTime modified;
     uint64_t inode = 0;
+    // When the entry last changed, as a count of changes: its change time
+    // is its date plus that many nanoseconds.
+    uint64_t changed = 0;
   };
   class Writer;
   class Lock;
@@ -87,6 +90,7 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> held_locks_;
   DateTime write_time_;
   uint64_t next_inode_ = 1;
+  uint64_t changes_ = 0;
   std::vector<std::string> listed_, opened_, created_, removed_;
 };
 

@@ -7,6 +7,7 @@ set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 bin="$1"
 work=$(mktemp -d /tmp/quorvo-desktop-XXXXXX)
+export XDG_CACHE_HOME="$work/cache"  # the titles cache, kept out of the home
 trap 'rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 

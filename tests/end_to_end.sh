@@ -14,6 +14,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 # libfaketime is preloaded; a sanitizer build must accept that.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
 work=$(mktemp -d /tmp/quorvo-e2e-XXXXXX)
+export XDG_CACHE_HOME="$work/cache"  # the titles cache, kept out of the home
 trap 'rm -rf "$work"' EXIT
 # A program with no settings beside it keeps them in the user's folder.
 export XDG_CONFIG_HOME="$work/config"

@@ -8,6 +8,7 @@ set -uo pipefail
 bin="$1"
 sanitized="${2:-}"
 work=$(mktemp -d /tmp/quorvo-faults-XXXXXX)
+export XDG_CACHE_HOME="$work/cache"  # the titles cache, kept out of the home
 chmod 755 "$work"
 trap 'chmod -R u+rwx "$work" 2> /dev/null; rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM

@@ -45,6 +45,19 @@ int32_t SortedInsert(PageTable& table, const std::string& key, bool insert) {
   return p;
 }
 
+uint64_t PageIdentity(const EntryInfo& info) {
+  // FNV-1a over the five numbers.
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const uint64_t value : {info.device, info.inode, info.size, static_cast<uint64_t>(info.modified_ns),
+                               static_cast<uint64_t>(info.changed_ns)}) {
+    for (int shift = 0; shift < 64; shift += 8) {
+      hash ^= (value >> shift) & 0xff;
+      hash *= 0x100000001b3ULL;
+    }
+  }
+  return hash == 0 ? 1 : hash;
+}
+
 int32_t FindRow(const PageTable& table, const std::string& key) {
   const int32_t p = table.Position(key);
   return p <= table.size() && table.row(p).path == key ? p : -1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "util/date_time.h"
 
 namespace quorvo {
@@ -15,7 +16,15 @@ namespace quorvo {
 struct PageRow {
   std::string path;                  // the key: directory, "\" and file name
   std::optional<DateTime> modified;  // empty until the walk sets it
+  // The page's identity as the walk's listing gave it (device, inode, size,
+  // times, folded into one number; 0 when unknown), and the later of its
+  // two change times, in nanoseconds: what tells a cached title still true.
+  uint64_t identity = 0;
+  int64_t changed_ns = 0;
 };
+
+// The identity of a page from its listing; never 0.
+uint64_t PageIdentity(const EntryInfo& info);
 
 class PageTable {
  public:

@@ -1,5 +1,6 @@
 #include "walk/walk.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
@@ -160,7 +161,8 @@ class SiteWalk {
     } else if (file.kind != EntryKind::kFile) {
       ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
     } else {
-      rows_.push_back(PageRow{std::move(path), file.modified});
+      rows_.push_back(
+          PageRow{std::move(path), file.modified, PageIdentity(file), std::max(file.modified_ns, file.changed_ns)});
     }
   }
 
@@ -219,7 +221,9 @@ int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& mo
     r = SortedInsert(record->pages, path, true);
     *inserted = true;
   }
-  record->pages.row(r).modified = modified;
+  PageRow& row = record->pages.row(r);
+  row.modified = modified;
+  row.identity = 0;
   return r;
 }
 

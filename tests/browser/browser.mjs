@@ -51,7 +51,7 @@ export function indexSite(prog, site, settings = {}) {
                    ACTIF: "0", ...settings };
   const text = Object.entries(values).map(([key, value]) => `${key}=${value}\r\n`).join("");
   fs.writeFileSync(path.join(prog, "quorvo.INI"), Buffer.from(text, "latin1"));
-  const env = { ...process.env, TZ: "UTC" };
+  const env = { ...process.env, TZ: "UTC", XDG_CACHE_HOME: path.join(prog, "cache") };
   for (const name of ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"]) delete env[name];
   execFileSync(path.join(prog, "quorvo"), ["/auto"], { stdio: "pipe", env });
 }

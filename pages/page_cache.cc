@@ -1,0 +1,232 @@
+#include "pages/page_cache.h"
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+constexpr std::string_view kMagic = "QUORVO-CACHE";
+constexpr std::string_view kFormat = "1";
+constexpr std::string_view kEnd = "END";
+
+// FNV-1a, 64 bits.
+uint64_t Hash(std::string_view bytes, uint64_t hash = 0xcbf29ce484222325ULL) {
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+std::string Hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+bool ParseHex(std::string_view text, uint64_t* value) {
+  if (text.size() != 16) return false;
+  *value = 0;
+  for (const char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return false;
+    }
+    *value = *value * 16 + static_cast<uint64_t>(digit);
+  }
+  return true;
+}
+
+bool ParseCount(std::string_view text, int64_t* value) {
+  if (text.empty() || text.size() > 18) return false;
+  *value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    *value = *value * 10 + (c - '0');
+  }
+  return true;
+}
+
+void AppendEscaped(std::string* out, std::string_view field) {
+  for (const char c : field) {
+    switch (c) {
+      case '\\':
+        *out += "\\\\";
+        break;
+      case '\t':
+        *out += "\\t";
+        break;
+      case '\r':
+        *out += "\\r";
+        break;
+      case '\n':
+        *out += "\\n";
+        break;
+      default:
+        *out += c;
+    }
+  }
+}
+
+// A line's fields, unescaped; false for a malformed escape.
+bool SplitFields(std::string_view line, std::vector<std::string>* fields) {
+  fields->assign(1, std::string());
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\t') {
+      fields->emplace_back();
+    } else if (c != '\\') {
+      fields->back() += c;
+    } else if (++i < line.size() && (line[i] == '\\' || line[i] == 't' || line[i] == 'r' || line[i] == 'n')) {
+      fields->back() += line[i] == '\\' ? '\\' : line[i] == 't' ? '\t' : line[i] == 'r' ? '\r' : '\n';
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string HeaderLine(const std::string& base, const std::string& version) {
+  std::string line(kMagic);
+  line += '\t';
+  line += kFormat;
+  line += '\t';
+  AppendEscaped(&line, version);
+  line += '\t';
+  AppendEscaped(&line, base);
+  return line;
+}
+
+// The name part of a cache file from the base folder's last name.
+std::string NamePart(const std::string& base) {
+  std::string_view path = base;
+  while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
+  const size_t sep = path.find_last_of("\\/");
+  if (sep != std::string_view::npos) path.remove_prefix(sep + 1);
+  std::string name;
+  for (const char c : path.substr(0, 40)) {
+    const bool kept =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+    name += kept ? c : '_';
+  }
+  return name.empty() ? "site" : name;
+}
+
+}  // namespace
+
+std::string CacheFilePath(const std::string& cache_home, const std::string& base) {
+  return cache_home + "\\quorvo\\" + NamePart(base) + "-" + Hex(Hash(base)) + ".cache";
+}
+
+CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
+                        const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why) {
+  *loaded = 0;
+  EntryInfo info;
+  std::string err;
+  if (!fs.GetInfo(file, &info, &err)) return CacheLoad::kNone;
+  std::unique_ptr<LineReader> reader = fs.OpenForReading(file, &err);
+  if (!reader) {
+    *why = err;
+    return CacheLoad::kUnusable;
+  }
+  // First the whole file is checked: its header, every line, its end.
+  std::string line;
+  if (!reader->ReadLine(&line) || line.rfind(kMagic, 0) != 0) {
+    *why = Cp1252Literal("ce n'est pas un cache de Quorvo");
+    return CacheLoad::kUnusable;
+  }
+  if (line != HeaderLine(base, version)) return CacheLoad::kStale;
+  std::vector<std::string> fields;
+  uint64_t sum = Hash("");
+  int64_t count = 0;
+  bool ended = false;
+  while (reader->ReadLine(&line)) {
+    if (line.rfind(std::string(kEnd) + "\t", 0) == 0) {
+      int64_t stated = 0;
+      uint64_t stated_sum = 0;
+      ended = SplitFields(line, &fields) && fields.size() == 3 && ParseCount(fields[1], &stated) &&
+              ParseHex(fields[2], &stated_sum) && stated == count && stated_sum == sum;
+      if (!ended || reader->ReadLine(&line)) {
+        *why = Cp1252Literal("fin du cache incohérente");
+        return CacheLoad::kUnusable;
+      }
+      break;
+    }
+    uint64_t identity = 0;
+    if (!SplitFields(line, &fields) || fields.size() != 4 || !ParseHex(fields[1], &identity)) {
+      *why = Cp1252Literal("ligne ") + std::to_string(count + 2) + Cp1252Literal(" malformée");
+      return CacheLoad::kUnusable;
+    }
+    sum = Hash(line, Hash("\n", sum));
+    ++count;
+  }
+  if (reader->failed()) {
+    *why = Cp1252Literal("lecture interrompue");
+    return CacheLoad::kUnusable;
+  }
+  if (!ended) {
+    *why = Cp1252Literal("cache tronqué");
+    return CacheLoad::kUnusable;
+  }
+  // Then its pages are taken: in the table's order, so each is looked for
+  // after the one before first.
+  reader->Rewind();
+  reader->ReadLine(&line);
+  int32_t next = 1;
+  for (int64_t i = 0; i < count && reader->ReadLine(&line); ++i) {
+    SplitFields(line, &fields);
+    uint64_t identity = 0;
+    ParseHex(fields[1], &identity);
+    int32_t row = next <= table.size() && table.row(next).path == fields[0] ? next : FindRow(table, fields[0]);
+    if (row <= 0) continue;
+    next = row + 1;
+    if (table.row(row).identity != identity) continue;
+    texts->Preload(row, fields[2], fields[3]);
+    ++*loaded;
+  }
+  return CacheLoad::kUsed;
+}
+
+bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
+                   const PageTable& table, const PageTexts& texts, int64_t site_now_ns, std::string* err) {
+  const size_t sep = file.find_last_of("\\/");
+  if (sep != std::string::npos && !MakeDirectories(fs, file.substr(0, sep), err)) return false;
+  return ReplaceFile(
+      fs, file,
+      [&](LineWriter& out) {
+        out.WriteLine(HeaderLine(base, version));
+        uint64_t sum = Hash("");
+        int64_t count = 0;
+        TitleAndKeywords held;
+        std::string line;
+        for (int32_t r = 1; r <= table.size(); ++r) {
+          const PageRow& row = table.row(r);
+          if (row.identity == 0 || row.changed_ns >= site_now_ns - kCacheTickNs || !texts.Held(r, &held)) continue;
+          line.clear();
+          AppendEscaped(&line, row.path);
+          line += '\t';
+          line += Hex(row.identity);
+          line += '\t';
+          AppendEscaped(&line, held.title);
+          line += '\t';
+          AppendEscaped(&line, held.keywords);
+          out.WriteLine(line);
+          sum = Hash(line, Hash("\n", sum));
+          ++count;
+        }
+        out.WriteLine(std::string(kEnd) + "\t" + std::to_string(count) + "\t" + Hex(sum));
+        return true;
+      },
+      err);
+}
+
+}  // namespace quorvo

@@ -1,0 +1,58 @@
+// The titles and keywords a run read, kept for the next run on the same site,
+// so that it opens only the pages that changed: one file per site, outside
+// the site, in the user's cache folder. A page is taken from the cache only
+// when its identity (walk/page_table.h: device, inode, size, both change times)
+// is the one it had when it was read.
+//
+// The file is text in Windows-1252: a header line "QUORVO-CACHE", the format,
+// the program's version and the base folder; a line per page (path, identity
+// in hex, title, keywords); a last line "END", the number of pages and a
+// checksum of the page lines. Fields are parted by a tab; a backslash, tab,
+// CR or LF within a field is written \\, \t, \r or \n.
+#ifndef QUORVO_PAGES_PAGE_CACHE_H_
+#define QUORVO_PAGES_PAGE_CACHE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "pages/page_texts.h"
+#include "platform/file_system.h"
+#include "walk/page_table.h"
+
+namespace quorvo {
+
+// A page changed this close to the end of the run that read it may have
+// changed again within the same tick of the file system's clock (two seconds
+// on FAT disks), unseen: it is read again by the next run.
+inline constexpr int64_t kCacheTickNs = 2'000'000'000;
+
+// The cache file of the site whose base folder is `base`, in the folder
+// `cache_home`/quorvo: the base folder's last name (letters, digits, "-" and
+// "_" kept) and a hash of its whole path, so that two sites never share one.
+std::string CacheFilePath(const std::string& cache_home, const std::string& base);
+
+enum class CacheLoad {
+  kUsed,      // the pages whose identity matched are in `texts`
+  kNone,      // no cache file
+  kStale,     // of another version of the program or of another base folder
+  kUnusable,  // truncated, corrupt or unreadable: `why` says which
+};
+
+// Gives `texts` the title and keywords the cache holds for each page of
+// `table` whose identity is the one cached. A file that is not whole and
+// right is not used at all, not even in part; `loaded` counts the pages
+// taken.
+CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
+                        const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why);
+
+// Writes the cache file by replacement (its folder made when missing): each
+// page of `table` with a known identity whose texts `texts` holds as read,
+// unless it changed less than kCacheTickNs before `site_now_ns` (the file
+// system's time at the end of the run, from the pages it wrote). Pages the
+// table no longer has are gone from it. False with a message on failure.
+bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
+                   const PageTable& table, const PageTexts& texts, int64_t site_now_ns, std::string* err);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PAGES_PAGE_CACHE_H_
