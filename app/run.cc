@@ -38,6 +38,37 @@ std::string PageLine(const std::string& output, const PageOutcome& outcome) {
   return line;
 }
 
+// A window system that shows nothing: the walk that finds the pages to read
+// ahead is the stages' own, which they show.
+class Unseen : public WindowSystem {
+ public:
+  void ShowStatusWindow() override {}
+  void SetCaption(std::string_view) override {}
+  void SetStatusText(std::string_view) override {}
+  void SetBusy(bool) override {}
+  void ShowMessage(std::string_view) override {}
+  void Warn(std::string_view) override {}
+  void Yield() override {}
+};
+
+// Reads ahead, several at once, the pages the stages will list and whose
+// titles are not held yet: the walk under the settings' filter, within the
+// longest window, the three pages themselves left out (they are written
+// before they are listed).
+void ReadAhead(const Host& host, const RunState& state, PageTexts& texts) {
+  const SiteSettings& s = state.settings;
+  Unseen unseen;
+  std::vector<int32_t> rows = WalkRecord(state.record, FilterOfCode(WalkCode(s), s.PERSO), unseen);
+  int days = 0;
+  for (const PageKindTraits& kind : kPageKinds) {
+    days = std::max(days, kind.days);
+    std::erase(rows, FindRow(state.record.pages, s.REPERTOIRE + PageFileName(s, kind.kind)));
+  }
+  const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), days);
+  std::erase_if(rows, [&](int32_t r) { return !RowListed(state.record.pages.row(r), window_start); });
+  texts.Prefetch(state.record.pages, rows);
+}
+
 // The program's version, which a cache must have been written by.
 std::string CacheVersion(const ProgramInfo& program) {
   return std::to_string(program.major) + "." + std::to_string(program.minor) + "." + std::to_string(program.revision);
@@ -202,6 +233,7 @@ int RunSequence(const Host& host, RunState& state) {
     state.total_page_count = state.record.pages.size();
     if (!cache_file.empty()) LoadCache(host, state, cache_file, texts);
     host.ui.Yield();
+    ReadAhead(host, state, texts);
 
     for (const PageKindTraits& kind : kPageKinds) {
       completed = PageStage(host, state, texts, kind);

@@ -1,6 +1,29 @@
 #include "pages/page_texts.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace quorvo {
+namespace {
+
+// What reading a page ahead, in a thread of its own, would have told.
+class WarningList : public WindowSystem {
+ public:
+  void ShowStatusWindow() override {}
+  void SetCaption(std::string_view) override {}
+  void SetStatusText(std::string_view) override {}
+  void SetBusy(bool) override {}
+  void ShowMessage(std::string_view text) override { warnings.emplace_back(text); }
+  void Warn(std::string_view text) override { warnings.emplace_back(text); }
+  void Yield() override {}
+  std::vector<std::string> warnings;
+};
+
+// Pages read ahead at a time: what they read is held only until then.
+constexpr size_t kAheadBatch = 4096;
+
+}  // namespace
 
 TitleAndKeywords PageTexts::Of(int32_t row, const std::string& path) {
   const auto r = static_cast<size_t>(row);
@@ -12,8 +35,51 @@ TitleAndKeywords PageTexts::Of(int32_t row, const std::string& path) {
     return read;
   }
   const Slot& slot = slots_[static_cast<size_t>(slot_of_row_[r])];
+  if (slot.unreadable && !pending_warnings_.empty()) {
+    // Read ahead: what reading it told is told now.
+    auto pending = pending_warnings_.find(path);
+    if (pending != pending_warnings_.end()) {
+      for (const std::string& warning : pending->second) ui_.Warn(warning);
+      pending_warnings_.erase(pending);
+      ++unreadable_;
+    }
+  }
   return {texts_.substr(slot.offset, slot.title_size),
           texts_.substr(slot.offset + slot.title_size, slot.keywords_size)};
+}
+
+void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& rows) {
+  std::vector<int32_t> wanted;
+  for (const int32_t r : rows) {
+    const auto at = static_cast<size_t>(r);
+    if (at >= slot_of_row_.size() || slot_of_row_[at] == kUnread) wanted.push_back(r);
+  }
+  const int threads = std::max(1, fs_.ConcurrentReads());
+  for (size_t from = 0; from < wanted.size(); from += kAheadBatch) {
+    const size_t count = std::min(kAheadBatch, wanted.size() - from);
+    std::vector<TitleAndKeywords> read(count);
+    std::vector<std::vector<std::string>> told(count);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+        WarningList warnings;
+        read[i] = PageTitleAndKeywords(fs_, warnings, table.row(wanted[from + i]).path);
+        told[i] = std::move(warnings.warnings);
+      }
+    };
+    if (threads == 1 || count == 1) {
+      work();
+    } else {
+      std::vector<std::jthread> pool;
+      for (size_t t = 0; t < std::min(static_cast<size_t>(threads), count); ++t) pool.emplace_back(work);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const int32_t r = wanted[from + i];
+      ++opened_;
+      Keep(r, read[i].title, read[i].keywords, read[i].unreadable);
+      if (read[i].unreadable) pending_warnings_[table.row(r).path] = std::move(told[i]);
+    }
+  }
 }
 
 void PageTexts::Preload(int32_t row, std::string_view title, std::string_view keywords) {

@@ -5,6 +5,7 @@
 #define QUORVO_PAGES_PAGE_TEXTS_H_
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "pages/page_reading.h"
 #include "platform/file_system.h"
 #include "platform/window_system.h"
+#include "walk/page_table.h"
 
 namespace quorvo {
 
@@ -24,6 +26,12 @@ class PageTexts {
   // read). The first call for a row reads the page; later ones give what it
   // read.
   TitleAndKeywords Of(int32_t row, const std::string& path);
+
+  // Reads now the pages of `rows` (their paths in `table`) that are not held
+  // yet, several at once (FileSystem::ConcurrentReads), so that a disk that
+  // answers each opening slowly has several in flight. Of gives each as if
+  // it read it then, with its warnings then.
+  void Prefetch(const PageTable& table, const std::vector<int32_t>& rows);
 
   // The page of `row` was written since it was read: the next call reads it
   // again. `inserted`: the row is new, and the rows from it on moved down one.
@@ -57,6 +65,9 @@ class PageTexts {
   std::string texts_;  // every title and keywords, one after the other
   std::vector<Slot> slots_;
   std::vector<int32_t> slot_of_row_;  // by row; kUnread for a page not read yet
+  // The warnings of the pages read ahead that could not be read, by path,
+  // until Of gives them.
+  std::map<std::string, std::vector<std::string>> pending_warnings_;
   int64_t unreadable_ = 0;
   int64_t opened_ = 0;
 };

@@ -100,6 +100,10 @@ class FileSystem {
   // Whether this process may create files in the directory.
   virtual bool CanCreateIn(std::string_view directory) = 0;
 
+  // How many files may be opened for reading at once, from as many threads:
+  // 1 where OpenForReading is not safe from several threads.
+  virtual int ConcurrentReads() const { return 1; }
+
   // Replaces `to` by `from` in one step.
   virtual bool Rename(std::string_view from, std::string_view to, std::string* err) = 0;
 
