@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # The whole run, measured side by side on generated sites:
-#   quorvo   - `quorvo /auto` (headless): wall time, CPU time, peak memory;
+#   quorvo   - `quorvo --no-cache /auto` (headless), every page read: wall time,
+#              CPU time, peak memory;
+#   rerun    - `quorvo /auto` again after 1 % of the pages were edited (touched),
+#              the titles of the others taken from the cache;
 #   floor    - the I/O floor: GNU find walking the site four times printing each
 #              page's date, plus reading in full every page the three pages list;
 #   floor1   - what the job really needs: one walk reading every entry's type and
 #              date, plus the first 4 KiB of each page of the 600-day window;
 #   indexer  - the same site indexed by pagefind (npm), the tool a user would
 #              otherwise pick (up to 100,000 pages unless INDEXER_MAX says more).
-# Medians of RUNS runs (default 3), page cache warm.
+# Medians of RUNS runs (default 3), page cache warm. Then, up to SLOW_MAX pages
+# (default 100000), a slow disk: bench/slow_open.c preloaded makes each open
+# of a page wait 1 ms, as a network disk's round trip does; the bare walk
+# (find -printf), the first run (no cache yet), the re-run with 1 % edited
+# with and without the cache. And the pages a re-run opens, counted by strace.
 # Environment: SIZES (default "10000 100000 1000000"), PAGE_BYTES (6000),
 # BENCH_DIR (/tmp/quorvo-bench), QUORVO (the program to measure, default
 # build/quorvo), INDEXER_MAX (0 leaves the indexer out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build test time findutils >/dev/null
+scripts/install-deps.sh build test time findutils strace >/dev/null
 . tests/lib.sh
 scripts/build.sh default >/dev/null
 (cd bench/indexer && npm ci --no-audit --no-fund --loglevel=error)
@@ -21,8 +28,11 @@ sizes="${SIZES:-10000 100000 1000000}"
 runs="${RUNS:-3}"
 bytes="${PAGE_BYTES:-6000}"
 indexer_max="${INDEXER_MAX:-100000}"
+slow_max="${SLOW_MAX:-100000}"
 work="${BENCH_DIR:-/tmp/quorvo-bench}"
 mkdir -p "$work"
+export XDG_CACHE_HOME="$work/xdg-cache"
+cc -shared -fPIC -O2 -o "$work/slow_open.so" bench/slow_open.c -ldl
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 # Runs "$@" RUNS times under GNU time; prints the medians "wall cpu peak_kb".
@@ -36,7 +46,20 @@ measure() {
   echo "$(awk '{print $1}' "$out" | median) $(awk '{print $2 + $3}' "$out" | median) $(awk '{print $4}' "$out" | median)"
 }
 
-printf '%-9s %-8s %9s %9s %10s %12s\n' pages what wall_s cpu_s peak_MB us_per_page
+# Runs "$@" RUNS times, after touching the pages of $work/edited each time;
+# prints the medians "wall cpu peak_kb".
+measure_rerun() {
+  local out="$work/measure.txt"
+  : > "$out"
+  for _ in $(seq "$runs"); do
+    xargs -0 touch < "$work/edited"
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" > /dev/null 2>&1 || true
+    tail -n 1 "$work/time.txt" >> "$out"
+  done
+  echo "$(awk '{print $1}' "$out" | median) $(awk '{print $2 + $3}' "$out" | median) $(awk '{print $4}' "$out" | median)"
+}
+
+printf '%-9s %-13s %9s %9s %10s %12s\n' pages what wall_s cpu_s peak_MB us_per_page
 for pages in $sizes; do
   site="$work/site-$pages-$bytes"
   [ -d "$site" ] || build/make_site "$site" --pages "$pages" --size "$bytes" --seed 7 > /dev/null
@@ -68,12 +91,17 @@ find "$site" -name '*.htm' -newermt '600 days ago' -print0 | xargs -0 head -q -c
 FLOOR1
   chmod +x "$work/floor1.sh"
 
-  read -r q_wall q_cpu q_kb <<< "$(measure "$prog/quorvo" /auto)"
+  # One page in a hundred, edited before each re-run.
+  find "$site" -name '*.htm' -print0 | sort -z | awk -v RS='\0' -v ORS='\0' 'NR % 100 == 0' > "$work/edited"
+  "$prog/quorvo" /auto 2> /dev/null  # the cache
+  read -r q_wall q_cpu q_kb <<< "$(measure "$prog/quorvo" --no-cache /auto)"
+  read -r r_wall r_cpu r_kb <<< "$(measure_rerun "$prog/quorvo" /auto)"
   read -r f_wall f_cpu f_kb <<< "$(measure "$work/floor.sh")"
   read -r g_wall g_cpu g_kb <<< "$(measure "$work/floor1.sh")"
   row() { awk -v p="$pages" -v w="$2" -v c="$3" -v k="$4" -v name="$1" \
-    'BEGIN { printf "%-9s %-8s %9.2f %9.2f %10.1f %12.1f\n", p, name, w, c, k / 1024, w * 1e6 / p }'; }
+    'BEGIN { printf "%-9s %-13s %9.2f %9.2f %10.1f %12.1f\n", p, name, w, c, k / 1024, w * 1e6 / p }'; }
   row quorvo "$q_wall" "$q_cpu" "$q_kb"
+  row rerun "$r_wall" "$r_cpu" "$r_kb"
   row floor "$f_wall" "$f_cpu" "$f_kb"
   row floor1 "$g_wall" "$g_cpu" "$g_kb"
   ratios="quorvo/floor $(awk -v a="$q_wall" -v b="$f_wall" 'BEGIN { printf "%.2f", a / b }')"
@@ -88,4 +116,34 @@ FLOOR1
     ratios="$ratios  memory $(awk -v a="$q_kb" -v b="$i_kb" 'BEGIN { printf "%.3f", a / b }')"
   fi
   echo "          $ratios"
+
+  # The pages a re-run opens: openat calls of page files (the replacements
+  # the run writes are dot-files ending in .tmp), and all openat calls.
+  xargs -0 touch < "$work/edited"
+  strace -f -e trace=openat -o "$work/strace.txt" "$prog/quorvo" /auto 2> /dev/null > /dev/null
+  edited=$(tr -cd '\0' < "$work/edited" | wc -c)
+  echo "          re-run with $edited pages edited: $(grep -c '\.htm"' "$work/strace.txt") pages opened," \
+    "$(grep -c 'openat(' "$work/strace.txt") openat calls in all"
+
+  if [ "$pages" -le "$slow_max" ]; then
+    slow=(env LD_PRELOAD="$work/slow_open.so")
+    read -r w_wall w_cpu w_kb <<< "$(measure "${slow[@]}" find "$site" -printf '%T@ %p\n')"
+    first=()
+    for _ in $(seq "$runs"); do
+      rm -f "$XDG_CACHE_HOME/quorvo/$(basename "$site")"-*.cache
+      /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "${slow[@]}" "$prog/quorvo" /auto > /dev/null 2>&1 || true
+      first+=("$(tail -n 1 "$work/time.txt")")
+    done
+    printf '%s\n' "${first[@]}" > "$work/first.txt"
+    read -r s1_wall s1_cpu s1_kb <<< "$(awk '{print $1}' "$work/first.txt" | median) \
+$(awk '{print $2 + $3}' "$work/first.txt" | median) $(awk '{print $4}' "$work/first.txt" | median)"
+    read -r sr_wall sr_cpu sr_kb <<< "$(measure_rerun "${slow[@]}" "$prog/quorvo" /auto)"
+    read -r sn_wall sn_cpu sn_kb <<< "$(measure_rerun "${slow[@]}" "$prog/quorvo" --no-cache /auto)"
+    row slow:find "$w_wall" "$w_cpu" "$w_kb"
+    row slow:first "$s1_wall" "$s1_cpu" "$s1_kb"
+    row slow:rerun "$sr_wall" "$sr_cpu" "$sr_kb"
+    row slow:nocache "$sn_wall" "$sn_cpu" "$sn_kb"
+    echo "          slow disk: re-run/find $(awk -v a="$sr_wall" -v b="$w_wall" 'BEGIN { printf "%.2f", a / b }')" \
+      " re-run without cache/find $(awk -v a="$sn_wall" -v b="$w_wall" 'BEGIN { printf "%.2f", a / b }')"
+  fi
 done
