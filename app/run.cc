@@ -38,26 +38,14 @@ std::string PageLine(const std::string& output, const PageOutcome& outcome) {
   return line;
 }
 
-// A window system that shows nothing: the walk that finds the pages to read
-// ahead is the stages' own, which they show.
-class Unseen : public WindowSystem {
- public:
-  void ShowStatusWindow() override {}
-  void SetCaption(std::string_view) override {}
-  void SetStatusText(std::string_view) override {}
-  void SetBusy(bool) override {}
-  void ShowMessage(std::string_view) override {}
-  void Warn(std::string_view) override {}
-  void Yield() override {}
-};
-
 // Reads ahead, several at once, the pages the stages will list and whose
 // titles are not held yet: the walk under the settings' filter, within the
 // longest window, the three pages themselves left out (they are written
 // before they are listed).
 void ReadAhead(const Host& host, const RunState& state, PageTexts& texts) {
   const SiteSettings& s = state.settings;
-  Unseen unseen;
+  // The same walk as the stages', out of sight: they show it.
+  QuietWindowSystem unseen;
   std::vector<int32_t> rows = WalkRecord(state.record, FilterOfCode(WalkCode(s), s.PERSO), unseen);
   int days = 0;
   for (const PageKindTraits& kind : kPageKinds) {

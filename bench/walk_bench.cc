@@ -15,16 +15,7 @@
 
 namespace {
 
-class QuietWindowSystem : public quorvo::WindowSystem {
- public:
-  void ShowStatusWindow() override {}
-  void SetCaption(std::string_view) override {}
-  void SetStatusText(std::string_view) override {}
-  void SetBusy(bool) override {}
-  void ShowMessage(std::string_view) override {}
-  void Warn(std::string_view) override {}
-  void Yield() override {}
-};
+using quorvo::QuietWindowSystem;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

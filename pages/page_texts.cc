@@ -8,15 +8,10 @@ namespace quorvo {
 namespace {
 
 // What reading a page ahead, in a thread of its own, would have told.
-class WarningList : public WindowSystem {
+class WarningList : public QuietWindowSystem {
  public:
-  void ShowStatusWindow() override {}
-  void SetCaption(std::string_view) override {}
-  void SetStatusText(std::string_view) override {}
-  void SetBusy(bool) override {}
   void ShowMessage(std::string_view text) override { warnings.emplace_back(text); }
   void Warn(std::string_view text) override { warnings.emplace_back(text); }
-  void Yield() override {}
   std::vector<std::string> warnings;
 };
 

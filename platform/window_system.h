@@ -32,6 +32,20 @@ class WindowSystem {
   virtual bool StopRequested() { return false; }
 };
 
+// A window system that shows nothing: for work done out of sight (a walk
+// whose folders the user need not see), and a base for those that keep
+// only part of what they are told.
+class QuietWindowSystem : public WindowSystem {
+ public:
+  void ShowStatusWindow() override {}
+  void SetCaption(std::string_view) override {}
+  void SetStatusText(std::string_view) override {}
+  void SetBusy(bool) override {}
+  void ShowMessage(std::string_view) override {}
+  void Warn(std::string_view) override {}
+  void Yield() override {}
+};
+
 }  // namespace quorvo
 
 #endif  // QUORVO_PLATFORM_WINDOW_SYSTEM_H_
