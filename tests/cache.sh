@@ -67,6 +67,8 @@ wait_for_tick() {
 }
 
 run() { "$prog/quorvo" -q "$@" /auto 2> "$work/log"; }
+# A written page less the footer's time of day, which may change between runs.
+untimed() { sed 's/ &#224; [0-9]*:[0-9]* \/ / \/ /' "$1"; }
 
 expect "a first run with an empty cache" run
 expect "the cache is written" test -n "$(ls "$XDG_CACHE_HOME/quorvo/"*.cache 2> /dev/null)"
@@ -80,7 +82,12 @@ for ((round = 1; round <= rounds; round++)); do
   run --no-cache
   expect "round $round: both runs end 0" [ "$status-$?" = 0-0 ]
   for page in recent all search; do
-    expect "round $round: $page.htm is the same with the cache" cmp -s "$work/cached/$page.htm" "$site/$page.htm"
+    if cmp -s <(untimed "$work/cached/$page.htm") <(untimed "$site/$page.htm"); then
+      pass
+    else
+      fail "round $round: $page.htm is the same with the cache"
+      diff <(untimed "$work/cached/$page.htm" | tr '\r' '\n') <(untimed "$site/$page.htm" | tr '\r' '\n') | head -6
+    fi
   done
 done
 
@@ -91,7 +98,7 @@ head -c 100 "$cache" > "$work/cut" && cp "$work/cut" "$cache"
 run
 expect "a truncated cache: the run ends 0" [ $? = 0 ]
 expect "a truncated cache: a warning says so" grep -q "Cache des titres inutilisable" "$work/log"
-expect "a truncated cache: the pages are the same" cmp -s "$work/all-before.htm" "$site/all.htm"
+expect "a truncated cache: the pages are the same" cmp -s <(untimed "$work/all-before.htm") <(untimed "$site/all.htm")
 expect "a truncated cache: it is rebuilt" grep -q "^END" "$cache"
 rm -rf "$XDG_CACHE_HOME"
 mkdir -p "$XDG_CACHE_HOME"
