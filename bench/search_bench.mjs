@@ -36,12 +36,24 @@ async function load(url) {
   await page.goto(url, { waitUntil: "domcontentloaded" });
   return { browser, page };
 }
-// A whole query put in the box at once: the time until its results are in the page.
-const timeQuery = (page, text) => page.evaluate((text) => {
+// A whole query put in the box at once: the time until its results are in the
+// page (an answer that forgives a typing error comes in a task of its own).
+const timeQuery = (page, text) => page.evaluate(async (text) => {
   const input = document.getElementById("qv-query");
+  const count = document.querySelector("#qv-search .qv-count");
   const t0 = performance.now();
   input.value = text;
   input.dispatchEvent(new Event("input"));
+  await new Promise((resolve) => {
+    if (count.textContent !== "Recherche\u2026") return resolve();
+    const watch = new MutationObserver(() => {
+      if (count.textContent !== "Recherche\u2026") {
+        watch.disconnect();
+        resolve();
+      }
+    });
+    watch.observe(count, { childList: true, characterData: true, subtree: true });
+  });
   return performance.now() - t0;
 }, text);
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -98,20 +110,10 @@ for (let run = 0; run < runs; run++) {
   for (const q of queries) (query[q] ||= []).push(await timeQuery(page, q));
   // Typed a letter at a time, as a visitor does: the slowest keystroke.
   for (const q of queries) {
-    const ms = await page.evaluate((text) => {
-      const input = document.getElementById("qv-query");
-      let slowest = 0;
-      for (let i = 1; i <= text.length; i++) {
-        const t0 = performance.now();
-        input.value = text.slice(0, i);
-        input.dispatchEvent(new Event("input"));
-        slowest = Math.max(slowest, performance.now() - t0);
-      }
-      input.value = "";
-      input.dispatchEvent(new Event("input"));
-      return slowest;
-    }, q);
-    (typed[q] ||= []).push(ms);
+    let slowest = 0;
+    for (let i = 1; i <= q.length; i++) slowest = Math.max(slowest, await timeQuery(page, q.slice(0, i)));
+    await timeQuery(page, "");
+    (typed[q] ||= []).push(slowest);
   }
   await browser.close();
 }
