@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace quorvo {
@@ -62,11 +63,15 @@ void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& row
         told[i] = std::move(warnings.warnings);
       }
     };
-    if (threads == 1 || count == 1) {
-      work();
-    } else {
+    {
+      // This thread reads too, so the pages are read even when no other
+      // thread can be started (a limit on processes): then one at a time.
       std::vector<std::jthread> pool;
-      for (size_t t = 0; t < std::min(static_cast<size_t>(threads), count); ++t) pool.emplace_back(work);
+      try {
+        for (size_t t = 1; t < std::min(static_cast<size_t>(threads), count); ++t) pool.emplace_back(work);
+      } catch (const std::system_error&) {
+      }
+      work();
     }
     for (size_t i = 0; i < count; ++i) {
       const int32_t r = wanted[from + i];

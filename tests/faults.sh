@@ -163,6 +163,17 @@ for page in recent all search; do
   expect "unreadable base: $page.htm untouched" cmp -s "$site/$page.htm" "$dir/$page.before"
 done
 
+# No other thread can be started (a limit on the user's processes): the
+# pages are read one at a time, the run ends 0.
+case_dir no-threads
+own "$dir"
+# (The leak checker needs a thread of its own at the end: it is left out.)
+as_user env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 120 prlimit --nproc=1 "$prog/quorvo" --no-cache \
+  /auto > /dev/null 2> "$dir/err"
+status=$?
+expect "no threads: exit 0 (got $status)" [ "$status" = 0 ]
+expect "no threads: every title" grep -q "Rome" "$site/all.htm"
+
 # A subfolder that cannot be listed: the rest is written, the summary names
 # it, exit 1.
 case_dir sub-unreadable
