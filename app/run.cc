@@ -57,17 +57,12 @@ void ReadAhead(const Host& host, const RunState& state, PageTexts& texts) {
   texts.Prefetch(state.record.pages, rows);
 }
 
-// The program's version, which a cache must have been written by.
-std::string CacheVersion(const ProgramInfo& program) {
-  return std::to_string(program.major) + "." + std::to_string(program.minor) + "." + std::to_string(program.revision);
-}
-
 // The titles the site's cache holds for the pages that did not change since
 // the last run. A cache that cannot be used is rebuilt by this run.
 void LoadCache(const Host& host, const RunState& state, const std::string& file, PageTexts& texts) {
   std::string why;
   int64_t loaded = 0;
-  if (LoadPageCache(host.fs, file, state.settings.REPERTOIRE, CacheVersion(host.program), state.record.pages, &texts,
+  if (LoadPageCache(host.fs, file, state.settings.REPERTOIRE, VersionNumber(host.program), state.record.pages, &texts,
                     &loaded, &why) == CacheLoad::kUnusable) {
     host.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + why +
                  Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(file));
@@ -238,7 +233,7 @@ int RunSequence(const Host& host, RunState& state) {
   if (!completed) state.exit_status = kPageFailed;
   if (completed && !cache_file.empty() && state.site_now_ns > 0) {
     std::string err;
-    if (!SavePageCache(host.fs, cache_file, root, CacheVersion(host.program), state.record.pages, texts,
+    if (!SavePageCache(host.fs, cache_file, root, VersionNumber(host.program), state.record.pages, texts,
                        state.site_now_ns, &err)) {
       host.ui.Warn(
           Cp1252Literal("Cache des titres non enregistré, la prochaine mise à jour relira toutes les pages : ") + err);

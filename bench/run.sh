@@ -35,29 +35,26 @@ export XDG_CACHE_HOME="$work/xdg-cache"
 cc -shared -fPIC -O2 -o "$work/slow_open.so" bench/slow_open.c -ldl
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-# Runs "$@" RUNS times under GNU time; prints the medians "wall cpu peak_kb".
-measure() {
-  local out="$work/measure.txt"
+# measure_after BEFORE COMMAND...: runs BEFORE (a command, ":" for none),
+# then COMMAND under GNU time, RUNS times; prints the medians "wall cpu
+# peak_kb" of COMMAND.
+measure_after() {
+  local before="$1" out="$work/measure.txt"
+  shift
   : > "$out"
   for _ in $(seq "$runs"); do
+    $before
     /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" > /dev/null 2>&1 || true
     tail -n 1 "$work/time.txt" >> "$out"
   done
   echo "$(awk '{print $1}' "$out" | median) $(awk '{print $2 + $3}' "$out" | median) $(awk '{print $4}' "$out" | median)"
 }
+measure() { measure_after : "$@"; }
+# Edits one page in a hundred (the list in $work/edited), for a re-run.
+edit_pages() { xargs -0 touch < "$work/edited"; }
+# Deletes the cache of the site measured, for a first run.
+drop_cache() { rm -f "$XDG_CACHE_HOME/quorvo/$(basename "$site")"-*.cache; }
 
-# Runs "$@" RUNS times, after touching the pages of $work/edited each time;
-# prints the medians "wall cpu peak_kb".
-measure_rerun() {
-  local out="$work/measure.txt"
-  : > "$out"
-  for _ in $(seq "$runs"); do
-    xargs -0 touch < "$work/edited"
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" > /dev/null 2>&1 || true
-    tail -n 1 "$work/time.txt" >> "$out"
-  done
-  echo "$(awk '{print $1}' "$out" | median) $(awk '{print $2 + $3}' "$out" | median) $(awk '{print $4}' "$out" | median)"
-}
 
 printf '%-9s %-13s %9s %9s %10s %12s\n' pages what wall_s cpu_s peak_MB us_per_page
 for pages in $sizes; do
@@ -95,7 +92,7 @@ FLOOR1
   find "$site" -name '*.htm' -print0 | sort -z | awk -v RS='\0' -v ORS='\0' 'NR % 100 == 0' > "$work/edited"
   "$prog/quorvo" /auto 2> /dev/null  # the cache
   read -r q_wall q_cpu q_kb <<< "$(measure "$prog/quorvo" --no-cache /auto)"
-  read -r r_wall r_cpu r_kb <<< "$(measure_rerun "$prog/quorvo" /auto)"
+  read -r r_wall r_cpu r_kb <<< "$(measure_after edit_pages "$prog/quorvo" /auto)"
   read -r f_wall f_cpu f_kb <<< "$(measure "$work/floor.sh")"
   read -r g_wall g_cpu g_kb <<< "$(measure "$work/floor1.sh")"
   row() { awk -v p="$pages" -v w="$2" -v c="$3" -v k="$4" -v name="$1" \
@@ -119,7 +116,7 @@ FLOOR1
 
   # The pages a re-run opens: openat calls of page files (the replacements
   # the run writes are dot-files ending in .tmp), and all openat calls.
-  xargs -0 touch < "$work/edited"
+  edit_pages
   strace -f -e trace=openat -o "$work/strace.txt" "$prog/quorvo" /auto 2> /dev/null > /dev/null
   edited=$(tr -cd '\0' < "$work/edited" | wc -c)
   echo "          re-run with $edited pages edited: $(grep -c '\.htm"' "$work/strace.txt") pages opened," \
@@ -128,17 +125,9 @@ FLOOR1
   if [ "$pages" -le "$slow_max" ]; then
     slow=(env LD_PRELOAD="$work/slow_open.so")
     read -r w_wall w_cpu w_kb <<< "$(measure "${slow[@]}" find "$site" -printf '%T@ %p\n')"
-    first=()
-    for _ in $(seq "$runs"); do
-      rm -f "$XDG_CACHE_HOME/quorvo/$(basename "$site")"-*.cache
-      /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "${slow[@]}" "$prog/quorvo" /auto > /dev/null 2>&1 || true
-      first+=("$(tail -n 1 "$work/time.txt")")
-    done
-    printf '%s\n' "${first[@]}" > "$work/first.txt"
-    read -r s1_wall s1_cpu s1_kb <<< "$(awk '{print $1}' "$work/first.txt" | median) \
-$(awk '{print $2 + $3}' "$work/first.txt" | median) $(awk '{print $4}' "$work/first.txt" | median)"
-    read -r sr_wall sr_cpu sr_kb <<< "$(measure_rerun "${slow[@]}" "$prog/quorvo" /auto)"
-    read -r sn_wall sn_cpu sn_kb <<< "$(measure_rerun "${slow[@]}" "$prog/quorvo" --no-cache /auto)"
+    read -r s1_wall s1_cpu s1_kb <<< "$(measure_after drop_cache "${slow[@]}" "$prog/quorvo" /auto)"
+    read -r sr_wall sr_cpu sr_kb <<< "$(measure_after edit_pages "${slow[@]}" "$prog/quorvo" /auto)"
+    read -r sn_wall sn_cpu sn_kb <<< "$(measure_after edit_pages "${slow[@]}" "$prog/quorvo" --no-cache /auto)"
     row slow:find "$w_wall" "$w_cpu" "$w_kb"
     row slow:first "$s1_wall" "$s1_cpu" "$s1_kb"
     row slow:rerun "$sr_wall" "$sr_cpu" "$sr_kb"

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -13,15 +14,6 @@ namespace {
 constexpr std::string_view kMagic = "QUORVO-CACHE";
 constexpr std::string_view kFormat = "1";
 constexpr std::string_view kEnd = "END";
-
-// FNV-1a, 64 bits.
-uint64_t Hash(std::string_view bytes, uint64_t hash = 0xcbf29ce484222325ULL) {
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
 
 std::string Hex(uint64_t value) {
   char text[17];
@@ -124,7 +116,7 @@ std::string NamePart(const std::string& base) {
 }  // namespace
 
 std::string CacheFilePath(const std::string& cache_home, const std::string& base) {
-  return cache_home + "\\quorvo\\" + NamePart(base) + "-" + Hex(Hash(base)) + ".cache";
+  return cache_home + "\\quorvo\\" + NamePart(base) + "-" + Hex(Fnv1a(base)) + ".cache";
 }
 
 CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
@@ -146,7 +138,7 @@ CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::stri
   }
   if (line != HeaderLine(base, version)) return CacheLoad::kStale;
   std::vector<std::string> fields;
-  uint64_t sum = Hash("");
+  uint64_t sum = kFnvStart;
   int64_t count = 0;
   bool ended = false;
   while (reader->ReadLine(&line)) {
@@ -166,7 +158,7 @@ CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::stri
       *why = Cp1252Literal("ligne ") + std::to_string(count + 2) + Cp1252Literal(" malformée");
       return CacheLoad::kUnusable;
     }
-    sum = Hash(line, Hash("\n", sum));
+    sum = Fnv1a(line, Fnv1a("\n", sum));
     ++count;
   }
   if (reader->failed()) {
@@ -204,7 +196,7 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
       fs, file,
       [&](LineWriter& out) {
         out.WriteLine(HeaderLine(base, version));
-        uint64_t sum = Hash("");
+        uint64_t sum = kFnvStart;
         int64_t count = 0;
         TitleAndKeywords held;
         std::string line;
@@ -220,7 +212,7 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
           line += '\t';
           AppendEscaped(&line, held.keywords);
           out.WriteLine(line);
-          sum = Hash(line, Hash("\n", sum));
+          sum = Fnv1a(line, Fnv1a("\n", sum));
           ++count;
         }
         out.WriteLine(std::string(kEnd) + "\t" + std::to_string(count) + "\t" + Hex(sum));

@@ -66,9 +66,10 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   return info;
 }
 
-std::string ApplicationTitle(const ProgramInfo& program) {
-  return program.base_name + " v" + std::to_string(program.major) + "." + std::to_string(program.minor) + "." +
-         std::to_string(program.revision);
+std::string VersionNumber(const ProgramInfo& program) {
+  return std::to_string(program.major) + "." + std::to_string(program.minor) + "." + std::to_string(program.revision);
 }
+
+std::string ApplicationTitle(const ProgramInfo& program) { return program.base_name + " v" + VersionNumber(program); }
 
 }  // namespace quorvo

@@ -30,8 +30,10 @@ struct ProgramInfo {
 // build.
 ProgramInfo CurrentProgramInfo(int argc, char** argv);
 
-// The executable's base name, " v" and the version as major.minor.revision in
-// plain digits: "quorvo v1.0.0".
+// The version as major.minor.revision in plain digits: "1.0.0".
+std::string VersionNumber(const ProgramInfo& program);
+
+// The executable's base name, " v" and the version: "quorvo v1.0.0".
 std::string ApplicationTitle(const ProgramInfo& program);
 
 }  // namespace quorvo

@@ -210,4 +210,12 @@ std::string ReplaceEach(std::string_view text, char c, std::string_view replacem
   return out;
 }
 
+uint64_t Fnv1a(std::string_view bytes, uint64_t hash) {
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
 }  // namespace quorvo

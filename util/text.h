@@ -3,6 +3,7 @@
 #ifndef QUORVO_UTIL_TEXT_H_
 #define QUORVO_UTIL_TEXT_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,11 @@ std::optional<double> ParseDecimal(std::string_view text);
 // case-sensitive, a prefix first. Returns a
 // negative number, 0 or a positive number.
 int CompareCodeValue(std::string_view a, std::string_view b);
+
+// The 64-bit FNV-1a hash of `bytes`, going on from `hash` (a running hash
+// over several parts).
+inline constexpr uint64_t kFnvStart = 0xcbf29ce484222325ULL;
+uint64_t Fnv1a(std::string_view bytes, uint64_t hash = kFnvStart);
 
 }  // namespace quorvo
 

@@ -46,15 +46,14 @@ int32_t SortedInsert(PageTable& table, const std::string& key, bool insert) {
 }
 
 uint64_t PageIdentity(const EntryInfo& info) {
-  // FNV-1a over the five numbers.
-  uint64_t hash = 0xcbf29ce484222325ULL;
+  // The five numbers, their bytes lowest first.
+  char bytes[40];
+  size_t at = 0;
   for (const uint64_t value : {info.device, info.inode, info.size, static_cast<uint64_t>(info.modified_ns),
                                static_cast<uint64_t>(info.changed_ns)}) {
-    for (int shift = 0; shift < 64; shift += 8) {
-      hash ^= (value >> shift) & 0xff;
-      hash *= 0x100000001b3ULL;
-    }
+    for (int shift = 0; shift < 64; shift += 8) bytes[at++] = static_cast<char>((value >> shift) & 0xff);
   }
+  const uint64_t hash = Fnv1a(std::string_view(bytes, sizeof bytes));
   return hash == 0 ? 1 : hash;
 }
 
