@@ -2,11 +2,14 @@
 # Faults on the real binary: broken settings, missing or odd folders and files,
 # hostile names and trees, and runs killed at any moment. Each case checks the
 # exit status, what the user is told and what is kept.
-# Usage: faults.sh QUORVO [--sanitized]
+# Usage: faults.sh QUORVO HOLD_WRITE [--sanitized]
+# HOLD_WRITE is the library that, preloaded, holds a run in the middle of a
+# page (tests/hold_write.cc).
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 bin="$1"
-sanitized="${2:-}"
+hold_write="$2"
+sanitized="${3:-}"
 work=$(mktemp -d /tmp/quorvo-faults-XXXXXX)
 export XDG_CACHE_HOME="$work/cache"  # the titles cache, kept out of the home
 chmod 755 "$work"
@@ -29,6 +32,14 @@ run() {  # runs the case's program; sets status and err
   timeout 120 "$prog/quorvo" /auto > /dev/null 2> "$dir/err"
   status=$?
   err=$(cat "$dir/err")
+}
+# hold_at SITE MARK: sets hold, the command start of a run that is held at its
+# first write into a replacement in SITE, once MARK is made, until the file
+# MARK.go exists. "${hold[@]}" PROGRAM &: $! is the program's own process.
+hold_at() {
+  rm -f "$2" "$2.go"
+  hold=(env LD_PRELOAD="$hold_write" HOLD_IN="$(realpath "$1")" HOLD_MARK="$2" HOLD_RELEASE="$2.go"
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
 }
 complete() { [ -s "$1" ] && tail -c 9 "$1" | cmp -s - <(printf '</HTML>\r\n'); }
 no_temp() { [ -z "$(find "$1" -name '.*.tmp' 2>/dev/null)" ]; }
@@ -282,15 +293,16 @@ expect "clean-up: a leftover of its own form removed" [ ! -e "$site/.all.htm.Ab1
 
 # Signals during a run: the replacement goes, the old page stays, 128 + N.
 case_dir signals
-"$(dirname "$bin")/make_site" "$site/big" --pages 20000 --size 2000 > /dev/null 2>&1
 run
 for sig in TERM INT HUP; do
   for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
   touch "$site/plan.htm"
-  "$prog/quorvo" /auto > /dev/null 2> "$dir/err" &
+  hold_at "$site" "$dir/held"
+  "${hold[@]}" "$prog/quorvo" /auto > /dev/null 2> "$dir/err" &
   pid=$!
-  # Waits until a replacement is being written, however long that takes.
-  until [ -n "$(find "$site" -maxdepth 1 -name '.*.tmp')" ] || ! kill -0 "$pid" 2> /dev/null; do sleep 0.01; done
+  # The signal comes while a replacement is being written.
+  until [ -e "$dir/held" ] || ! kill -0 "$pid" 2> /dev/null; do sleep 0.01; done
+  expect "SIG$sig: the run was held in a page" [ -e "$dir/held" ]
   kill -"$sig" "$pid"
   { wait "$pid"; } 2> /dev/null
   status=$?
@@ -367,17 +379,23 @@ fixed() {
 fixed "$prog/quorvo" /auto > /dev/null 2>&1  # the pages exist, and are counted, from now on
 fixed "$prog/quorvo" /auto > /dev/null 2>&1
 for page in recent all search; do cp "$site/$page.htm" "$dir/$page.single"; done
-fixed "$prog/quorvo" /auto > /dev/null 2> "$dir/err1" &
+# The first is held in its first page until the second says it waits.
+hold_at "$site" "$dir/held"
+"${hold[@]}" TZ=UTC NO_FAKE_STAT=1 faketime --exclude-monotonic "2024-03-06 15:30:00" \
+  "$prog/quorvo" /auto > /dev/null 2> "$dir/err1" &
 first=$!
+until [ -e "$dir/held" ] || ! kill -0 "$first" 2> /dev/null; do sleep 0.01; done
 fixed "$dir/prog2/quorvo" /auto > /dev/null 2> "$dir/err2" &
 second=$!
+until grep -q "En attente" "$dir/err2" || ! kill -0 "$second" 2> /dev/null; do sleep 0.01; done
+touch "$dir/held.go"
 wait "$first"
 status1=$?
 wait "$second"
 status2=$?
 expect "two runs: both exit 0 (got $status1 and $status2)" [ "$status1 $status2" = "0 0" ]
 grep -h "attente" "$dir/err1" "$dir/err2" | head -1 | sed 's/^/  /'
-expect "two runs: one waited for the other" grep -q "En attente d'une autre exécution" "$dir/err1" "$dir/err2"
+expect "two runs: the second waited for the first" grep -q "En attente d'une autre exécution" "$dir/err2"
 expect "two runs: no message" [ -z "$(grep -h 'Quorvo :' "$dir/err1" "$dir/err2")" ]
 for page in recent all search; do
   expect "two runs: $page.htm as a single run writes it" cmp -s "$site/$page.htm" "$dir/$page.single"
