@@ -12,7 +12,7 @@ namespace quorvo {
 namespace {
 
 constexpr std::string_view kMagic = "QUORVO-CACHE";
-constexpr std::string_view kFormat = "1";
+constexpr std::string_view kFormat = "2";
 constexpr std::string_view kEnd = "END";
 
 std::string Hex(uint64_t value) {
@@ -69,21 +69,34 @@ void AppendEscaped(std::string* out, std::string_view field) {
   }
 }
 
-// A line's fields, unescaped; false for a malformed escape.
+// A line's fields, unescaped, into `fields` (whose strings are reused from
+// line to line); false for a malformed escape. A field without "\\" is taken
+// whole, as most are.
 bool SplitFields(std::string_view line, std::vector<std::string>* fields) {
-  fields->assign(1, std::string());
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '\t') {
-      fields->emplace_back();
-    } else if (c != '\\') {
-      fields->back() += c;
-    } else if (++i < line.size() && (line[i] == '\\' || line[i] == 't' || line[i] == 'r' || line[i] == 'n')) {
-      fields->back() += line[i] == '\\' ? '\\' : line[i] == 't' ? '\t' : line[i] == 'r' ? '\r' : '\n';
+  size_t count = 0;
+  for (;;) {
+    const size_t tab = line.find('\t');
+    const std::string_view field = line.substr(0, tab);
+    if (fields->size() <= count) fields->emplace_back();
+    std::string& out = (*fields)[count++];
+    if (field.find('\\') == std::string_view::npos) {
+      out.assign(field);
     } else {
-      return false;
+      out.clear();
+      for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+          out += field[i];
+        } else if (++i < field.size() && (field[i] == '\\' || field[i] == 't' || field[i] == 'r' || field[i] == 'n')) {
+          out += field[i] == '\\' ? '\\' : field[i] == 't' ? '\t' : field[i] == 'r' ? '\r' : '\n';
+        } else {
+          return false;
+        }
+      }
     }
+    if (tab == std::string_view::npos) break;
+    line.remove_prefix(tab + 1);
   }
+  fields->resize(count);
   return true;
 }
 
@@ -130,62 +143,54 @@ CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::stri
     *why = err;
     return CacheLoad::kUnusable;
   }
-  // First the whole file is checked: its header, every line, its end.
+  // One reading: each page is taken as its line is read, and the texts are
+  // all forgotten when the file turns out not to be whole and right.
   std::string line;
   if (!reader->ReadLine(&line) || line.rfind(kMagic, 0) != 0) {
     *why = Cp1252Literal("ce n'est pas un cache de Quorvo");
     return CacheLoad::kUnusable;
   }
   if (line != HeaderLine(base, version)) return CacheLoad::kStale;
+  const auto unusable = [&](std::string reason) {
+    texts->Forget();
+    *loaded = 0;
+    *why = std::move(reason);
+    return CacheLoad::kUnusable;
+  };
   std::vector<std::string> fields;
+  std::string path = base;
   uint64_t sum = kFnvStart;
   int64_t count = 0;
-  bool ended = false;
-  while (reader->ReadLine(&line)) {
-    if (line.rfind(std::string(kEnd) + "\t", 0) == 0) {
+  int32_t next = 1;
+  for (;;) {
+    if (!reader->ReadLine(&line)) {
+      return unusable(Cp1252Literal(reader->failed() ? "lecture interrompue" : "cache tronqué"));
+    }
+    if (line.starts_with(kEnd) && line.size() > kEnd.size() && line[kEnd.size()] == '\t') {
       int64_t stated = 0;
       uint64_t stated_sum = 0;
-      ended = SplitFields(line, &fields) && fields.size() == 3 && ParseCount(fields[1], &stated) &&
-              ParseHex(fields[2], &stated_sum) && stated == count && stated_sum == sum;
-      if (!ended || reader->ReadLine(&line)) {
-        *why = Cp1252Literal("fin du cache incohérente");
-        return CacheLoad::kUnusable;
-      }
-      break;
+      const bool ended = SplitFields(line, &fields) && fields.size() == 3 && ParseCount(fields[1], &stated) &&
+                         ParseHex(fields[2], &stated_sum) && stated == count && stated_sum == sum;
+      if (!ended || reader->ReadLine(&line)) return unusable(Cp1252Literal("fin du cache incohérente"));
+      return CacheLoad::kUsed;
     }
     uint64_t identity = 0;
     if (!SplitFields(line, &fields) || fields.size() != 4 || !ParseHex(fields[1], &identity)) {
-      *why = Cp1252Literal("ligne ") + std::to_string(count + 2) + Cp1252Literal(" malformée");
-      return CacheLoad::kUnusable;
+      return unusable(Cp1252Literal("ligne ") + std::to_string(count + 2) + Cp1252Literal(" malformée"));
     }
     sum = Fnv1a(line, Fnv1a("\n", sum));
     ++count;
-  }
-  if (reader->failed()) {
-    *why = Cp1252Literal("lecture interrompue");
-    return CacheLoad::kUnusable;
-  }
-  if (!ended) {
-    *why = Cp1252Literal("cache tronqué");
-    return CacheLoad::kUnusable;
-  }
-  // Then its pages are taken: in the table's order, so each is looked for
-  // after the one before first.
-  reader->Rewind();
-  reader->ReadLine(&line);
-  int32_t next = 1;
-  for (int64_t i = 0; i < count && reader->ReadLine(&line); ++i) {
-    SplitFields(line, &fields);
-    uint64_t identity = 0;
-    ParseHex(fields[1], &identity);
-    int32_t row = next <= table.size() && table.row(next).path == fields[0] ? next : FindRow(table, fields[0]);
+    // The pages come in the table's order: each is looked for after the
+    // one before first.
+    path.resize(base.size());
+    path += fields[0];
+    const int32_t row = next <= table.size() && table.row(next).path == path ? next : FindRow(table, path);
     if (row <= 0) continue;
     next = row + 1;
     if (table.row(row).identity != identity) continue;
     texts->Preload(row, fields[2], fields[3]);
     ++*loaded;
   }
-  return CacheLoad::kUsed;
 }
 
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
@@ -202,9 +207,12 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
         std::string line;
         for (int32_t r = 1; r <= table.size(); ++r) {
           const PageRow& row = table.row(r);
-          if (row.identity == 0 || row.changed_ns >= site_now_ns - kCacheTickNs || !texts.Held(r, &held)) continue;
+          if (row.identity == 0 || row.changed_ns >= site_now_ns - kCacheTickNs || !row.path.starts_with(base) ||
+              !texts.Held(r, &held)) {
+            continue;
+          }
           line.clear();
-          AppendEscaped(&line, row.path);
+          AppendEscaped(&line, std::string_view(row.path).substr(base.size()));
           line += '\t';
           line += Hex(row.identity);
           line += '\t';

@@ -5,8 +5,8 @@
 // is the one it had when it was read.
 //
 // The file is text in Windows-1252: a header line "QUORVO-CACHE", the format,
-// the program's version and the base folder; a line per page (path, identity
-// in hex, title, keywords); a last line "END", the number of pages and a
+// the program's version and the base folder; a line per page (path below the
+// base folder, identity in hex, title, keywords); a last line "END", the number of pages and a
 // checksum of the page lines. Fields are parted by a tab; a backslash, tab,
 // CR or LF within a field is written \\, \t, \r or \n.
 #ifndef QUORVO_PAGES_PAGE_CACHE_H_
@@ -41,7 +41,7 @@ enum class CacheLoad {
 // Gives `texts` the title and keywords the cache holds for each page of
 // `table` whose identity is the one cached. A file that is not whole and
 // right is not used at all, not even in part; `loaded` counts the pages
-// taken.
+// taken. `texts` holds nothing yet: it is the run's first source.
 CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
                         const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why);
 

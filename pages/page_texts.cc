@@ -96,6 +96,13 @@ void PageTexts::Keep(int32_t row, std::string_view title, std::string_view keywo
   texts_ += keywords;
 }
 
+void PageTexts::Forget() {
+  texts_.clear();
+  slots_.clear();
+  slot_of_row_.clear();
+  pending_warnings_.clear();
+}
+
 bool PageTexts::Held(int32_t row, TitleAndKeywords* out) const {
   const auto r = static_cast<size_t>(row);
   if (r >= slot_of_row_.size() || slot_of_row_[r] == kUnread) return false;

@@ -41,6 +41,9 @@ class PageTexts {
   // given by Of without opening the page, unless it changes.
   void Preload(int32_t row, std::string_view title, std::string_view keywords);
 
+  // Back to no texts held, as before the first call: what a cache found
+  // unusable half way preloaded goes.
+  void Forget();
   // Whether the texts of `row` are held, read without failure (now or by an
   // earlier run); `out` gets them.
   bool Held(int32_t row, TitleAndKeywords* out) const;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "util/encoding.h"
 
@@ -148,7 +150,17 @@ std::optional<double> ParseDecimal(std::string_view text) {
 
 int CompareCodeValue(std::string_view a, std::string_view b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
+  // The common start, eight bytes at a time: paths share long folder parts,
+  // and sorting a large site spends its time here.
   size_t i = 0;
+  while (i + 8 <= n) {
+    uint64_t wa;
+    uint64_t wb;
+    std::memcpy(&wa, a.data() + i, 8);
+    std::memcpy(&wb, b.data() + i, 8);
+    if (wa != wb) break;
+    i += 8;
+  }
   while (i < n && a[i] == b[i]) ++i;
   if (i == n) return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
   // The first difference may fall inside a wide character both share the
