@@ -88,7 +88,10 @@ bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageKi
   EntryInfo written;
   std::string err;
   if (outcome.written && host.fs.GetInfo(output, &written, &err)) {
-    state.site_now_ns = std::max(state.site_now_ns, written.modified_ns);
+    // The disk's own clock, never compared with ours: only a span of ours
+    // is taken from it.
+    const int64_t at_walk = written.modified_ns - (host.clock.SteadyNs() - state.walk_steady_ns);
+    state.site_walk_ns = state.site_walk_ns == 0 ? at_walk : std::min(state.site_walk_ns, at_walk);
     bool inserted = false;
     const int32_t row = NotePage(&state.record, output, written.modified, &inserted);
     if (row > 0) texts.Changed(row, inserted);
@@ -208,6 +211,7 @@ int RunSequence(const Host& host, RunState& state) {
   const std::string cache_file =
       state.use_cache && !host.program.cache_home.empty() ? CacheFilePath(host.program.cache_home, root) : "";
   try {
+    state.walk_steady_ns = host.clock.SteadyNs();
     RecordSite(host.fs, host.ui, root, &state.record);
     const auto& unreadable = state.record.unreadable;
     if (!unreadable.empty() && unreadable.front().first == root) {
@@ -231,10 +235,10 @@ int RunSequence(const Host& host, RunState& state) {
     completed = false;
   }
   if (!completed) state.exit_status = kPageFailed;
-  if (completed && !cache_file.empty() && state.site_now_ns > 0) {
+  if (completed && !cache_file.empty() && state.site_walk_ns > 0) {
     std::string err;
     if (!SavePageCache(host.fs, cache_file, root, VersionNumber(host.program), state.record.pages, texts,
-                       state.site_now_ns, &err)) {
+                       state.site_walk_ns, &err)) {
       host.ui.Warn(
           Cp1252Literal("Cache des titres non enregistré, la prochaine mise à jour relira toutes les pages : ") + err);
     }

@@ -23,9 +23,11 @@ struct RunState {
   std::vector<std::string> page_lines;
   // Whether the titles of unchanged pages come from the site's cache.
   bool use_cache = true;
-  // The file system's time at the end of the last page written (its date, in
-  // nanoseconds since 1970); 0 until a page is written.
-  int64_t site_now_ns = 0;
+  // The steady clock (Clock::SteadyNs) when the counting walk began, and the
+  // site's file system's time then, in nanoseconds since 1970: the date of a
+  // page written later, less the time since; 0 until a page is written.
+  int64_t walk_steady_ns = 0;
+  int64_t site_walk_ns = 0;
 };
 
 }  // namespace quorvo

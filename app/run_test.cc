@@ -382,13 +382,30 @@ TEST_F(RunCacheTest, ALaterRunOpensOnlyThePagesThatChanged) {
   EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }
 
-TEST_F(RunCacheTest, APageChangedWithinAClockTickOfTheRunIsReadAgainNextTime) {
-  // Dated the second the run writes its pages: it may change again unseen.
-  fs_.AddFile("C:\\site\\b.htm", "<title>Page b</title>", clock_.Now());
-  ASSERT_EQ(Run(true), kRunCompleted);
-  std::vector<std::string> opened;
-  ASSERT_EQ(Run(true, &opened), kRunCompleted);
-  EXPECT_EQ(opened, std::vector<std::string>{"C:\\site\\b.htm"});
+TEST_F(RunCacheTest, APageChangedWithinAClockTickOfTheWalkIsReadAgainNextTime) {
+  // b may change again unseen, keeping its date: dated the second the pages
+  // are written, or a second before the walk of a run that takes 20 s (the
+  // pages are dated 20 s after the walk began).
+  const DateTime now = clock_.Now();
+  ASSERT_EQ(now, (DateTime{2024, 3, 6, 15, 30, 0}));
+  const struct {
+    const char* name;
+    DateTime b_date;
+    DateTime written;
+    int64_t step_ns;
+  } cases[] = {
+      {"a short run", now, now, 0},
+      {"a long run", {2024, 3, 6, 15, 29, 59}, {2024, 3, 6, 15, 30, 20}, 20'000'000'000},
+  };
+  for (const auto& c : cases) {
+    fs_.AddFile("C:\\site\\b.htm", "<title>Page b</title>", c.b_date);
+    fs_.set_write_time(c.written);
+    clock_.set_steady_step(c.step_ns);
+    ASSERT_EQ(Run(true), kRunCompleted) << c.name;
+    std::vector<std::string> opened;
+    ASSERT_EQ(Run(true, &opened), kRunCompleted) << c.name;
+    EXPECT_EQ(opened, std::vector<std::string>{"C:\\site\\b.htm"}) << c.name;
+  }
 }
 
 TEST_F(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {

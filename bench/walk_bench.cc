@@ -1,7 +1,9 @@
 // Times the counting walk and one filtered walk on a real site, several runs,
 // and prints the median time and the time per page.
 //
-// walk_bench SITE_DIR [RUNS]
+// walk_bench SITE_DIR [RUNS] [THREADS]
+// THREADS: how many folders the walk may list at once (the real file
+// system's own number when not given).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,16 @@ namespace {
 
 using quorvo::QuietWindowSystem;
 
+// The real file system, listing as many folders at once as asked.
+class Listing : public quorvo::RealFileSystem {
+ public:
+  explicit Listing(int threads) : threads_(threads) {}
+  int ConcurrentReads() const override { return threads_ > 0 ? threads_ : RealFileSystem::ConcurrentReads(); }
+
+ private:
+  int threads_;
+};
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -26,12 +38,12 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: walk_bench SITE_DIR [RUNS]\n");
+    std::fprintf(stderr, "usage: walk_bench SITE_DIR [RUNS] [THREADS]\n");
     return 2;
   }
   std::string root = std::string(argv[1]) + "\\";
   int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-  quorvo::RealFileSystem fs;
+  Listing fs(argc > 3 ? std::atoi(argv[3]) : 0);
   QuietWindowSystem ui;
   struct Walk {
     const char* name;

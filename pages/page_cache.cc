@@ -194,7 +194,7 @@ CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::stri
 }
 
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
-                   const PageTable& table, const PageTexts& texts, int64_t site_now_ns, std::string* err) {
+                   const PageTable& table, const PageTexts& texts, int64_t site_walk_ns, std::string* err) {
   const size_t sep = file.find_last_of("\\/");
   if (sep != std::string::npos && !MakeDirectories(fs, file.substr(0, sep), err)) return false;
   return ReplaceFile(
@@ -207,7 +207,7 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
         std::string line;
         for (int32_t r = 1; r <= table.size(); ++r) {
           const PageRow& row = table.row(r);
-          if (row.identity == 0 || row.changed_ns >= site_now_ns - kCacheTickNs || !row.path.starts_with(base) ||
+          if (row.identity == 0 || row.changed_ns >= site_walk_ns - kCacheTickNs || !row.path.starts_with(base) ||
               !texts.Held(r, &held)) {
             continue;
           }

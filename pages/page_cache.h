@@ -21,9 +21,10 @@
 
 namespace quorvo {
 
-// A page changed this close to the end of the run that read it may have
-// changed again within the same tick of the file system's clock (two seconds
-// on FAT disks), unseen: it is read again by the next run.
+// A page changed this close before the walk that saw it may change again
+// within the same tick of the file system's clock (two seconds on FAT disks)
+// keeping the date the walk saw, and so the identity, while the run reads it
+// or after: it is read again by the next run.
 inline constexpr int64_t kCacheTickNs = 2'000'000'000;
 
 // The cache file of the site whose base folder is `base`, in the folder
@@ -47,11 +48,11 @@ CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::stri
 
 // Writes the cache file by replacement (its folder made when missing): each
 // page of `table` with a known identity whose texts `texts` holds as read,
-// unless it changed less than kCacheTickNs before `site_now_ns` (the file
-// system's time at the end of the run, from the pages it wrote). Pages the
+// unless it changed less than kCacheTickNs before `site_walk_ns` (the file
+// system's time when the walk began, as the pages written tell it). Pages the
 // table no longer has are gone from it. False with a message on failure.
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
-                   const PageTable& table, const PageTexts& texts, int64_t site_now_ns, std::string* err);
+                   const PageTable& table, const PageTexts& texts, int64_t site_walk_ns, std::string* err);
 
 }  // namespace quorvo
 

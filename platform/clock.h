@@ -2,6 +2,7 @@
 #ifndef QUORVO_PLATFORM_CLOCK_H_
 #define QUORVO_PLATFORM_CLOCK_H_
 
+#include <cstdint>
 #include <ctime>
 
 #include "util/date_time.h"
@@ -16,12 +17,16 @@ class Clock {
   virtual DateTime Now() = 0;
   // Waits `milliseconds` of real time, whatever the clock shows.
   virtual void Sleep(int milliseconds) = 0;
+  // Nanoseconds from some fixed moment, counted steadily: how long something
+  // took, whatever was done to the date meanwhile.
+  virtual int64_t SteadyNs() = 0;
 };
 
 class RealClock : public Clock {
  public:
   DateTime Now() override;
   void Sleep(int milliseconds) override;
+  int64_t SteadyNs() override;
 };
 
 // The host's local date-time of a moment in seconds since the epoch, as the

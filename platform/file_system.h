@@ -100,8 +100,9 @@ class FileSystem {
   // Whether this process may create files in the directory.
   virtual bool CanCreateIn(std::string_view directory) = 0;
 
-  // How many files may be opened for reading at once, from as many threads:
-  // 1 where OpenForReading is not safe from several threads.
+  // How many files may be opened for reading, or folders listed, at once,
+  // from as many threads: 1 where OpenForReading, ListDirectoryWithInfo and
+  // GetInfo are not safe from several threads.
   virtual int ConcurrentReads() const { return 1; }
 
   // Replaces `to` by `from` in one step.

@@ -1,5 +1,6 @@
 // A clock that always shows the same time, and only counts the time it is
-// asked to wait, for tests.
+// asked to wait, for tests. Its steady count moves by what it waited, and by
+// a step each time it is read, as long work would move it.
 #ifndef QUORVO_TESTING_FIXED_CLOCK_H_
 #define QUORVO_TESTING_FIXED_CLOCK_H_
 
@@ -12,6 +13,11 @@ class FixedClock : public Clock {
   explicit FixedClock(DateTime now) : now_(now) {}
   DateTime Now() override { return now_; }
   void Sleep(int milliseconds) override { slept_ += milliseconds; }
+  int64_t SteadyNs() override {
+    steady_ns_ += step_ns_;
+    return steady_ns_ + slept_ * 1'000'000;
+  }
+  void set_steady_step(int64_t ns) { step_ns_ = ns; }
 
   // The milliseconds waited so far.
   long slept() const { return slept_; }
@@ -19,6 +25,8 @@ class FixedClock : public Clock {
  private:
   DateTime now_;
   long slept_ = 0;
+  int64_t steady_ns_ = 0;
+  int64_t step_ns_ = 0;
 };
 
 }  // namespace quorvo

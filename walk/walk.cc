@@ -1,8 +1,17 @@
 #include "walk/walk.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +31,7 @@ struct Frame {
   std::string dir;                 // with its trailing "\"
   std::vector<Subfolder> subdirs;  // in listing order
   size_t next = 0;
+  size_t asked = 0;  // the subfolders asked of the read-ahead so far
   uint64_t device = 0;
   uint64_t inode = 0;
 };
@@ -73,6 +83,156 @@ WalkFilter FilterOfCode(int code, std::string_view excluded) {
 
 namespace {
 
+// What a folder holds for the walk: its pages, as rows, and the subfolders
+// to enter, with what reading it told, in the order the walk tells it.
+struct FolderListing {
+  bool listed = false;
+  std::string err;  // why it could not be listed
+  std::vector<std::string> warnings;
+  std::vector<Subfolder> subdirs;
+  std::vector<PageRow> rows;
+};
+
+// A row with the page's date; a warning when it is not a file or has no
+// date that can be read.
+void AddPage(FileSystem& fs, std::string path, const DirEntry& listed, FolderListing* out) {
+  EntryInfo file;
+  if (listed.info) file = *listed.info;
+  std::string err;
+  if (listed.kind != EntryKind::kFile) {
+    out->warnings.push_back(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
+  } else if (!listed.info && !fs.GetInfo(path, &file, &err)) {
+    out->warnings.push_back(Cp1252Literal("Date illisible, page ignorée : ") + err);
+  } else if (file.kind != EntryKind::kFile) {
+    out->warnings.push_back(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
+  } else {
+    out->rows.push_back(
+        PageRow{std::move(path), file.modified, PageIdentity(file), std::max(file.modified_ns, file.changed_ns)});
+  }
+}
+
+// Lists the folder `dir` (with its trailing "\") under `filter`.
+FolderListing ReadFolder(FileSystem& fs, const WalkFilter& filter, const std::string& dir) {
+  FolderListing out;
+  std::vector<DirEntry> entries;
+  out.listed = fs.ListDirectoryWithInfo(dir, &entries, &out.warnings, &out.err);
+  if (!out.listed) return out;
+  for (DirEntry& e : entries) {
+    if (e.kind == EntryKind::kDirectory) {
+      if (filter.TakesFolder(e.name)) out.subdirs.push_back({std::move(e.name), e.info});
+    } else if (filter.TakesEntry(e.name) && filter.TakesFile(e.name)) {
+      AddPage(fs, dir + e.name, e, &out);
+    }
+  }
+  return out;
+}
+
+// Folders listed ahead of the walk by threads of their own, when the file
+// system can list several at once: listing a large tree is mostly waiting
+// for the disk, or the system's work on another core. The walk asks for the
+// folders it will enter, in the order it will enter them, and takes each
+// listing when it gets there; what it tells, it tells then, so nothing the
+// user sees changes. At most kWindow listings are asked and not taken.
+class ListingAhead {
+ public:
+  static constexpr size_t kWindow = 256;
+
+  ListingAhead(FileSystem& fs, const WalkFilter& filter) : fs_(fs), filter_(filter) {
+    // Listing is mostly the system's work on the processor: a thread for
+    // each core and one to wait on the disk; more only contend.
+    const int threads =
+        std::min(fs.ConcurrentReads(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) + 1);
+    try {
+      for (int t = 1; t < threads; ++t) pool_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // No thread can start (a limit on processes): the walk lists alone.
+    }
+  }
+  ~ListingAhead() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_all();
+    pool_.clear();  // joins
+  }
+
+  // Whether another folder may be asked for now.
+  bool Room() const { return !pool_.empty() && asked_.size() < kWindow; }
+
+  void Ask(const std::string& dir) {
+    {
+      std::lock_guard lock(mutex_);
+      auto item = std::make_shared<Item>();
+      item->dir = dir;
+      asked_.emplace(dir, item);
+      to_read_.push_back(std::move(item));
+    }
+    work_.notify_one();
+  }
+
+  // The listing of `dir`, once read, when it was asked for.
+  std::optional<FolderListing> Take(const std::string& dir) {
+    std::unique_lock lock(mutex_);
+    auto found = asked_.find(dir);
+    if (found == asked_.end()) return std::nullopt;
+    const std::shared_ptr<Item> item = std::move(found->second);
+    asked_.erase(found);
+    if (item->state == State::kAsked) {
+      // Not started: this thread reads it rather than wait for a turn.
+      item->state = State::kTaken;
+      lock.unlock();
+      return ReadFolder(fs_, filter_, dir);
+    }
+    done_.wait(lock, [&] { return item->state == State::kRead; });
+    std::optional<FolderListing> listing = std::move(item->listing);
+    lock.unlock();
+    if (!listing) listing = ReadFolder(fs_, filter_, dir);  // its thread ran out of memory
+    return listing;
+  }
+
+ private:
+  enum class State { kAsked, kReading, kRead, kTaken };
+  struct Item {
+    std::string dir;
+    State state = State::kAsked;
+    std::optional<FolderListing> listing;
+  };
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return stopping_ || !to_read_.empty(); });
+      if (stopping_) return;
+      const std::shared_ptr<Item> item = std::move(to_read_.front());
+      to_read_.pop_front();
+      if (item->state != State::kAsked) continue;  // the walk read it itself
+      item->state = State::kReading;
+      lock.unlock();
+      std::optional<FolderListing> listing;
+      try {
+        listing = ReadFolder(fs_, filter_, item->dir);
+      } catch (const std::bad_alloc&) {
+        // Left to the walk's own thread, where running out of memory is told.
+      }
+      lock.lock();
+      item->listing = std::move(listing);
+      item->state = State::kRead;
+      done_.notify_all();
+    }
+  }
+
+  FileSystem& fs_;
+  const WalkFilter& filter_;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  std::unordered_map<std::string, std::shared_ptr<Item>> asked_;  // by folder, until taken
+  std::deque<std::shared_ptr<Item>> to_read_;                     // in the order asked, until started
+  bool stopping_ = false;
+  std::vector<std::jthread> pool_;  // last: joined first
+};
+
 // One walk: a stack of the folders on the current path, each with the
 // subfolders still to enter, and the rows found so far.
 class SiteWalk {
@@ -81,7 +241,7 @@ class SiteWalk {
   // folder that could not be listed, with the reason.
   SiteWalk(FileSystem& fs, WindowSystem& ui, const WalkFilter& filter, std::vector<std::string>* shown = nullptr,
            std::vector<std::pair<std::string, std::string>>* unreadable = nullptr)
-      : fs_(fs), ui_(ui), filter_(filter), shown_(shown), unreadable_(unreadable) {}
+      : fs_(fs), ui_(ui), filter_(filter), shown_(shown), unreadable_(unreadable), ahead_(fs, filter) {}
 
   std::vector<PageRow> Run(std::string_view root) {
     Enter(root, std::nullopt);
@@ -107,23 +267,28 @@ class SiteWalk {
     Frame frame;
     frame.dir = std::string(shown);
     if (frame.dir.empty() || frame.dir.back() != '\\') frame.dir += '\\';
+    std::optional<FolderListing> listing = ahead_.Take(frame.dir);
     if (!Identify(shown, info, &frame)) return;
-    warnings_.clear();
-    const bool listed = fs_.ListDirectoryWithInfo(frame.dir, &entries_, &warnings_, &err_);
-    for (const std::string& w : warnings_) ui_.Warn(w);
-    if (!listed) {
-      ui_.Warn(Cp1252Literal("Répertoire illisible, ignoré : ") + err_);
-      if (unreadable_ != nullptr) unreadable_->emplace_back(shown, err_);
+    if (!listing) listing = ReadFolder(fs_, filter_, frame.dir);
+    for (const std::string& w : listing->warnings) ui_.Warn(w);
+    if (!listing->listed) {
+      ui_.Warn(Cp1252Literal("Répertoire illisible, ignoré : ") + listing->err);
+      if (unreadable_ != nullptr) unreadable_->emplace_back(shown, listing->err);
       return;
     }
-    for (DirEntry& e : entries_) {
-      if (e.kind == EntryKind::kDirectory) {
-        if (filter_.TakesFolder(e.name)) frame.subdirs.push_back({std::move(e.name), e.info});
-      } else if (filter_.TakesEntry(e.name) && filter_.TakesFile(e.name)) {
-        AddPage(frame.dir + e.name, e);
-      }
-    }
+    rows_.insert(rows_.end(), std::make_move_iterator(listing->rows.begin()),
+                 std::make_move_iterator(listing->rows.end()));
+    frame.subdirs = std::move(listing->subdirs);
     stack_.push_back(std::move(frame));
+    AskAhead();
+  }
+
+  // Asks for the folders the walk will enter next: the subfolders still to
+  // enter, those of the innermost folder first.
+  void AskAhead() {
+    for (auto f = stack_.rbegin(); f != stack_.rend() && ahead_.Room(); ++f) {
+      while (f->asked < f->subdirs.size() && ahead_.Room()) ahead_.Ask(f->dir + f->subdirs[f->asked++].name + '\\');
+    }
   }
 
   // Notes the folder's device and inode; false, with a warning, when the
@@ -131,9 +296,10 @@ class SiteWalk {
   // is walked once, however many links lead to it.
   bool Identify(std::string_view shown, std::optional<EntryInfo> listed, Frame* frame) {
     EntryInfo info;
+    std::string err;
     if (listed) {
       info = *listed;
-    } else if (!fs_.GetInfo(frame->dir, &info, &err_)) {
+    } else if (!fs_.GetInfo(frame->dir, &info, &err)) {
       return true;
     }
     if (!entered_.insert({info.device, info.inode}).second) {
@@ -149,23 +315,6 @@ class SiteWalk {
     return true;
   }
 
-  // A row with the page's date; a warning when it is not a file or has no
-  // date that can be read.
-  void AddPage(std::string path, const DirEntry& listed) {
-    EntryInfo file;
-    if (listed.info) file = *listed.info;
-    if (listed.kind != EntryKind::kFile) {
-      ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
-    } else if (!listed.info && !fs_.GetInfo(path, &file, &err_)) {
-      ui_.Warn(Cp1252Literal("Date illisible, page ignorée : ") + err_);
-    } else if (file.kind != EntryKind::kFile) {
-      ui_.Warn(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
-    } else {
-      rows_.push_back(
-          PageRow{std::move(path), file.modified, PageIdentity(file), std::max(file.modified_ns, file.changed_ns)});
-    }
-  }
-
   FileSystem& fs_;
   WindowSystem& ui_;
   const WalkFilter& filter_;
@@ -174,9 +323,7 @@ class SiteWalk {
   std::set<std::pair<uint64_t, uint64_t>> entered_;  // device and inode of each folder entered
   std::vector<PageRow> rows_;
   std::vector<Frame> stack_;
-  std::vector<DirEntry> entries_;
-  std::vector<std::string> warnings_;
-  std::string err_;
+  ListingAhead ahead_;
 };
 
 // Whether the walk under `filter` reaches a path below the root: each folder

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/real_file_system.h"
 #include "testing/memory_file_system.h"
@@ -177,6 +179,86 @@ TEST(WalkLinksTest, EachFolderIsWalkedOnceWhateverPathReachesIt) {
   ASSERT_EQ(table.size(), 2);
   EXPECT_EQ(table.row(1).path, host + "\\l0\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\a\\page.htm");
   EXPECT_EQ(table.row(2).path, host + "\\top.htm");
+}
+
+// The real file system, listing as many folders at once as a test says, and
+// counting the folders listed by other threads than the walk's.
+class ListingFileSystem : public RealFileSystem {
+ public:
+  explicit ListingFileSystem(int at_once) : at_once_(at_once) {}
+  int ConcurrentReads() const override { return at_once_; }
+  bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
+                             std::string* err) override {
+    if (std::this_thread::get_id() != walker_) ++listed_elsewhere;
+    return RealFileSystem::ListDirectoryWithInfo(path, entries, warnings, err);
+  }
+  std::atomic<int> listed_elsewhere{0};
+
+ private:
+  int at_once_;
+  std::thread::id walker_ = std::this_thread::get_id();
+};
+
+// A tree of some hundreds of folders, wide and deep, with what the walk warns
+// of: links to a folder walked already and to a parent, a name the system
+// cannot take, a FIFO and a dangling link named as pages, a folder that
+// cannot be read (unless the test runs as root, whom nothing stops). Walked
+// with folders listed ahead by other threads, it gives what a walk listing
+// one folder at a time gives: the same table, folders shown, warnings in the
+// same order.
+TEST(WalkAheadTest, ListingFoldersAheadChangesNothingTheWalkTells) {
+  char tmpl[] = "/tmp/quorvo-ahead-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string host = tmpl;
+  unsigned seed = 7;
+  const auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  std::vector<std::string> dirs = {host};
+  for (int i = 0; i < 400; ++i) {
+    const std::string dir = dirs[next(static_cast<unsigned>(dirs.size()))] + "/d" + std::to_string(i);
+    ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+    dirs.push_back(dir);
+    for (unsigned p = next(6); p > 0; --p) std::ofstream(dir + "/p" + std::to_string(p) + ".htm") << "<title>x</title>";
+  }
+  ASSERT_EQ(::symlink(dirs[5].c_str(), (dirs[300] + "/again").c_str()), 0);
+  ASSERT_EQ(::symlink("..", (dirs[200] + "/up").c_str()), 0);
+  std::ofstream(dirs[100] + "/bad\xff.htm") << "x";
+  ASSERT_EQ(::mkfifo((dirs[120] + "/fifo.htm").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("nowhere", (dirs[140] + "/gone.htm").c_str()), 0);
+  ASSERT_EQ(::chmod(dirs[160].c_str(), 0), 0);
+
+  struct Seen {
+    SiteRecord record;
+    RecordingWindowSystem ui;
+  };
+  const auto walk = [&](ListingFileSystem& fs, Seen* seen) { RecordSite(fs, seen->ui, host + "\\", &seen->record); };
+  ListingFileSystem alone(1);
+  ListingFileSystem ahead(8);
+  Seen one;
+  Seen many;
+  walk(alone, &one);
+  walk(ahead, &many);
+  std::system(("chmod -R u+rwx '" + host + "'; rm -rf '" + host + "'").c_str());
+
+  EXPECT_EQ(alone.listed_elsewhere, 0);
+  EXPECT_GT(ahead.listed_elsewhere, 100);
+  ASSERT_GT(one.record.pages.size(), 500);
+  ASSERT_EQ(many.record.pages.size(), one.record.pages.size());
+  for (int32_t r = 1; r <= one.record.pages.size(); ++r) {
+    const PageRow& a = one.record.pages.row(r);
+    const PageRow& b = many.record.pages.row(r);
+    EXPECT_EQ(a.path, b.path);
+    EXPECT_EQ(a.modified, b.modified) << a.path;
+    EXPECT_EQ(a.identity, b.identity) << a.path;
+  }
+  EXPECT_EQ(one.record.folders, many.record.folders);
+  EXPECT_EQ(one.record.unreadable, many.record.unreadable);
+  EXPECT_EQ(one.ui.Texts(RecordingWindowSystem::Event::kStatus), many.ui.Texts(RecordingWindowSystem::Event::kStatus));
+  const auto warnings = one.ui.Texts(RecordingWindowSystem::Event::kWarning);
+  EXPECT_EQ(warnings, many.ui.Texts(RecordingWindowSystem::Event::kWarning));
+  EXPECT_GE(warnings.size(), ::geteuid() == 0 ? 5u : 6u);
 }
 
 }  // namespace
