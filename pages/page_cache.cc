@@ -1,6 +1,5 @@
 #include "pages/page_cache.h"
 
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +15,9 @@ constexpr std::string_view kFormat = "2";
 constexpr std::string_view kEnd = "END";
 
 std::string Hex(uint64_t value) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = kDigits[value & 15];
   return text;
 }
 
@@ -49,6 +49,10 @@ bool ParseCount(std::string_view text, int64_t* value) {
 }
 
 void AppendEscaped(std::string* out, std::string_view field) {
+  if (field.find_first_of("\\\t\r\n") == std::string_view::npos) {
+    *out += field;  // as most fields are
+    return;
+  }
   for (const char c : field) {
     switch (c) {
       case '\\':

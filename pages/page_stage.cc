@@ -1,5 +1,6 @@
 #include "pages/page_stage.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "pages/page_reading.h"
@@ -18,7 +19,14 @@ namespace {
 class AsciiPageWriter : public LineWriter {
  public:
   explicit AsciiPageWriter(LineWriter& out) : out_(out) {}
-  void WriteLine(std::string_view line) override { out_.WriteLine(HtmlAsciiFromCp1252(line)); }
+  void WriteLine(std::string_view line) override {
+    // Most lines are ASCII already, and go as they are.
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      out_.WriteLine(line);
+    } else {
+      out_.WriteLine(HtmlAsciiFromCp1252(line));
+    }
+  }
   void WriteVerbatim(std::string_view line) { out_.WriteLine(line); }
   // The file is closed by whoever opened it.
   bool Close(std::string*) override { return true; }

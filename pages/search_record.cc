@@ -5,12 +5,23 @@
 namespace quorvo {
 namespace {
 
-std::string EscapeQuotes(std::string_view text) { return ReplaceEach(text, '"', "&quot;"); }
-
-// A part of a record with the characters that part records written as
-// escapes, and "%" too so that the escapes read back exactly; the script
-// decodes these four after splitting.
-std::string RecordPart(std::string_view text) { return PercentEscaped(text, "%~|*"); }
+// A part of a record, appended to `out`, with the characters that part
+// records written as escapes, and "%" too so that the escapes read back
+// exactly; the script decodes these four after splitting. With `quotes`, a
+// '"' is first written "&quot;".
+void AppendRecordPart(std::string* out, std::string_view text, bool quotes = false) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    if (c == '%' || c == '~' || c == '|' || c == '*') {
+      const auto b = static_cast<unsigned char>(c);
+      *out += {'%', kHex[b >> 4], kHex[b & 15]};
+    } else if (quotes && c == '"') {
+      *out += "&quot;";
+    } else {
+      *out += c;
+    }
+  }
+}
 
 }  // namespace
 
@@ -21,8 +32,17 @@ std::string SearchKeywords(const TitleAndKeywords& page) {
 }
 
 std::string EngineRecord(const PageEntry& entry, std::string_view keywords) {
-  return RecordPart(entry.relative_link) + "~" + RecordPart(entry.subdirectory_label) +
-         RecordPart(EscapeQuotes(entry.title)) + "|" + RecordPart(EscapeQuotes(keywords)) + "*";
+  std::string record;
+  record.reserve(entry.relative_link.size() + entry.subdirectory_label.size() + entry.title.size() + keywords.size() +
+                 16);
+  AppendRecordPart(&record, entry.relative_link);
+  record += '~';
+  AppendRecordPart(&record, entry.subdirectory_label);
+  AppendRecordPart(&record, entry.title, true);
+  record += '|';
+  AppendRecordPart(&record, keywords, true);
+  record += '*';
+  return record;
 }
 
 std::string SearchRecord(const PageRow& row, std::string_view repertoire, TitleAndKeywords page) {

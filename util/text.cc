@@ -165,12 +165,17 @@ int CompareCodeValue(std::string_view a, std::string_view b) {
   if (i == n) return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
   // The first difference may fall inside a wide character both share the
   // start of: the characters are compared whole, from that start.
+  bool inside = false;
   for (size_t back = 1; back < kWideLength && back <= i; ++back) {
     if (a[i - back] == kWideMark) {
       i -= back;
+      inside = true;
       break;
     }
   }
+  const auto byte_a = static_cast<unsigned char>(a[i]);
+  const auto byte_b = static_cast<unsigned char>(b[i]);
+  if (!inside && byte_a < 0x80 && byte_b < 0x80) return byte_a < byte_b ? -1 : 1;  // two ASCII characters
   size_t length;
   const char32_t ca = CodePointAt(a.substr(i), &length);
   const char32_t cb = CodePointAt(b.substr(i), &length);

@@ -383,8 +383,19 @@ std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filt
     }
   }
   std::vector<int32_t> rows;
+  // The rows of one folder come together: its test is made once for them.
+  std::string_view folder;
+  bool folder_reached = false;
   for (int32_t r = 1; r <= record.pages.size(); ++r) {
-    if (Reaches(filter, BelowRoot(record.pages.row(r).path, record.root), true)) rows.push_back(r);
+    const std::string_view relative = BelowRoot(record.pages.row(r).path, record.root);
+    const size_t sep = relative.rfind('\\');
+    const std::string_view name = sep == std::string_view::npos ? relative : relative.substr(sep + 1);
+    const std::string_view in = sep == std::string_view::npos ? std::string_view() : relative.substr(0, sep);
+    if (r == 1 || in != folder) {
+      folder = in;
+      folder_reached = in.empty() || Reaches(filter, in, false);
+    }
+    if (folder_reached && filter.TakesEntry(name) && filter.TakesFile(name)) rows.push_back(r);
   }
   return rows;
 }
