@@ -63,11 +63,18 @@ int32_t FindRow(const PageTable& table, const std::string& key) {
 }
 
 void PageTable::Assign(std::vector<PageRow> rows) {
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const PageRow& a, const PageRow& b) { return CompareCodeValue(a.path, b.path) < 0; });
+  // The rows' numbers are sorted, not the rows: less to move, and no second
+  // copy of the table; the same key keeps its order of insertion.
+  std::vector<uint32_t> order(rows.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) {
+    const int c = CompareCodeValue(rows[a].path, rows[b].path);
+    return c < 0 || (c == 0 && a < b);
+  });
   rows_.assign(1, PageRow{});
   rows_.reserve(rows.size() + 1);
-  for (PageRow& r : rows) {
+  for (const uint32_t i : order) {
+    PageRow& r = rows[i];
     if (rows_.size() > 1 && rows_.back().path == r.path) {
       rows_.back().modified = r.modified;  // a later insertion sets the date again
     } else {
