@@ -1,70 +1,8 @@
 #include "platform/program_info.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#include <string_view>
-
-#include "util/encoding.h"
-
-#ifndef QUORVO_VERSION_MAJOR
-#define QUORVO_VERSION_MAJOR 0
-#define QUORVO_VERSION_MINOR 0
-#define QUORVO_VERSION_PATCH 0
-#endif
+#include <string>
 
 namespace quorvo {
-namespace {
-
-// Host text (UTF-8) as system text; bytes that do not convert stay as they are.
-std::string SystemText(std::string_view host) {
-  std::optional<std::string> text = SystemTextFromUtf8(host);
-  return text ? *text : std::string(host);
-}
-
-}  // namespace
-
-ProgramInfo CurrentProgramInfo(int argc, char** argv) {
-  ProgramInfo info;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) info.arguments += ' ';
-    info.arguments += SystemText(argv[i]);
-  }
-  std::string exe;
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) {
-    exe.assign(buf, static_cast<size_t>(n));
-  } else if (argc > 0) {
-    exe = argv[0];
-  }
-  size_t slash = exe.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);
-  if (dir.empty()) dir = "/";
-  std::string file = slash == std::string::npos ? exe : exe.substr(slash + 1);
-  size_t dot = file.find_last_of('.');
-  info.directory = SystemText(dir);
-  info.base_name = SystemText(dot == std::string::npos || dot == 0 ? file : file.substr(0, dot));
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') info.home = SystemText(home);
-  if (xdg != nullptr && xdg[0] == '/') {
-    info.config_home = SystemText(xdg);
-  } else {
-    info.config_home = SystemText(home != nullptr && home[0] != '\0' ? home : "/") + "/.config";
-  }
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache != nullptr && cache[0] == '/') {
-    info.cache_home = SystemText(cache);
-  } else if (!info.home.empty()) {
-    info.cache_home = info.home + "/.cache";
-  }
-  info.major = QUORVO_VERSION_MAJOR;
-  info.minor = QUORVO_VERSION_MINOR;
-  info.revision = QUORVO_VERSION_PATCH;
-  return info;
-}
 
 std::string VersionNumber(const ProgramInfo& program) {
   return std::to_string(program.major) + "." + std::to_string(program.minor) + "." + std::to_string(program.revision);

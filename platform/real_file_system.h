@@ -12,6 +12,12 @@ namespace quorvo {
 // The host path of a system path.
 std::string HostPath(std::string_view path);
 
+#ifdef _WIN32
+// The path the wide-character API takes for a system path: UTF-16, whole,
+// with the "\\?\" prefix that lifts the 260-character limit.
+std::wstring WindowsPath(std::string_view path);
+#endif
+
 // The system text of a name read from the disk, exactly as the disk spells it
 // (a character Windows-1252 lacks kept as a wide character, util/encoding.h);
 // nothing when the name is not valid UTF-8, holds a control character, or one

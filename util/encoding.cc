@@ -106,6 +106,21 @@ char32_t CodePointAt(std::string_view text, size_t* length) {
 
 namespace {
 
+// Appends a character as system text: its byte, or a wide character when the
+// code page lacks it and `wide`; false when it lacks it and not `wide`.
+bool AppendSystemCharacter(char32_t cp, bool wide, std::string* out) {
+  if (std::optional<unsigned char> b = Cp1252OfCodePoint(cp)) {
+    out->push_back(static_cast<char>(*b));
+  } else if (wide) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%06X", kWideMark, static_cast<unsigned>(cp));
+    out->append(text, kWideLength);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // UTF-8 text as Windows-1252; a character the code page lacks is written as a
 // wide character when `wide`, else gives nothing, as invalid UTF-8 does.
 std::optional<std::string> FromUtf8(std::string_view utf8, bool wide) {
@@ -114,16 +129,7 @@ std::optional<std::string> FromUtf8(std::string_view utf8, bool wide) {
   size_t pos = 0;
   while (pos < utf8.size()) {
     char32_t cp;
-    if (!NextUtf8(utf8, &pos, &cp)) return std::nullopt;
-    if (std::optional<unsigned char> b = Cp1252OfCodePoint(cp)) {
-      out.push_back(static_cast<char>(*b));
-    } else if (wide) {
-      char text[16];
-      std::snprintf(text, sizeof text, "%c%06X", kWideMark, static_cast<unsigned>(cp));
-      out.append(text, kWideLength);
-    } else {
-      return std::nullopt;
-    }
+    if (!NextUtf8(utf8, &pos, &cp) || !AppendSystemCharacter(cp, wide, &out)) return std::nullopt;
   }
   return out;
 }
@@ -131,6 +137,38 @@ std::optional<std::string> FromUtf8(std::string_view utf8, bool wide) {
 }  // namespace
 
 std::optional<std::string> SystemTextFromUtf8(std::string_view utf8) { return FromUtf8(utf8, true); }
+
+std::optional<std::string> SystemTextFromUtf16(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size());
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    char32_t cp = utf16[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      return std::nullopt;  // half a pair
+    }
+    AppendSystemCharacter(cp, true, &out);
+  }
+  return out;
+}
+
+std::u16string Utf16FromSystemText(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t length;
+    const char32_t cp = CodePointAt(text.substr(i), &length);
+    if (cp >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    i += length;
+  }
+  return out;
+}
 
 std::string Utf8FromCp1252(std::string_view cp1252) {
   std::string out;

@@ -33,6 +33,13 @@ char32_t CodePointAt(std::string_view text, size_t* length);
 // as a wide character; nothing when the text is not valid UTF-8.
 std::optional<std::string> SystemTextFromUtf8(std::string_view utf8);
 
+// UTF-16 text (a name from a Windows disk) as system text, as
+// SystemTextFromUtf8 does; nothing when it holds half a surrogate pair.
+std::optional<std::string> SystemTextFromUtf16(std::u16string_view utf16);
+
+// System text as UTF-16, wide characters as the characters they stand for.
+std::u16string Utf16FromSystemText(std::string_view text);
+
 // Windows-1252 text (wide characters included) as UTF-8; never fails.
 std::string Utf8FromCp1252(std::string_view cp1252);
 

@@ -93,8 +93,15 @@ TEST(EncodingTest, WideCharactersKeepNamesAsTheDiskSpellsThem) {
   for (const Case& c : cases) {
     EXPECT_EQ(SystemTextFromUtf8(c.utf8), c.system) << c.name;
     EXPECT_EQ(Utf8FromCp1252(c.system), c.utf8) << c.name;
+    // The same names as a Windows disk gives them.
+    EXPECT_EQ(SystemTextFromUtf16(Utf16FromSystemText(c.system)), c.system) << c.name;
   }
   EXPECT_EQ(SystemTextFromUtf8("\xFF"), std::nullopt);
+  EXPECT_EQ(Utf16FromSystemText("\xE9\x81"
+                                "01F30A"),
+            u"\u00E9\U0001F30A");
+  EXPECT_EQ(SystemTextFromUtf16(u"a\xD83C"), std::nullopt);  // half a pair at the end
+  EXPECT_EQ(SystemTextFromUtf16(u"\xDF0A" u"b"), std::nullopt);  // a second half alone
 }
 
 }  // namespace

@@ -187,9 +187,16 @@ int CompareCodeValue(std::string_view a, std::string_view b) {
 
 std::string ShownPath(std::string_view path) {
   std::string shown(path);
+#ifdef _WIN32
+  // A Windows user reads paths with backslashes, as the system writes them.
+  for (char& c : shown) {
+    if (c == '/') c = '\\';
+  }
+#else
   for (char& c : shown) {
     if (c == '\\') c = '/';
   }
+#endif
   return shown;
 }
 

@@ -39,8 +39,9 @@ std::string ReplaceEach(std::string_view text, char c, std::string_view replacem
 // 100 becomes 100; then rounded to the nearest whole number, halves to even.
 std::string LineBreaks(std::optional<double> count = std::nullopt);
 
-// A path as a person reads it on this host: each "\" shown as "/"
-// ("/srv/site\voyages\rome.htm" gives "/srv/site/voyages/rome.htm").
+// A path as a person reads it on this host: on Linux each "\" shown as "/"
+// ("/srv/site\voyages\rome.htm" gives "/srv/site/voyages/rome.htm"), on
+// Windows each "/" as "\".
 std::string ShownPath(std::string_view path);
 
 // The text with each character of `chars` written as "%" and its two

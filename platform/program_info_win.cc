@@ -1,0 +1,66 @@
+// The Windows form: the program's path from the system, the user's folders
+// from the environment (%APPDATA% for the settings, %LOCALAPPDATA% for the
+// cache), the settings beside the program whenever its folder is writable.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/program_info.h"
+#include "util/encoding.h"
+
+#ifndef QUORVO_VERSION_MAJOR
+#define QUORVO_VERSION_MAJOR 0
+#define QUORVO_VERSION_MINOR 0
+#define QUORVO_VERSION_PATCH 0
+#endif
+
+namespace quorvo {
+namespace {
+
+// An environment variable as system text; empty when unset.
+std::string Variable(const wchar_t* name) {
+  const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  value.resize(::GetEnvironmentVariableW(name, value.data(), size));
+  return SystemTextFromUtf16(std::u16string(value.begin(), value.end())).value_or("");
+}
+
+}  // namespace
+
+ProgramInfo CurrentProgramInfo(int argc, char** argv) {
+  ProgramInfo info;
+  // The arguments come as UTF-8, as the program's entry makes them.
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) info.arguments += ' ';
+    info.arguments += SystemTextFromUtf8(argv[i]).value_or(argv[i]);
+  }
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+    if (n < exe.size()) {
+      exe.resize(n);
+      break;
+    }
+    exe.resize(exe.size() * 2);
+  }
+  std::string path = SystemTextFromUtf16(std::u16string(exe.begin(), exe.end())).value_or("quorvo.exe");
+  if (path.rfind("\\\\?\\", 0) == 0) path = path.substr(4);
+  const size_t sep = path.find_last_of("\\/");
+  const std::string file = sep == std::string::npos ? path : path.substr(sep + 1);
+  info.directory = sep == std::string::npos ? "." : path.substr(0, sep);
+  const size_t dot = file.find_last_of('.');
+  info.base_name = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+  info.home = Variable(L"USERPROFILE");
+  info.config_home = Variable(L"APPDATA");
+  if (info.config_home.empty()) info.config_home = info.home.empty() ? info.directory : info.home;
+  info.cache_home = Variable(L"LOCALAPPDATA");
+  info.settings_beside_when_writable = true;
+  info.major = QUORVO_VERSION_MAJOR;
+  info.minor = QUORVO_VERSION_MINOR;
+  info.revision = QUORVO_VERSION_PATCH;
+  return info;
+}
+
+}  // namespace quorvo
