@@ -9,6 +9,7 @@
 #include "pages/page_cache.h"
 #include "testing/fixtures.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -108,8 +109,8 @@ TEST_F(RunLockTest, ASecondRunWaitsThenGivesUpWritingNothing) {
   EXPECT_EQ(status[0], Cp1252Literal("Une autre exécution met à jour ce site ; attente de sa fin (5 s au plus)..."));
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage),
             (std::vector<std::string>{Cp1252Literal("Une autre exécution met encore à jour ce site après 5 s "
-                                                    "d'attente ; cette exécution s'arrête sans rien écrire.\r\n"
-                                                    "C:/site/")}));
+                                                    "d'attente ; cette exécution s'arrête sans rien écrire.\r\n") +
+                                      ShownPath("C:\\site\\")}));
   EXPECT_TRUE(fs_.listed().empty());
   EXPECT_FALSE(fs_.Exists("C:\\site\\recent.htm"));
 }
@@ -179,10 +180,10 @@ TEST_F(RunTest, ClosingTheStatusWindowStopsAtAPageBoundary) {
   for (const std::string& path : fs_.Paths()) EXPECT_EQ(path.find(".tmp"), std::string::npos) << path;
   auto summary = ui_.Texts(RecordingWindowSystem::Event::kSummary);
   ASSERT_EQ(summary.size(), 1u);
-  EXPECT_EQ(summary[0], Cp1252Literal("Résumé (arrêt demandé) :\r\n"
-                                      "  C:/site/recent.htm : 1 pages listées\r\n"
-                                      "  C:/site/all.htm : non écrite, arrêt demandé ; l'ancienne reste en place\r\n"
-                                      "  2 pages comptées en 0 s"));
+  EXPECT_EQ(summary[0], Cp1252Literal("Résumé (arrêt demandé) :\r\n  ") + ShownPath("C:\\site\\recent.htm") +
+                            Cp1252Literal(" : 1 pages listées\r\n  ") + ShownPath("C:\\site\\all.htm") +
+                            Cp1252Literal(" : non écrite, arrêt demandé ; l'ancienne reste en place\r\n"
+                                          "  2 pages comptées en 0 s"));
 }
 
 TEST_F(RunTest, MissingBaseDirectoryIsRefusedBeforeAnyPage) {
@@ -190,7 +191,7 @@ TEST_F(RunTest, MissingBaseDirectoryIsRefusedBeforeAnyPage) {
   EXPECT_EQ(StartUnattended(host_, state_), kRunRefused);
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("C:/gone/"), std::string::npos);
+  EXPECT_NE(messages[0].find(ShownPath("C:\\gone\\")), std::string::npos);
 }
 
 // A site of two pages, one in a folder, and the settings of its base folder

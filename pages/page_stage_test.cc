@@ -5,6 +5,7 @@
 #include "pages/search_record.h"
 #include "testing/fixtures.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -88,7 +89,10 @@ TEST_F(PageStageTest, UnwritablePageKeepsThePreviousOneAndSaysSo) {
   EXPECT_FALSE(outcome_.written);
   auto messages = ui_.Texts(RecordingWindowSystem::Event::kMessage);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind(Cp1252Literal("Je ne peux pas écrire le fichier: C:/site/recent.htm\r\n\r\n"), 0), 0u);
+  EXPECT_EQ(
+      messages[0].rfind(
+          Cp1252Literal("Je ne peux pas écrire le fichier: ") + ShownPath("C:\\site\\recent.htm") + "\r\n\r\n", 0),
+      0u);
 }
 
 TEST_F(PageStageTest, AFolderThatRefusesNewFilesKeepsThePreviousPage) {
@@ -199,10 +203,10 @@ TEST_F(PageStageTest, SearchPageWithoutScriptIsStillWritten) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(
       messages[0],
-      Cp1252Literal(
-          "Je ne trouve pas le fichier: C:/prog/meta_r.txt\r\nni: C:/share/quorvo/meta_r.txt\r\n\r\nSi vous l'avez "
-          "effacé par erreur: créez un nouveau site et copiez le fichier manquant "
-          "dans le répertoire actuel..."));
+      "Je ne trouve pas le fichier: " + ShownPath("C:\\prog\\meta_r.txt") +
+          "\r\nni: " + ShownPath("C:\\share\\quorvo\\meta_r.txt") +
+          Cp1252Literal("\r\n\r\nSi vous l'avez effacé par erreur: créez un nouveau site et copiez le fichier manquant "
+                        "dans le répertoire actuel..."));
   EXPECT_TRUE(outcome_.written);
 }
 

@@ -9,6 +9,12 @@
 #include "util/text.h"
 
 namespace quorvo {
+namespace {
+
+// Not in every SDK's headers.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
+}  // namespace
 
 std::string ErrorReason(int error) {
   struct Reason {
@@ -31,7 +37,7 @@ std::string ErrorReason(int error) {
       {ERROR_LOCK_VIOLATION, "Fichier verrouillé par un autre programme"},
       {ERROR_DISK_FULL, "Aucun espace disponible sur le disque"},
       {ERROR_HANDLE_DISK_FULL, "Aucun espace disponible sur le disque"},
-      {ERROR_DISK_QUOTA_EXCEEDED, "Quota d'espace disque dépassé"},
+      {kDiskQuotaExceeded, "Quota d'espace disque dépassé"},
       {ERROR_FILE_EXISTS, "Le fichier existe"},
       {ERROR_ALREADY_EXISTS, "Le fichier existe"},
       {ERROR_DIRECTORY, "N'est pas un dossier"},

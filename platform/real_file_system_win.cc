@@ -161,7 +161,8 @@ class FileDirectoryLock : public DirectoryLock {
 std::string UniquePart() {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::atomic<uint64_t> counter{0};
-  std::mt19937_64 random(static_cast<uint64_t>(::GetTickCount64()) ^ (static_cast<uint64_t>(::GetCurrentProcessId()) << 32) ^
+  std::mt19937_64 random(static_cast<uint64_t>(::GetTickCount64()) ^
+                         (static_cast<uint64_t>(::GetCurrentProcessId()) << 32) ^
                          counter.fetch_add(0x9E3779B97F4A7C15ULL));
   std::string unique(kReplacementUniqueSize, 'x');
   for (char& c : unique) c = kLetters[random() % (sizeof kLetters - 1)];

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds quorvo twice (the default preset, and the asan preset with
 # AddressSanitizer and UBSan), runs every test in both builds, and the fuzz
-# targets for a few seconds each.
+# targets for a few seconds each; then builds the Windows program's core and
+# runs its tests under wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test fuzz
@@ -14,4 +15,6 @@ echo "== tests (plain build)"
 ctest --preset default || status=1
 echo "== tests (sanitizer build)"
 ctest --preset asan || status=1
+echo "== tests (Windows build, under wine)"
+scripts/test-windows.sh || status=1
 exit $status

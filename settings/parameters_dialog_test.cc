@@ -4,6 +4,7 @@
 
 #include "testing/fixtures.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -15,7 +16,7 @@ TEST_F(ParametersDialogTest, FirstStartShowsDefaultsAndLeavesASkeleton) {
   EXPECT_EQ(f.news_page, "recent.htm");
   EXPECT_EQ(f.all_page, "all.htm");
   EXPECT_EQ(f.search_page, "search.htm");
-  EXPECT_EQ(f.base_folder, "/opt/quorvo");
+  EXPECT_EQ(f.base_folder, ShownPath("/opt/quorvo"));
   EXPECT_EQ(f.excluded_folder, "cgi-bin");
   EXPECT_EQ(f.text_under_title, ParametersDialog::DefaultLibre());
   EXPECT_TRUE(f.include_images && f.include_java && f.include_sound);
@@ -119,9 +120,8 @@ TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
   DialogFields f = Loaded();
   f.base_folder = "/srv/site";
   fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.000001.tmp");
-  const std::string told = Cp1252Literal(
-      "Je ne peux pas enregistrer les paramètres dans le fichier: "
-      "/opt/quorvo/quorvo.INI\r\n\r\n");
+  const std::string told = Cp1252Literal("Je ne peux pas enregistrer les paramètres dans le fichier: ") +
+                           ShownPath("/opt/quorvo\\quorvo.INI") + "\r\n\r\n";
   DialogOutcome ok = dialog_.Ok(f);
   EXPECT_FALSE(ok.saved);
   EXPECT_FALSE(ok.start_run);
@@ -136,7 +136,7 @@ TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
 
 TEST_F(ParametersDialogTest, AnUnreadableFileIsToldAndTheBaseFolderShownWithSlashes) {
   fs_.AddFile("/opt/quorvo\\quorvo.INI", "REPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
-  EXPECT_EQ(Loaded().base_folder, "/srv/site/");
+  EXPECT_EQ(Loaded().base_folder, ShownPath("/srv/site\\"));
   fs_.FailOn(MemoryFileSystem::Op::kRead, "/opt/quorvo\\quorvo.INI");
   DialogFields f;
   std::string message;

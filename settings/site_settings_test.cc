@@ -5,6 +5,7 @@
 #include "platform/program_info.h"
 #include "testing/memory_file_system.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -99,7 +100,9 @@ TEST_F(SiteSettingsTest, PageNamesArePlainDistinctFileNames) {
     PageNameField field;
   } cases[] = {
       {"recent.htm", "all.htm", "search.htm", true, PageNameField::kNews},
-      {"r\xE9" "cent.htm", "tout.html", "a..b.htm", true, PageNameField::kNews},
+      {"r\xE9"
+       "cent.htm",
+       "tout.html", "a..b.htm", true, PageNameField::kNews},
       {"sub/new.htm", "all.htm", "search.htm", false, PageNameField::kNews},
       {"recent.htm", "..\\escape\\x.htm", "search.htm", false, PageNameField::kAll},
       {"recent.htm", "all.htm", "..", false, PageNameField::kSearch},
@@ -217,7 +220,7 @@ TEST_F(SiteSettingsTest, AFileThatCannotBeReadIsToldNotTakenForAFirstUse) {
 
   fs_.AddDirectory("C:\\prog\\folder.INI");
   EXPECT_FALSE(ReadSettings(fs_, "C:\\prog\\folder.INI", &s, &err));
-  EXPECT_EQ(err, Cp1252Literal("C:/prog/folder.INI: est un dossier"));
+  EXPECT_EQ(err, ShownPath("C:\\prog\\folder.INI") + Cp1252Literal(": est un dossier"));
 }
 
 SiteSettings Flags(const char* images, const char* frame, const char* java, const char* sound, const char* perso,

@@ -1,8 +1,10 @@
 #include "walk/walk.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -121,7 +123,8 @@ TEST_F(WalkTest, ShowsEachFolderAndTheSameKeysWithOrWithoutBackslash) {
   fs_.AddFile("C:\\site\\b\\y.htm", "", {2024, 1, 4});
   std::vector<std::string> with = Run(CountingFilter(), "C:\\site\\");
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kStatus),
-            (std::vector<std::string>{"C:/site/", "C:/site/b", "C:/site/voyages", "C:/site/voyages/2024"}));
+            (std::vector<std::string>{ShownPath("C:\\site\\"), ShownPath("C:\\site\\b"), ShownPath("C:\\site\\voyages"),
+                                      ShownPath("C:\\site\\voyages\\2024")}));
   EXPECT_EQ(Run(CountingFilter(), "C:\\site"), with);
   PageTable table;
   Walk(fs_, ui_, "C:\\site", CountingFilter(), &table);
@@ -151,6 +154,9 @@ TEST_F(WalkTest, DeepTreesWalkWithoutRecursion) {
 }
 
 TEST_F(WalkTest, MissingRootGivesAnEmptyTable) { EXPECT_TRUE(Run(CountingFilter(), "C:\\nothing\\").empty()); }
+
+#ifndef _WIN32
+// The POSIX file system's links, FIFOs and rights, on a real disk.
 
 // Links on a real disk: 17 levels where each folder holds two links to the
 // next, and a link back to the top. Each folder is walked once.
@@ -260,6 +266,7 @@ TEST(WalkAheadTest, ListingFoldersAheadChangesNothingTheWalkTells) {
   EXPECT_EQ(warnings, many.ui.Texts(RecordingWindowSystem::Event::kWarning));
   EXPECT_GE(warnings.size(), ::geteuid() == 0 ? 5u : 6u);
 }
+#endif
 
 }  // namespace
 }  // namespace quorvo

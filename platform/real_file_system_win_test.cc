@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/real_file_system.h"
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+// A fresh folder under the user's temporary folder, as a system path, and
+// what is in it removed at the end.
+class WindowsFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
+    ASSERT_GT(n, 0u);
+    const std::wstring wide(temp, n);
+    root_ = *SystemTextFromUtf16(std::u16string(wide.begin(), wide.end())) + "quorvo-test-" +
+            std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(::GetTickCount64());
+    std::string err;
+    ASSERT_TRUE(fs_.MakeDirectory(root_, &err)) << err;
+  }
+  void TearDown() override { RemoveTree(root_); }
+  // Removes a tree through the system: each file, then each folder.
+  void RemoveTree(const std::string& dir) {
+    std::vector<DirEntry> entries;
+    std::vector<std::string> warnings;
+    std::string err;
+    if (fs_.ListDirectory(dir, &entries, &warnings, &err)) {
+      for (const DirEntry& e : entries) {
+        const std::string path = dir + "\\" + e.name;
+        if (e.kind == EntryKind::kDirectory) {
+          RemoveTree(path);
+        } else {
+          ::SetFileAttributesW(WindowsPath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+          fs_.RemoveFile(path, &err);
+        }
+      }
+    }
+    ::RemoveDirectoryW(WindowsPath(dir).c_str());
+  }
+  bool Write(const std::string& path, const std::vector<std::string>& lines) {
+    std::string temp;
+    std::string err;
+    std::unique_ptr<LineWriter> out = fs_.CreateReplacement(path, &temp, &err);
+    if (!out) return false;
+    for (const std::string& line : lines) out->WriteLine(line);
+    return out->Close(&err) && fs_.Rename(temp, path, &err);
+  }
+  std::vector<std::string> Read(const std::string& path) {
+    std::string err;
+    std::unique_ptr<LineReader> in = fs_.OpenForReading(path, &err);
+    std::vector<std::string> lines;
+    std::string line;
+    while (in && in->ReadLine(&line)) lines.push_back(line);
+    return lines;
+  }
+  RealFileSystem fs_;
+  std::string root_;
+};
+
+TEST(WindowsPathTest, WholePathsWithTheLongPathPrefix) {
+  const struct {
+    const char* system;
+    const wchar_t* windows;
+  } cases[] = {
+      {"C:\\site\\a.htm", L"\\\\?\\C:\\site\\a.htm"},
+      {"C:/site//voyages/", L"\\\\?\\C:\\site\\voyages"},
+      {"C:\\", L"\\\\?\\C:\\"},
+      {"\\\\serveur\\partage\\site\\", L"\\\\?\\UNC\\serveur\\partage\\site"},
+      {"C:\\\xC9t\xE9\\\x81"
+       "00014Csaka.htm",
+       L"\\\\?\\C:\\\u00C9t\u00E9\\\u014Csaka.htm"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowsPath(c.system), c.windows) << c.system;
+}
+
+TEST_F(WindowsFileSystemTest, PagesReplacedWholeWithCrLfAndNamesAsTheDiskSpellsThem) {
+  const std::string page = root_ +
+                           "\\\x81"
+                           "00014Csaka.htm";  // Ōsaka: not in the code page
+  ASSERT_TRUE(Write(page, {"<TITLE>un</TITLE>"}));
+  ASSERT_TRUE(Write(page, {"<TITLE>deux</TITLE>", "fin"}));
+  EXPECT_EQ(Read(page), (std::vector<std::string>{"<TITLE>deux</TITLE>", "fin"}));
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string err;
+  ASSERT_TRUE(fs_.ListDirectoryWithInfo(root_, &entries, &warnings, &err)) << err;
+  ASSERT_EQ(entries.size(), 1u);  // no replacement left
+  EXPECT_EQ(entries[0].name,
+            "\x81"
+            "00014Csaka.htm");
+  ASSERT_TRUE(entries[0].info.has_value());
+  EXPECT_EQ(entries[0].info->size, 26u);  // two lines, each with CR LF
+}
+
+TEST_F(WindowsFileSystemTest, HiddenAndSystemEntriesAreNotListed) {
+  for (const char* name : {"vue.htm", "cachee.htm", "systeme.htm"}) ASSERT_TRUE(Write(root_ + "\\" + name, {"x"}));
+  ::SetFileAttributesW(WindowsPath(root_ + "\\cachee.htm").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  ::SetFileAttributesW(WindowsPath(root_ + "\\systeme.htm").c_str(), FILE_ATTRIBUTE_SYSTEM);
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string err;
+  ASSERT_TRUE(fs_.ListDirectory(root_, &entries, &warnings, &err)) << err;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "vue.htm");
+}
+
+TEST_F(WindowsFileSystemTest, PathsLongerThanTwoHundredSixtyCharacters) {
+  std::string dir = root_;
+  std::string err;
+  for (int i = 0; i < 12; ++i) {
+    dir += "\\dossier-au-nom-assez-long-" + std::to_string(i);
+    ASSERT_TRUE(fs_.MakeDirectory(dir, &err)) << err;
+  }
+  ASSERT_GT(dir.size(), 300u);
+  ASSERT_TRUE(Write(dir + "\\page.htm", {"<TITLE>loin</TITLE>"}));
+  EXPECT_EQ(Read(dir + "\\page.htm"), std::vector<std::string>{"<TITLE>loin</TITLE>"});
+  EntryInfo info;
+  EXPECT_TRUE(fs_.GetInfo(dir + "\\page.htm", &info, &err)) << err;
+}
+
+TEST_F(WindowsFileSystemTest, OneRunPerSiteAtATime) {
+  bool busy = false;
+  std::string err;
+  std::unique_ptr<DirectoryLock> first = fs_.TryLockDirectory(root_, &busy, &err);
+  ASSERT_TRUE(first) << err;
+  EXPECT_FALSE(fs_.TryLockDirectory(root_, &busy, &err));
+  EXPECT_TRUE(busy);
+  first.reset();
+  EXPECT_TRUE(fs_.TryLockDirectory(root_, &busy, &err)) << err;
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(fs_.ListDirectory(root_, &entries, &warnings, &err));
+  EXPECT_TRUE(entries.empty());  // the lock file is hidden, and gone once let go
+}
+
+TEST_F(WindowsFileSystemTest, MissingThingsAreSaidInFrench) {
+  std::string err;
+  EXPECT_FALSE(fs_.OpenForReading(root_ + "\\absente.htm", &err));
+  EXPECT_NE(err.find("Fichier ou dossier inexistant"), std::string::npos) << err;
+  EXPECT_NE(err.find("\\absente.htm"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace quorvo
