@@ -1,7 +1,4 @@
 // quorvo: writes the recent-pages, all-pages and search pages of a static site.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/run.h"
 #include "app/session.h"
+#include "platform/console.h"
 #include "platform/program_info.h"
 #include "platform/signals.h"
 #include "settings/site_settings.h"
@@ -28,15 +26,10 @@
 namespace quorvo {
 namespace {
 
-// The settings file named on the command line as a system path: absolute,
-// its last "/" made the system's separator so that its folder and name part.
+// The settings file named on the command line as a system path: whole, its
+// last "/" made the system's separator so that its folder and name part.
 std::string SettingsArgument(const std::string& typed) {
-  std::string path = typed;
-  if (path[0] != '/') {
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd) != nullptr) path = std::string(cwd) + "/" + path;
-  }
-  std::string system = SystemTextFromUtf8(path).value_or(path);
+  std::string system = WholeSystemPath(typed);
   const size_t slash = system.find_last_of('/');
   if (slash != std::string::npos && slash > 0) system[slash] = '\\';
   return system;
@@ -60,7 +53,7 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   const bool unattended = IsAutoSwitch(session.program().arguments);
   // What a run tells goes to standard error in every form: one line rewritten
   // on a terminal, else a log of lines (a scheduler's mail, a journal).
-  const bool live = ::isatty(STDERR_FILENO) != 0;
+  const bool live = IsConsole(stderr);
 #ifdef QUORVO_WITH_QT
   if (DesktopAvailable(argc, argv)) {
     TerminalWindowSystem log(stderr, false, line.quiet);
@@ -71,7 +64,7 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   (void)argv;
 #endif
   // Without a display, the parameters dialog needs a terminal.
-  const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  const bool terminal = IsConsole(stdin) && IsConsole(stdout);
   if (!unattended && !terminal) {
     std::fputs(
         "quorvo : la fenêtre des paramètres a besoin d'un affichage graphique, ou d'un terminal.\n"
@@ -86,7 +79,7 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   std::unique_ptr<LineInput> input = TerminalLineInput();
   StreamLineInput plain(std::cin, std::cout);
   if (RunTerminalDialog(session.dialog(), ApplicationTitle(session.program()), input ? *input : plain, std::cout,
-                        TerminalWidth(STDOUT_FILENO)) == TerminalDialogResult::kQuit) {
+                        ConsoleWidth(stdout)) == TerminalDialogResult::kQuit) {
     return kRunCompleted;
   }
   return session.RunAfterDialog(ui);
@@ -98,13 +91,17 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
 int main(int argc, char** argv) {
   using namespace quorvo;
   RemoveReplacementsOnSignals();
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  PrepareConsole();
+  // The arguments in UTF-8, as the rest of the program takes them.
+  std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  if (arguments.empty()) arguments.push_back("quorvo");
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
   if (!line.error.empty()) {
     std::cerr << "quorvo : " << line.error << "\n" << UsageText("quorvo") << "(quorvo --help pour l'aide)\n";
     return kRunRefused;
   }
   // The options are gone from what the rest of the program sees.
-  std::vector<char*> rest{argv[0]};
+  std::vector<char*> rest{arguments[0].data()};
   for (const std::string& arg : line.rest) rest.push_back(const_cast<char*>(arg.c_str()));
   rest.push_back(nullptr);
   int rest_count = static_cast<int>(rest.size()) - 1;

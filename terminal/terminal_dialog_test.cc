@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "testing/fixtures.h"
+#include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -47,7 +49,8 @@ TEST_F(TerminalDialogTest, ASaveThatFailsIsNeverCalledSaved) {
   EXPECT_EQ(Run("1\n/srv/site\na\no\nq\n"), TerminalDialogResult::kQuit);
   const std::string out = out_.str();
   EXPECT_EQ(out.find("Enregistré."), std::string::npos);
-  EXPECT_NE(out.find("Quorvo : Je ne peux pas enregistrer les paramètres dans le fichier: /opt/quorvo/quorvo.INI"),
+  EXPECT_NE(out.find("Quorvo : Je ne peux pas enregistrer les paramètres dans le fichier: " +
+                     Utf8FromCp1252(ShownPath("/opt/quorvo\\quorvo.INI"))),
             std::string::npos);
 }
 

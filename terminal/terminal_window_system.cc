@@ -1,21 +1,9 @@
 #include "terminal/terminal_window_system.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
+#include "platform/console.h"
 #include "util/encoding.h"
 
 namespace quorvo {
-
-int TerminalWidth(int fd) {
-  struct winsize ws {};
-  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
-  const char* columns = std::getenv("COLUMNS");
-  const int n = columns != nullptr ? std::atoi(columns) : 0;
-  return n > 0 ? n : 80;
-}
 
 TerminalWindowSystem::TerminalWindowSystem(std::FILE* out, bool live, bool quiet)
     : out_(out), live_(live && !quiet), quiet_(quiet) {}
@@ -81,7 +69,7 @@ void TerminalWindowSystem::Redraw() {
   if (!status_.empty()) text += " | " + status_;
   // Cut to the terminal's width, in characters (a name may hold characters
   // of several bytes), so that the line can be rewritten in place.
-  const size_t width = static_cast<size_t>(TerminalWidth(fileno(out_)));
+  const size_t width = static_cast<size_t>(ConsoleWidth(out_));
   std::string line = "\r\033[K" + std::string(Utf8Prefix(Utf8FromCp1252(text), width > 1 ? width - 1 : width));
   std::fputs(line.c_str(), out_);
   std::fflush(out_);

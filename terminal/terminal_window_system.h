@@ -14,10 +14,6 @@
 
 namespace quorvo {
 
-// The width in characters of the terminal on the file descriptor `fd`: what
-// the terminal says, else $COLUMNS, else 80.
-int TerminalWidth(int fd);
-
 class TerminalWindowSystem : public WindowSystem {
  public:
   // `out` is where lines go; `live` selects the rewritten status line.

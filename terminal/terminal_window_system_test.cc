@@ -9,17 +9,19 @@
 namespace quorvo {
 namespace {
 
+// What the window system writes, through a temporary file (binary: the
+// line ends are its own).
 std::string Output(bool live, void (*drive)(WindowSystem&), bool quiet = false) {
-  char* buf = nullptr;
-  size_t size = 0;
-  std::FILE* out = ::open_memstream(&buf, &size);
+  std::FILE* out = std::tmpfile();
   {
     TerminalWindowSystem ui(out, live, quiet);
     drive(ui);
   }
+  std::rewind(out);
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
   std::fclose(out);
-  std::string text(buf, size);
-  std::free(buf);
   return text;
 }
 

@@ -1,0 +1,70 @@
+// The Windows form of the console.
+// windows.h first: the two below need it.
+// clang-format off
+#include <windows.h>
+#include <io.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <cstdlib>
+
+#include "platform/console.h"
+#include "util/encoding.h"
+
+namespace quorvo {
+namespace {
+
+std::string Utf8Of(const wchar_t* wide) {
+  const std::wstring_view view(wide);
+  return Utf8FromCp1252(SystemTextFromUtf16(std::u16string(view.begin(), view.end())).value_or(""));
+}
+
+}  // namespace
+
+void PrepareConsole() {
+  ::SetConsoleOutputCP(CP_UTF8);
+  for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    HANDLE handle = ::GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode)) {
+      ::SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    }
+  }
+}
+
+bool IsConsole(std::FILE* stream) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream))), &mode) != 0;
+}
+
+int ConsoleWidth(std::FILE* stream) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (::GetConsoleScreenBufferInfo(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream))), &info)) {
+    return info.srWindow.Right - info.srWindow.Left + 1;
+  }
+  const char* columns = std::getenv("COLUMNS");
+  const int n = columns != nullptr ? std::atoi(columns) : 0;
+  return n > 0 ? n : 80;
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) out.push_back(Utf8Of(wide[i]));
+  ::LocalFree(wide);
+  return out;
+}
+
+std::string WholeSystemPath(const std::string& typed) {
+  const std::u16string text = Utf16FromSystemText(SystemTextFromUtf8(typed).value_or(typed));
+  const std::wstring wide(text.begin(), text.end());
+  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return SystemTextFromUtf8(typed).value_or(typed);
+  std::wstring full(size, L'\0');
+  full.resize(::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
+  return SystemTextFromUtf16(std::u16string(full.begin(), full.end())).value_or(typed);
+}
+
+}  // namespace quorvo
