@@ -44,7 +44,8 @@ std::string Words(std::mt19937& rng, int n) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (argc < 2) {
+  // The folder comes first: "--help" there asks for the usage, not a site.
+  if (argc < 2 || argv[1][0] == '-') {
     std::fprintf(stderr,
                  "usage: make_site DIR [--pages N] [--fanout F] [--per-dir P] [--size B] "
                  "[--keywords SHARE] [--days D] [--seed S]\n");

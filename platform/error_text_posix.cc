@@ -1,8 +1,7 @@
-#include "platform/error_text.h"
-
 #include <cerrno>
 #include <cstring>
 
+#include "platform/error_text.h"
 #include "util/encoding.h"
 #include "util/text.h"
 

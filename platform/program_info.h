@@ -30,6 +30,9 @@ struct ProgramInfo {
 // build.
 ProgramInfo CurrentProgramInfo(int argc, char** argv);
 
+// Gives `program` the version of this build.
+void SetBuildVersion(ProgramInfo* program);
+
 // The version as major.minor.revision in plain digits: "1.0.0".
 std::string VersionNumber(const ProgramInfo& program);
 

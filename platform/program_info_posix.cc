@@ -1,20 +1,13 @@
 // The POSIX form: the program's path from /proc/self/exe, the user's folders
 // from the XDG variables and $HOME.
-#include "platform/program_info.h"
-
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/program_info.h"
 #include "util/encoding.h"
-
-#ifndef QUORVO_VERSION_MAJOR
-#define QUORVO_VERSION_MAJOR 0
-#define QUORVO_VERSION_MINOR 0
-#define QUORVO_VERSION_PATCH 0
-#endif
 
 namespace quorvo {
 namespace {
@@ -62,9 +55,7 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   } else if (!info.home.empty()) {
     info.cache_home = info.home + "/.cache";
   }
-  info.major = QUORVO_VERSION_MAJOR;
-  info.minor = QUORVO_VERSION_MINOR;
-  info.revision = QUORVO_VERSION_PATCH;
+  SetBuildVersion(&info);
   return info;
 }
 

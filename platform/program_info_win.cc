@@ -9,12 +9,6 @@
 #include "platform/program_info.h"
 #include "util/encoding.h"
 
-#ifndef QUORVO_VERSION_MAJOR
-#define QUORVO_VERSION_MAJOR 0
-#define QUORVO_VERSION_MINOR 0
-#define QUORVO_VERSION_PATCH 0
-#endif
-
 namespace quorvo {
 namespace {
 
@@ -57,9 +51,7 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   if (info.config_home.empty()) info.config_home = info.home.empty() ? info.directory : info.home;
   info.cache_home = Variable(L"LOCALAPPDATA");
   info.settings_beside_when_writable = true;
-  info.major = QUORVO_VERSION_MAJOR;
-  info.minor = QUORVO_VERSION_MINOR;
-  info.revision = QUORVO_VERSION_PATCH;
+  SetBuildVersion(&info);
   return info;
 }
 

@@ -24,6 +24,10 @@ std::wstring WindowsPath(std::string_view path);
 // of \ / : * ? " < > |.
 std::optional<std::string> SystemName(std::string_view host_name);
 
+// Whether system text may be a file name: no control character, none of
+// \ / : * ? " < > |.
+bool IsNameText(std::string_view name);
+
 class RealFileSystem : public FileSystem {
  public:
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,

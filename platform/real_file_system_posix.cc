@@ -1,5 +1,3 @@
-#include "platform/real_file_system.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,6 +13,7 @@
 #include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
+#include "platform/real_file_system.h"
 #include "platform/signals.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -141,26 +140,8 @@ std::string HostPath(std::string_view path) {
 
 std::optional<std::string> SystemName(std::string_view host_name) {
   std::optional<std::string> name = SystemTextFromUtf8(host_name);
-  if (!name) return std::nullopt;
-  for (size_t i = 0; i < name->size();) {
-    size_t length;
-    const char32_t cp = CodePointAt(std::string_view(*name).substr(i), &length);
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp < 0x80 && std::strchr("\\/:*?\"<>|", static_cast<int>(cp)))) {
-      return std::nullopt;
-    }
-    i += length;
-  }
+  if (!name || !IsNameText(*name)) return std::nullopt;
   return name;
-}
-
-bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
-                                   std::vector<std::string>* warnings, std::string* err) {
-  return List(path, false, entries, warnings, err);
-}
-
-bool RealFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                                           std::vector<std::string>* warnings, std::string* err) {
-  return List(path, true, entries, warnings, err);
 }
 
 bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,

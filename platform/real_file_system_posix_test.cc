@@ -1,5 +1,3 @@
-#include "platform/real_file_system.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <iterator>
 
 #include "platform/files.h"
+#include "platform/real_file_system.h"
 #include "util/encoding.h"
 #include "util/text.h"
 

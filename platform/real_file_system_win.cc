@@ -206,25 +206,8 @@ std::string HostPath(std::string_view path) {
 }
 
 std::optional<std::string> SystemName(std::string_view host_name) {
-  for (size_t i = 0; i < host_name.size();) {
-    size_t length;
-    const char32_t cp = CodePointAt(host_name.substr(i), &length);
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp < 0x80 && std::strchr("\\/:*?\"<>|", static_cast<int>(cp)))) {
-      return std::nullopt;
-    }
-    i += length;
-  }
+  if (!IsNameText(host_name)) return std::nullopt;
   return std::string(host_name);
-}
-
-bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
-                                   std::vector<std::string>* warnings, std::string* err) {
-  return List(path, false, entries, warnings, err);
-}
-
-bool RealFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                                           std::vector<std::string>* warnings, std::string* err) {
-  return List(path, true, entries, warnings, err);
 }
 
 bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,

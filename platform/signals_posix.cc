@@ -1,9 +1,9 @@
-#include "platform/signals.h"
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "platform/signals.h"
 
 namespace quorvo {
 namespace {
