@@ -66,6 +66,41 @@ for settings in "IMAGES=1 ACTIF=0" "IMAGES=0 PERSO=cgi-bin ACTIF=1" "IMAGES=1 JA
     fi
   done
 done
+# One run per site at a time. A run that finds the site held waits for it,
+# then writes its pages; two runs at once both end well, with the pages a
+# run alone then writes.
+prog="$work/windows-1"
+wine_site="Z:${site//\//\\}"
+rm -f "$work/held" "$work/held.go"
+WINEPREFIX="$windows/wine-prefix" "$wine_run" "$windows/hold_lock.exe" "$wine_site" "Z:${work//\//\\}\\held" &
+holder=$!
+until [ -e "$work/held" ] || ! kill -0 "$holder" 2> /dev/null; do sleep 0.05; done
+WINEPREFIX="$windows/wine-prefix" "$wine_run" "$prog/quorvo.exe" /auto > /dev/null 2> "$work/waited" &
+waiting=$!
+until grep -q "En attente" "$work/waited" || ! kill -0 "$waiting" 2> /dev/null; do sleep 0.05; done
+expect "a held site: the run waits" grep -q "En attente d'une autre ex" "$work/waited"
+touch "$work/held.go"
+wait "$holder"
+wait "$waiting"
+status=$?
+expect "a held site: the run ends 0 once it is let go (got $status)" [ "$status" = 0 ]
+WINEPREFIX="$windows/wine-prefix" "$wine_run" "$prog/quorvo.exe" /auto > /dev/null 2> "$work/first" &
+first=$!
+WINEPREFIX="$windows/wine-prefix" "$wine_run" "$prog/quorvo.exe" /auto > /dev/null 2> "$work/second" &
+second=$!
+wait "$first"
+status1=$?
+wait "$second"
+status2=$?
+expect "two runs at once: both end 0 (got $status1 and $status2)" [ "$status1 $status2" = "0 0" ]
+mkdir -p "$work/together"
+for p in recent all search; do untimed "$site/$p.htm" > "$work/together/$p.htm"; done
+WINEPREFIX="$windows/wine-prefix" "$wine_run" "$prog/quorvo.exe" /auto > /dev/null 2>&1
+for p in recent all search; do
+  expect "two runs at once: $p.htm as one run writes it" cmp -s <(untimed "$site/$p.htm") "$work/together/$p.htm"
+done
+expect "two runs at once: no replacement left" [ -z "$(find "$site" -name '.*.tmp')" ]
+
 expect "the long page is listed" grep -q "loin.htm" "$work/windows-1/all.htm"
 expect "a name outside the code page is listed" grep -q "&#332;saka" "$work/windows-1/all.htm"
 expect "dot-names are left out" bash -c "! grep -q 'Jamais' '$work/windows-1/search.htm'"
