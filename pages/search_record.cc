@@ -8,18 +8,13 @@ namespace {
 // A part of a record, appended to `out`, with the characters that part
 // records written as escapes, and "%" too so that the escapes read back
 // exactly; the script decodes these four after splitting. With `quotes`, a
-// '"' is first written "&quot;".
+// '"' is first written "&quot;" (rare: the text is copied only then).
 void AppendRecordPart(std::string* out, std::string_view text, bool quotes = false) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (const char c : text) {
-    if (c == '%' || c == '~' || c == '|' || c == '*') {
-      const auto b = static_cast<unsigned char>(c);
-      *out += {'%', kHex[b >> 4], kHex[b & 15]};
-    } else if (quotes && c == '"') {
-      *out += "&quot;";
-    } else {
-      *out += c;
-    }
+  constexpr std::string_view kEscaped = "%~|*";
+  if (quotes && text.find('"') != std::string_view::npos) {
+    AppendPercentEscaped(out, ReplaceEach(text, '"', "&quot;"), kEscaped);
+  } else {
+    AppendPercentEscaped(out, text, kEscaped);
   }
 }
 

@@ -9,15 +9,13 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/real_file_system.h"
 #include "util/encoding.h"
 
 namespace quorvo {
 namespace {
 
-std::string Utf8Of(const wchar_t* wide) {
-  const std::wstring_view view(wide);
-  return Utf8FromCp1252(SystemTextFromUtf16(std::u16string(view.begin(), view.end())).value_or(""));
-}
+std::string Utf8Of(const wchar_t* wide) { return Utf8FromCp1252(SystemTextOfWide(wide).value_or("")); }
 
 }  // namespace
 
@@ -58,13 +56,13 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 std::string WholeSystemPath(const std::string& typed) {
-  const std::u16string text = Utf16FromSystemText(SystemTextFromUtf8(typed).value_or(typed));
-  const std::wstring wide(text.begin(), text.end());
+  const std::string system = SystemTextFromUtf8(typed).value_or(typed);
+  const std::wstring wide = WideText(system);
   const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return SystemTextFromUtf8(typed).value_or(typed);
+  if (size == 0) return system;
   std::wstring full(size, L'\0');
   full.resize(::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
-  return SystemTextFromUtf16(std::u16string(full.begin(), full.end())).value_or(typed);
+  return SystemTextOfWide(full).value_or(system);
 }
 
 }  // namespace quorvo

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/program_info.h"
+#include "platform/real_file_system.h"
 #include "util/encoding.h"
 
 namespace quorvo {
@@ -18,7 +19,7 @@ std::string Variable(const wchar_t* name) {
   if (size == 0) return {};
   std::wstring value(size, L'\0');
   value.resize(::GetEnvironmentVariableW(name, value.data(), size));
-  return SystemTextFromUtf16(std::u16string(value.begin(), value.end())).value_or("");
+  return SystemTextOfWide(value).value_or("");
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
     }
     exe.resize(exe.size() * 2);
   }
-  std::string path = SystemTextFromUtf16(std::u16string(exe.begin(), exe.end())).value_or("quorvo.exe");
+  std::string path = SystemTextOfWide(exe).value_or("quorvo.exe");
   if (path.rfind("\\\\?\\", 0) == 0) path = path.substr(4);
   const size_t sep = path.find_last_of("\\/");
   const std::string file = sep == std::string::npos ? path : path.substr(sep + 1);

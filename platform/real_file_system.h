@@ -13,6 +13,11 @@ namespace quorvo {
 std::string HostPath(std::string_view path);
 
 #ifdef _WIN32
+// System text as the wide-character API takes it, and back (nothing for a
+// text with half a surrogate pair).
+std::wstring WideText(std::string_view system_text);
+std::optional<std::string> SystemTextOfWide(std::wstring_view wide);
+
 // The path the wide-character API takes for a system path: UTF-16, whole,
 // with the "\\?\" prefix that lifts the 260-character limit.
 std::wstring WindowsPath(std::string_view path);

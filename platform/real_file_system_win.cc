@@ -36,16 +36,6 @@ DateTime LocalOf(const FILETIME& t) {
   return LocalDateTime(static_cast<std::time_t>(ns >= 0 ? ns / 1000000000 : (ns + 1) / 1000000000 - 1));
 }
 
-std::wstring Wide(std::string_view system_text) {
-  const std::u16string text = Utf16FromSystemText(system_text);
-  return std::wstring(text.begin(), text.end());
-}
-
-std::optional<std::string> Narrow(const wchar_t* wide) {
-  const std::wstring_view view(wide);
-  return SystemTextFromUtf16(std::u16string(view.begin(), view.end()));
-}
-
 EntryKind KindOfAttributes(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::kDirectory
          : (attributes & FILE_ATTRIBUTE_DEVICE) != 0  ? EntryKind::kOther
@@ -171,11 +161,20 @@ std::string UniquePart() {
 
 }  // namespace
 
+std::wstring WideText(std::string_view system_text) {
+  const std::u16string text = Utf16FromSystemText(system_text);
+  return std::wstring(text.begin(), text.end());
+}
+
+std::optional<std::string> SystemTextOfWide(std::wstring_view wide) {
+  return SystemTextFromUtf16(std::u16string(wide.begin(), wide.end()));
+}
+
 std::wstring WindowsPath(std::string_view path) {
   std::string text(path);
   std::replace(text.begin(), text.end(), '/', '\\');
   if (text.empty()) text = ".";
-  std::wstring wide = Wide(text);
+  std::wstring wide = WideText(text);
   // A path that is not whole (relative, or "\site" on the current drive) is
   // made whole first: the prefix below takes paths as they are.
   const bool unc = wide.size() > 2 && wide[0] == L'\\' && wide[1] == L'\\';
@@ -187,7 +186,7 @@ std::wstring WindowsPath(std::string_view path) {
     std::wstring full(size, L'\0');
     const DWORD written = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
     full.resize(written);
-    return WindowsPath(*Narrow(full.c_str()));
+    return WindowsPath(SystemTextOfWide(full).value_or(text));
   }
   // One separator at a time, none at the end but the root's.
   std::wstring clean;
@@ -239,7 +238,7 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
     if (wide_name == L"." || wide_name == L"..") continue;
     // Hidden and system entries are the system's own business, not pages.
     if ((data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) continue;
-    std::optional<std::string> name = Narrow(data.cFileName);
+    std::optional<std::string> name = SystemTextOfWide(data.cFileName);
     if (name) name = SystemName(*name);
     if (!name) {
       std::string shown;
@@ -372,9 +371,8 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
 
 std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
                                                               std::string* err) {
-  const size_t sep = path.find_last_of("/\\");
-  const std::string folder(sep == std::string_view::npos ? std::string_view() : path.substr(0, sep + 1));
-  const std::string_view name = path.substr(sep == std::string_view::npos ? 0 : sep + 1);
+  const std::string folder(PathPrefix(path));
+  const std::string_view name = path.substr(folder.size());
   for (int attempt = 0;; ++attempt) {
     const std::string candidate = folder + ReplacementName(name, UniquePart());
     // Shared for deleting, so that an interrupted run can remove it.

@@ -18,8 +18,8 @@ class WindowsFileSystemTest : public ::testing::Test {
     const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
     ASSERT_GT(n, 0u);
     const std::wstring wide(temp, n);
-    root_ = *SystemTextFromUtf16(std::u16string(wide.begin(), wide.end())) + "quorvo-test-" +
-            std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(::GetTickCount64());
+    root_ = *SystemTextOfWide(wide) + "quorvo-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+            std::to_string(::GetTickCount64());
     std::string err;
     ASSERT_TRUE(fs_.MakeDirectory(root_, &err)) << err;
   }

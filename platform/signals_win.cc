@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/real_file_system.h"
 #include "platform/signals.h"
-#include "util/encoding.h"
 
 namespace quorvo {
 namespace {
@@ -34,19 +34,12 @@ BOOL WINAPI OnConsoleEvent(DWORD) {
   return FALSE;  // and the default: the program ends
 }
 
-std::wstring Long(std::string_view host_path) {
-  const std::u16string text = Utf16FromSystemText(host_path);
-  std::wstring wide(text.begin(), text.end());
-  if (wide.size() > 2 && wide[0] == L'\\' && wide[1] == L'\\') return L"\\\\?\\UNC\\" + wide.substr(2);
-  return L"\\\\?\\" + wide;
-}
-
 }  // namespace
 
 void RemoveReplacementsOnSignals() { ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 void WatchOnSignal(std::string_view host_path, bool watch) {
-  const std::wstring wide = Long(host_path);
+  const std::wstring wide = WindowsPath(host_path);
   Watched& table = Table();
   std::lock_guard lock(table.mutex);
   for (std::wstring& slot : table.paths) {

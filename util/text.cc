@@ -201,18 +201,22 @@ std::string ShownPath(std::string_view path) {
 }
 
 std::string PercentEscaped(std::string_view text, std::string_view chars) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
+  AppendPercentEscaped(&out, text, chars);
+  return out;
+}
+
+void AppendPercentEscaped(std::string* out, std::string_view text, std::string_view chars) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   for (char c : text) {
     if (chars.find(c) == std::string_view::npos) {
-      out.push_back(c);
+      out->push_back(c);
     } else {
       const auto b = static_cast<unsigned char>(c);
-      out += {'%', kHex[b >> 4], kHex[b & 15]};
+      *out += {'%', kHex[b >> 4], kHex[b & 15]};
     }
   }
-  return out;
 }
 
 std::string FolderPath(std::string_view path) {

@@ -47,6 +47,8 @@ std::string ShownPath(std::string_view path);
 // The text with each character of `chars` written as "%" and its two
 // upper-case hex digits, as in an address ("a#b" with "#" gives "a%23b").
 std::string PercentEscaped(std::string_view text, std::string_view chars);
+// The same, appended to `out`.
+void AppendPercentEscaped(std::string* out, std::string_view text, std::string_view chars);
 
 // A folder path as the settings hold it: whatever "\" or "/" it ends with
 // replaced by one "\" ("/srv/site/" and "/srv/site" give "/srv/site\"); an
