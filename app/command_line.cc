@@ -45,8 +45,29 @@ std::string UsageText(const std::string& program_name) {
 }
 
 std::string HelpText(const std::string& program_name, const std::string& settings_file,
-                     const std::string& program_path) {
+                     const std::string& program_path, bool windows) {
   const std::string& p = program_name;
+  const std::string cache = windows
+      ? "                       inchangées (%LOCALAPPDATA%\\Quorvo ; l'effacer ne fait\n"
+        "                       rien perdre)\n"
+      : "                       inchangées ($XDG_CACHE_HOME/quorvo, par défaut\n"
+        "                       ~/.cache/quorvo ; l'effacer ne fait rien perdre)\n";
+  const std::string signals = windows
+      ? ""
+      : "  128+N  le signal N a arrêté la mise à jour (l'ancienne page reste en place)\n";
+  const std::string schedule = windows
+      ? "Planifier une mise à jour, chaque nuit à 3 h 15, avec le Planificateur de tâches :\n"
+        "  schtasks /Create /SC DAILY /ST 03:15 /TN Quorvo /TR \"\\\"" + program_path + "\\\" /auto\"\n"
+        "En /auto, la fenêtre d'état montre l'avancement, et un message se ferme de\n"
+        "lui-même au bout de deux minutes : la tâche ne reste jamais en attente.\n"
+      : "Planifier une mise à jour (crontab -e), chaque nuit à 3 h 15 ; cron veut le\n"
+        "chemin complet du programme, et -q lui évite un courriel chaque nuit :\n"
+        "  15 3 * * * " + program_path + " -q /auto\n"
+        "Ou avec le minuteur systemd de l'utilisateur, qui garde le journal :\n"
+        "  systemctl --user enable --now quorvo.timer\n"
+        "  loginctl enable-linger    (pour qu'il tourne aussi hors session)\n"
+        "En /auto sans terminal, le journal (sur la sortie d'erreur) se termine par un\n"
+        "résumé : les pages écrites, les pages comptées et la durée.\n";
   return UsageText(p) +
          "\n"
          "Met à jour trois pages d'un site statique : les pages récentes, toutes les pages\n"
@@ -59,8 +80,7 @@ std::string HelpText(const std::string& program_name, const std::string& setting
          "  -q, --quiet          n'écrit rien quand tout va bien ; les avertissements et\n"
          "                       les erreurs, suivis du résumé, restent (pour cron)\n"
          "  --no-cache           relit toutes les pages, sans le cache des titres des pages\n"
-         "                       inchangées ($XDG_CACHE_HOME/quorvo, par défaut\n"
-         "                       ~/.cache/quorvo ; l'effacer ne fait rien perdre)\n"
+         + cache +
          "  --settings FICHIER   lit et enregistre les paramètres dans FICHIER : un\n"
          "                       fichier par site\n"
          "  --help               affiche cette aide\n"
@@ -76,20 +96,12 @@ std::string HelpText(const std::string& program_name, const std::string& setting
          "     n'a pas pu être lu (ses pages manquent), ou la mise à jour a été arrêtée\n"
          "     (fenêtre fermée, mémoire insuffisante) ; les pages ou répertoires qui\n"
          "     n'ont pas pu être lus sont comptés dans le résumé\n"
-
          "  2  rien n'a été fait : paramètres jamais enregistrés ou illisibles, dossier de\n"
          "     base introuvable ou illisible, nom de page qui n'est pas un simple nom de\n"
          "     fichier, une autre mise à jour du site trop longue, option inconnue\n"
-         "  128+N  le signal N a arrêté la mise à jour (l'ancienne page reste en place)\n"
+         + signals +
          "\n"
-         "Planifier une mise à jour (crontab -e), chaque nuit à 3 h 15 ; cron veut le\n"
-         "chemin complet du programme, et -q lui évite un courriel chaque nuit :\n"
-         "  15 3 * * * " + program_path + " -q /auto\n"
-         "Ou avec le minuteur systemd de l'utilisateur, qui garde le journal :\n"
-         "  systemctl --user enable --now quorvo.timer\n"
-         "  loginctl enable-linger    (pour qu'il tourne aussi hors session)\n"
-         "En /auto sans terminal, le journal (sur la sortie d'erreur) se termine par un\n"
-         "résumé : les pages écrites, les pages comptées et la durée.\n";
+         + schedule;
 }
 // clang-format on
 

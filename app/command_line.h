@@ -28,9 +28,10 @@ std::string UsageText(const std::string& program_name);
 
 // The text --help prints, in French (UTF-8): usage, `settings_file` (where
 // this program's settings file is, as a host path), the exit statuses and how
-// to schedule a run (`program_path`: the program's own, for cron).
-std::string HelpText(const std::string& program_name, const std::string& settings_file,
-                     const std::string& program_path);
+// to schedule a run (`program_path`: the program's own, for the scheduler),
+// with cron and systemd, or on `windows` with the Task Scheduler.
+std::string HelpText(const std::string& program_name, const std::string& settings_file, const std::string& program_path,
+                     bool windows);
 
 // The text --version prints: "quorvo 1.0.0".
 std::string VersionText(const std::string& program_name, int major, int minor, int revision);

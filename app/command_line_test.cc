@@ -38,15 +38,26 @@ TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
 }
 
 TEST(CommandLineTest, HelpAndVersion) {
-  const std::string help = HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI", "/home/ana/.local/bin/quorvo");
+  const std::string help =
+      HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI", "/home/ana/.local/bin/quorvo", false);
   EXPECT_TRUE(ParseCommandLine({"-q", "/auto"}).quiet);
   EXPECT_TRUE(ParseCommandLine({"/auto", "--quiet"}).quiet);
   EXPECT_TRUE(ParseCommandLine({"--no-cache", "/auto"}).no_cache);
   EXPECT_FALSE(ParseCommandLine({"/auto"}).no_cache);
-  for (const char* part : {"Usage : quorvo [-q] [--no-cache] [--settings FICHIER] [/auto]",
-                           "/home/ana/.config/quorvo/quorvo.INI", "~/.cache/quorvo",
-                           "État de sortie", "15 3 * * * /home/ana/.local/bin/quorvo -q /auto", "quorvo.timer"}) {
+  for (const char* part :
+       {"Usage : quorvo [-q] [--no-cache] [--settings FICHIER] [/auto]", "/home/ana/.config/quorvo/quorvo.INI",
+        "~/.cache/quorvo", "État de sortie", "15 3 * * * /home/ana/.local/bin/quorvo -q /auto", "quorvo.timer"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  // On Windows: the Task Scheduler, the cache under %LOCALAPPDATA%, no signals.
+  const std::string windows = HelpText("quorvo", "C:\\Quorvo\\quorvo.INI", "C:\\Quorvo\\quorvo.exe", true);
+  for (const char* part :
+       {"%LOCALAPPDATA%\\Quorvo",
+        "schtasks /Create /SC DAILY /ST 03:15 /TN Quorvo /TR \"\\\"C:\\Quorvo\\quorvo.exe\\\" /auto\""}) {
+    EXPECT_NE(windows.find(part), std::string::npos) << part;
+  }
+  for (const char* part : {"crontab", "systemd", "128+N", "~/.cache"}) {
+    EXPECT_EQ(windows.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(VersionText("quorvo", 1, 0, 0), "quorvo 1.0.0\n");
 }

@@ -208,8 +208,9 @@ int RunSequence(const Host& host, RunState& state) {
   // Each page is opened once, by the first stage that lists it, unless the
   // site's cache holds what it read the last time and it has not changed.
   PageTexts texts(host.fs, host.ui);
-  const std::string cache_file =
-      state.use_cache && !host.program.cache_home.empty() ? CacheFilePath(host.program.cache_home, root) : "";
+  const std::string cache_file = state.use_cache && !host.program.cache_home.empty()
+                                     ? CacheFilePath(host.program.cache_home + "\\" + host.program.own_folder, root)
+                                     : "";
   try {
     state.walk_steady_ns = host.clock.SteadyNs();
     RecordSite(host.fs, host.ui, root, &state.record);

@@ -357,7 +357,7 @@ class RunCacheTest : public RunTest {
     EXPECT_EQ(fs_.Content(cache), kept);
     return Pages();
   }
-  std::string CacheFile() const { return CacheFilePath("C:\\cache", "C:\\site\\"); }
+  std::string CacheFile() const { return CacheFilePath("C:\\cache\\quorvo", "C:\\site\\"); }
   std::vector<std::string> Warnings() const { return ui_.Texts(RecordingWindowSystem::Event::kWarning); }
 };
 

@@ -22,9 +22,20 @@
 #ifdef QUORVO_WITH_QT
 #include "gui/desktop.h"
 #endif
+#ifdef _WIN32
+#include "win32/desktop.h"
+#endif
 
 namespace quorvo {
 namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+constexpr const char* kProgramSuffix = ".exe";
+#else
+constexpr bool kWindows = false;
+constexpr const char* kProgramSuffix = "";
+#endif
 
 // The settings file named on the command line as a system path: whole, its
 // last "/" made the system's separator so that its folder and name part.
@@ -42,7 +53,7 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   if (line.help) {
     const ProgramInfo& p = session.program();
     std::cout << HelpText(p.base_name, Utf8FromCp1252(ShownPath(SettingsFilePath(session.fs(), p))),
-                          Utf8FromCp1252(ShownPath(p.directory + "\\" + p.base_name)));
+                          Utf8FromCp1252(ShownPath(p.directory + "\\" + p.base_name + kProgramSuffix)), kWindows);
     return kRunCompleted;
   }
   if (line.version) {
@@ -62,6 +73,13 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
 #else
   (void)argc;
   (void)argv;
+#endif
+#ifdef _WIN32
+  {
+    TerminalWindowSystem log(stderr, false, line.quiet);
+    const int status = RunWin32Desktop(session, unattended, log);
+    if (status != kNoDesktop) return status;
+  }
 #endif
   // Without a display, the parameters dialog needs a terminal.
   const bool terminal = IsConsole(stdin) && IsConsole(stdout);

@@ -132,8 +132,8 @@ std::string NamePart(const std::string& base) {
 
 }  // namespace
 
-std::string CacheFilePath(const std::string& cache_home, const std::string& base) {
-  return cache_home + "\\quorvo\\" + NamePart(base) + "-" + Hex(Fnv1a(base)) + ".cache";
+std::string CacheFilePath(const std::string& folder, const std::string& base) {
+  return folder + "\\" + NamePart(base) + "-" + Hex(Fnv1a(base)) + ".cache";
 }
 
 CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,

@@ -27,10 +27,11 @@ namespace quorvo {
 // or after: it is read again by the next run.
 inline constexpr int64_t kCacheTickNs = 2'000'000'000;
 
-// The cache file of the site whose base folder is `base`, in the folder
-// `cache_home`/quorvo: the base folder's last name (letters, digits, "-" and
-// "_" kept) and a hash of its whole path, so that two sites never share one.
-std::string CacheFilePath(const std::string& cache_home, const std::string& base);
+// The cache file of the site whose base folder is `base`, in the program's
+// cache folder `folder` (~/.cache/quorvo): the base folder's last name
+// (letters, digits, "-" and "_" kept) and a hash of its whole path, so that
+// two sites never share one.
+std::string CacheFilePath(const std::string& folder, const std::string& base);
 
 enum class CacheLoad {
   kUsed,      // the pages whose identity matched are in `texts`

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/console.h"
@@ -20,6 +21,18 @@ std::string Utf8Of(const wchar_t* wide) { return Utf8FromCp1252(SystemTextOfWide
 }  // namespace
 
 void PrepareConsole() {
+  // The program is a windowed one: started from a console (cmd, PowerShell)
+  // it has none of its own, and what it writes goes to that console. Output
+  // sent elsewhere (a file, a pipe) stays where it was sent.
+  auto missing = [](DWORD which) {
+    HANDLE handle = ::GetStdHandle(which);
+    return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+  };
+  const bool no_output = missing(STD_OUTPUT_HANDLE), no_error = missing(STD_ERROR_HANDLE);
+  if ((no_output || no_error) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (no_output) std::freopen("CONOUT$", "w", stdout);
+    if (no_error) std::freopen("CONOUT$", "w", stderr);
+  }
   ::SetConsoleOutputCP(CP_UTF8);
   for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
     HANDLE handle = ::GetStdHandle(which);

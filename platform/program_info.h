@@ -15,10 +15,17 @@ struct ProgramInfo {
   std::string config_home;    // the user's settings folder: $XDG_CONFIG_HOME, or ~/.config
   std::string home;           // the user's home folder; empty when unknown
   std::string cache_home;     // the user's cache folder: $XDG_CACHE_HOME, or ~/.cache; empty when unknown
+  // The program's own folder in the user's settings and cache folders:
+  // "quorvo" on Linux, "Quorvo" on Windows (%APPDATA%\Quorvo).
+  std::string own_folder = "quorvo";
   // Whether settings go beside the program whenever its folder takes new
   // files (a Windows program unzipped where its user writes); on Linux only
   // a settings file already there keeps them beside it.
   bool settings_beside_when_writable = false;
+  // Whether the base folder is the program's own until the user names one
+  // (Windows, where the program is unzipped beside or in the site); on Linux
+  // the home folder, when known, is a better guess than /usr/local/bin.
+  bool base_defaults_to_directory = false;
   int major = 0;
   int minor = 0;
   int revision = 0;

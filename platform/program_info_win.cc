@@ -52,6 +52,8 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   if (info.config_home.empty()) info.config_home = info.home.empty() ? info.directory : info.home;
   info.cache_home = Variable(L"LOCALAPPDATA");
   info.settings_beside_when_writable = true;
+  info.base_defaults_to_directory = true;
+  info.own_folder = "Quorvo";
   SetBuildVersion(&info);
   return info;
 }

@@ -1,11 +1,6 @@
 #include "platform/volumes.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -54,20 +49,6 @@ std::vector<std::string> VolumesOf(std::string_view mount_table, std::string_vie
     if (std::find(out.begin(), out.end(), point) == out.end()) out.push_back(point);
   }
   return out;
-}
-
-std::vector<std::string> MountedVolumes() {
-  std::ifstream mounts("/proc/mounts");
-  std::stringstream table;
-  table << mounts.rdbuf();
-  const char* home = std::getenv("HOME");
-  return VolumesOf(table.str(), home != nullptr && home[0] == '/' ? home : "");
-}
-
-std::string CurrentDirectory() {
-  char buf[PATH_MAX];
-  if (::getcwd(buf, sizeof buf) == nullptr) return "/";
-  return buf;
 }
 
 }  // namespace quorvo

@@ -14,10 +14,17 @@ namespace quorvo {
 // systems, snaps and boot partitions left out.
 std::vector<std::string> VolumesOf(std::string_view mount_table, std::string_view home);
 
-// VolumesOf the host's mount table and $HOME.
+// The host's volumes as host paths (UTF-8): on Linux VolumesOf the mount
+// table and $HOME; on Windows the drives, "C:" to "Z:", that have a root.
 std::vector<std::string> MountedVolumes();
 
-// The process's current directory; "/" when it cannot be read.
+// How the volume list shows a volume (system text, as the chooser holds it):
+// the path itself on Linux; on Windows the drive, its kind and its name,
+// "C:  disque local [DATA]".
+std::string VolumeCaption(const std::string& volume);
+
+// The process's current directory as a host path with "/" (UTF-8); the
+// root when it cannot be read.
 std::string CurrentDirectory();
 
 }  // namespace quorvo

@@ -37,7 +37,10 @@ bool FolderChooser::List(const std::string& path, std::string* message) {
   std::vector<DirEntry> entries;
   std::vector<std::string> warnings;
   std::string err;
-  if (!fs_.ListDirectory(path, &entries, &warnings, &err)) {
+  // A drive ("C:") is listed at its root: the bare letter names the current
+  // folder of that drive.
+  const bool drive = path.size() == 2 && path[1] == ':';
+  if (!fs_.ListDirectory(drive ? path + "/" : path, &entries, &warnings, &err)) {
     *message = Cp1252Literal("Impossible de lire ce répertoire : ") + err;
     return false;
   }

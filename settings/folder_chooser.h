@@ -1,7 +1,7 @@
 // The rules of the folder chooser, apart from any widget: the list of
 // volumes, the directory list with its parents and subfolders, and the path
-// that "Ok" hands back. Paths are host paths ("/srv/site"), no trailing "/"
-// except at the root.
+// that "Ok" hands back. Paths are host paths ("/srv/site", on Windows
+// "C:/site" on the volume "C:"), no trailing "/" except at the root.
 #ifndef QUORVO_SETTINGS_FOLDER_CHOOSER_H_
 #define QUORVO_SETTINGS_FOLDER_CHOOSER_H_
 

@@ -55,6 +55,26 @@ TEST_F(FolderChooserTest, AnotherVolumeGoesToItsRootOrToTheCurrentDirectory) {
   EXPECT_EQ(chooser.directory(), "/home/ana");
 }
 
+TEST_F(FolderChooserTest, DrivesAreListedAtTheirRoot) {
+  fs_.AddDirectory("C:/sites/club");
+  fs_.AddDirectory("D:/copie");
+  FolderChooser chooser(fs_, {"C:", "D:"}, "C:/sites");
+  std::vector<std::string> names;
+  for (const auto& row : chooser.rows()) names.push_back(row.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"C:", "sites", "club"}));
+  std::string message;
+  ASSERT_TRUE(chooser.SelectVolume(1, &message)) << message;
+  EXPECT_EQ(chooser.directory(), "D:");
+  ASSERT_EQ(chooser.rows().size(), 2u);
+  EXPECT_EQ(chooser.rows()[1].path, "D:/copie");
+  ASSERT_TRUE(chooser.Open("D:/copie", &message)) << message;
+  ASSERT_TRUE(chooser.Up(&message)) << message;
+  EXPECT_EQ(chooser.directory(), "D:");
+  // The drive is the top: going up stays there.
+  ASSERT_TRUE(chooser.Up(&message)) << message;
+  EXPECT_EQ(chooser.directory(), "D:");
+}
+
 TEST_F(FolderChooserTest, AnUnreadableVolumeChangesNothing) {
   fs_.AddDirectory("/mnt/cdrom");
   fs_.FailOn(MemoryFileSystem::Op::kList, "/mnt/cdrom");

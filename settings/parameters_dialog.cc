@@ -24,10 +24,11 @@ bool ParametersDialog::Load(DialogFields* fields, std::string* message) {
   f.news_page = OrDefault(settings_.NEWS, "recent.htm");
   f.all_page = OrDefault(settings_.ALL, "all.htm");
   f.search_page = OrDefault(settings_.SEARCH, "search.htm");
-  // On first use, the user's home folder (the program's folder when there is
-  // no home).
-  f.base_folder =
-      ShownPath(OrDefault(settings_.REPERTOIRE, program_.home.empty() ? program_.directory : program_.home));
+  // On first use, the user's home folder; the program's folder when there is
+  // no home, or on Windows.
+  f.base_folder = ShownPath(OrDefault(settings_.REPERTOIRE, program_.home.empty() || program_.base_defaults_to_directory
+                                                                ? program_.directory
+                                                                : program_.home));
   // The flag defaults go to the boxes only; the fields stay as read.
   f.include_images = settings_.IMAGES.empty() || settings_.IMAGES == "1";
   f.include_frame = settings_.FRAME == "1";

@@ -25,6 +25,14 @@ TEST_F(ParametersDialogTest, FirstStartShowsDefaultsAndLeavesASkeleton) {
   EXPECT_EQ(settings_.IMAGES, "");  // defaults go to the boxes only
 }
 
+TEST_F(ParametersDialogTest, FirstStartOffersTheHomeFolderOrOnWindowsTheProgramsOwn) {
+  program_.home = "/home/ana";
+  EXPECT_EQ(Loaded().base_folder, ShownPath("/home/ana"));
+  program_.base_defaults_to_directory = true;
+  ParametersDialog windows(fs_, program_, settings_);
+  EXPECT_EQ(Loaded(&windows).base_folder, ShownPath("/opt/quorvo"));
+}
+
 TEST_F(ParametersDialogTest, OkSavesWithTheSeparatorMended) {
   struct Case {
     const char* typed;

@@ -57,11 +57,10 @@ std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program) {
   // folder: a run then says what is wrong with it.
   EntryInfo info;
   std::string err;
-  if (fs.GetInfo(beside, &info, &err) ||
-      (program.settings_beside_when_writable && fs.CanCreateIn(program.directory))) {
+  if (fs.GetInfo(beside, &info, &err) || (program.settings_beside_when_writable && fs.CanCreateIn(program.directory))) {
     return beside;
   }
-  return program.config_home + "\\quorvo\\" + file_name;
+  return program.config_home + "\\" + program.own_folder + "\\" + file_name;
 }
 
 bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings, std::string* err) {

@@ -1,0 +1,329 @@
+// Drives the program's windows from outside, as a person would, for the
+// front end's test: finds them by class, fills and presses their controls
+// through window messages, reads what they show and takes pictures of them.
+//
+//   drive_windows SCRIPT
+//
+// SCRIPT holds one step a line, its fields separated by "|"; a line starting
+// with "#" is a remark. A window is named by its class ("QuorvoForm2"), or
+// "box" for the message box of caption "Quorvo"; a control by its number.
+//   wait WINDOW                      until the window shows (60 s at most)
+//   gone WINDOW                      until it is gone (60 s at most)
+//   set WINDOW ID TEXT               puts TEXT (UTF-8) into a control
+//   click WINDOW ID                  presses a button
+//   check WINDOW ID 0|1              ticks or unticks a check box
+//   key WINDOW ID KEY                presses a key (return, escape, back, tab)
+//   hover WINDOW ID                  moves the pointer over a control
+//   choose WINDOW ID TEXT            selects the entry of a drop-down list
+//                                    that starts with TEXT
+//   open WINDOW ID TEXT              double-clicks the entry of a list that
+//                                    reads TEXT, less its leading blanks
+//   expect WINDOW ID TEXT            until the control shows TEXT (10 s)
+//   has WINDOW ID TEXT               until the control's text holds TEXT (10 s)
+//   enabled WINDOW ID 0|1            until the control is (not) enabled (10 s)
+//   items WINDOW ID                  prints the entries of a list, one a line
+//   print WINDOW ID                  prints what a control shows
+//   shot WINDOW FILE                 a picture of the window, as PNG
+// A control number of 0 is the window itself (its caption); the message
+// box's text is control 65535.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring out(utf8.size() + 1, L'\0');
+  out.resize(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), static_cast<int>(utf8.size()),
+                                                       out.data(), static_cast<int>(out.size()))));
+  return out;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  std::string out(wide.size() * 3 + 1, '\0');
+  out.resize(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()),
+                                                       out.data(), static_cast<int>(out.size()), nullptr, nullptr)));
+  return out;
+}
+
+HWND FindBox() {
+  HWND box = nullptr;
+  while ((box = ::FindWindowExW(nullptr, box, L"#32770", L"Quorvo")) != nullptr) {
+    if (::IsWindowVisible(box)) return box;
+  }
+  return nullptr;
+}
+
+HWND FindTop(const std::string& name) {
+  if (name == "box") return FindBox();
+  HWND w = ::FindWindowW(Wide(name).c_str(), nullptr);
+  return w != nullptr && ::IsWindowVisible(w) ? w : nullptr;
+}
+
+template <typename Check>
+bool WaitFor(Check check, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!check()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+std::wstring TextOf(HWND w) {
+  wchar_t buffer[4096] = {};
+  // WM_GETTEXT reaches a window of another process; GetWindowText would not
+  // for its controls.
+  ::SendMessageW(w, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+// PNG: the picture as 8-bit RGB rows, stored (not compressed) in zlib's form.
+uint32_t Crc(const std::string& data) {
+  static uint32_t table[256];
+  if (table[1] == 0) {
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+  }
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : data) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void Put32(std::string* out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out->push_back(static_cast<char>((v >> s) & 0xFF));
+}
+
+void Chunk(std::string* png, const char* type, const std::string& data) {
+  Put32(png, static_cast<uint32_t>(data.size()));
+  const std::string typed = std::string(type) + data;
+  png->append(typed);
+  Put32(png, Crc(typed));
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& bgra) {
+  std::string raw;
+  for (int y = 0; y < height; ++y) {
+    raw.push_back('\0');
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &bgra[(static_cast<size_t>(y) * width + x) * 4];
+      raw.push_back(static_cast<char>(p[2]));
+      raw.push_back(static_cast<char>(p[1]));
+      raw.push_back(static_cast<char>(p[0]));
+    }
+  }
+  std::string z = "\x78\x01";
+  for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+    const size_t n = std::min<size_t>(65535, raw.size() - at);
+    z.push_back(at + n >= raw.size() ? '\1' : '\0');
+    z.push_back(static_cast<char>(n & 0xFF));
+    z.push_back(static_cast<char>(n >> 8));
+    z.push_back(static_cast<char>(~n & 0xFF));
+    z.push_back(static_cast<char>((~n >> 8) & 0xFF));
+    z.append(raw, at, n);
+    if (raw.empty()) break;
+  }
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  Put32(&z, (b << 16) | a);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  Put32(&header, static_cast<uint32_t>(width));
+  Put32(&header, static_cast<uint32_t>(height));
+  header += std::string("\x08\x02\x00\x00\x00", 5);
+  Chunk(&png, "IHDR", header);
+  Chunk(&png, "IDAT", z);
+  Chunk(&png, "IEND", "");
+  std::ofstream out(path, std::ios::binary);
+  out << png;
+  return static_cast<bool>(out);
+}
+
+bool Shot(HWND w, const std::string& path) {
+  ::SetForegroundWindow(w);
+  ::RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RECT r;
+  ::GetWindowRect(w, &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  ::BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  std::vector<uint8_t> pixels(static_cast<const uint8_t*>(bits),
+                              static_cast<const uint8_t*>(bits) + static_cast<size_t>(width) * height * 4);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return WritePng(path, width, height, pixels);
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, '|')) out.push_back(field);
+  return out;
+}
+
+// One step; false with a reason when it failed.
+bool Step(const std::vector<std::string>& f, std::string* why) {
+  const std::string& verb = f[0];
+  auto need = [&](size_t n) {
+    if (f.size() < n) *why = "too few fields";
+    return f.size() >= n;
+  };
+  if (!need(2)) return false;
+  if (verb == "wait") {
+    if (!WaitFor([&] { return FindTop(f[1]) != nullptr; }, 60)) return *why = "no window", false;
+    return true;
+  }
+  if (verb == "gone") {
+    if (!WaitFor([&] { return FindTop(f[1]) == nullptr; }, 60)) return *why = "still there", false;
+    return true;
+  }
+  HWND top = FindTop(f[1]);
+  if (top == nullptr) return *why = "no window " + f[1], false;
+  if (verb == "shot") return need(3) && (Shot(top, f[2]) || (*why = "cannot write " + f[2], false));
+  if (!need(3)) return false;
+  const int id = std::stoi(f[2]);
+  HWND control = id == 0 ? top : ::GetDlgItem(top, id);
+  if (control == nullptr) return *why = "no control " + f[2], false;
+  if (verb == "set") {
+    const std::wstring text = need(4) ? Wide(f[3]) : L"";
+    ::SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return true;
+  }
+  if (verb == "click") {
+    ::PostMessageW(control, BM_CLICK, 0, 0);
+    return true;
+  }
+  if (verb == "check") {
+    if (!need(4)) return false;
+    const bool on = f[3] == "1";
+    if ((::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) != on) ::PostMessageW(control, BM_CLICK, 0, 0);
+    return true;
+  }
+  if (verb == "key") {
+    if (!need(4)) return false;
+    const WPARAM key = f[3] == "return" ? VK_RETURN : f[3] == "escape" ? VK_ESCAPE : f[3] == "back" ? VK_BACK : VK_TAB;
+    ::PostMessageW(control, WM_KEYDOWN, key, 1);
+    ::PostMessageW(control, WM_KEYUP, key, 0xC0000001);
+    return true;
+  }
+  if (verb == "hover") {
+    // The pointer is parked in the screen's corner, away from the windows,
+    // so that no move of its own comes after the one sent here.
+    ::SetCursorPos(0, 0);
+    RECT r;
+    ::GetClientRect(control, &r);
+    ::PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(r.right / 2, r.bottom / 2));
+    return true;
+  }
+  if (verb == "choose" || verb == "open") {
+    if (!need(4)) return false;
+    const bool combo = verb == "choose";
+    const std::wstring want = Wide(f[3]);
+    int index = -1;
+    const auto count = ::SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && index < 0; ++i) {
+      std::wstring item(static_cast<size_t>(::SendMessageW(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0)) + 1,
+                        L'\0');
+      item.resize(static_cast<size_t>(
+          ::SendMessageW(control, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+      const std::wstring trimmed = item.substr(std::min(item.size(), item.find_first_not_of(L' ')));
+      if (combo ? item.rfind(want, 0) == 0 : trimmed == want) index = static_cast<int>(i);
+    }
+    if (index < 0) return *why = "no entry " + f[3], false;
+    ::SendMessageW(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::PostMessageW(top, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_DBLCLK),
+                   reinterpret_cast<LPARAM>(control));
+    return true;
+  }
+  if (verb == "expect" || verb == "has") {
+    const std::wstring want = need(4) ? Wide(f[3]) : L"";
+    const bool whole = verb == "expect";
+    if (!WaitFor(
+            [&] {
+              const std::wstring text = TextOf(control);
+              return whole ? text == want : text.find(want) != std::wstring::npos;
+            },
+            10)) {
+      return *why = "shows \"" + Utf8(TextOf(control)) + "\"", false;
+    }
+    return true;
+  }
+  if (verb == "enabled") {
+    if (!need(4)) return false;
+    const bool want = f[3] == "1";
+    if (!WaitFor([&] { return (::IsWindowEnabled(control) != FALSE) == want; }, 10)) return *why = "not so", false;
+    return true;
+  }
+  if (verb == "print") {
+    std::printf("%s\n", Utf8(TextOf(control)).c_str());
+    return true;
+  }
+  if (verb == "items") {
+    const auto count = ::SendMessageW(control, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      std::wstring item(static_cast<size_t>(::SendMessageW(control, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+      item.resize(static_cast<size_t>(::SendMessageW(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+      std::printf("%s\n", Utf8(item).c_str());
+    }
+    return true;
+  }
+  return *why = "unknown step", false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: drive_windows SCRIPT\n");
+    return 2;
+  }
+  // The windows' places and sizes as they are on the screen, at any DPI.
+  ::SetProcessDPIAware();
+  std::ifstream script(argv[1]);
+  if (!script) {
+    std::fprintf(stderr, "drive_windows: cannot read %s\n", argv[1]);
+    return 2;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::string why;
+    if (!Step(Fields(line), &why)) {
+      std::fprintf(stderr, "drive_windows: line %d: %s: %s\n", number, line.c_str(), why.c_str());
+      return 1;
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The Windows program's windows under wine, on a virtual screen (Xvfb), driven
+# from outside by drive_windows.exe as a person would: the parameters dialog
+# (help line on hover, the exclusion's box, a refusal, the folder chooser with
+# its drive list and the keyboard), OK and the run it starts, the settings
+# file and the pages it leaves; then an unattended run whose message box
+# counts down to closing by itself. Once at 100 % (96 DPI) and once at 150 %
+# (144 DPI); pictures of the windows go to OUT/100 and OUT/150.
+# Usage: windows_desktop.sh WINDOWS_BUILD_DIR SITE OUT
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+build="$(cd "$1" && pwd)"
+example="$(cd "$2" && pwd)"
+out="$3"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+wine_run="$(cd "$(dirname "$0")/.." && pwd)/scripts/wine-run.sh"
+export WINEPREFIX="$build/wine-desktop"
+mkdir -p "$WINEPREFIX"
+drive_c="$WINEPREFIX/drive_c"
+work=$(mktemp -d /tmp/quorvo-desktop-XXXXXX)
+# wait_for WHAT COMMAND...: until the command succeeds; a failure after two
+# minutes.
+wait_for() {
+  local what="$1" tries=0
+  shift
+  until "$@"; do
+    tries=$((tries + 1))
+    if [ $tries -gt 1200 ]; then
+      echo "gave up waiting for $what"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# A screen of its own: the first free display number.
+exec 5> "$work/display"
+Xvfb -displayfd 5 -screen 0 1600x1200x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+exec 5>&-
+wait_for "a display" test -s "$work/display" || exit 1
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+trap 'wineserver -k 2> /dev/null; kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
+
+drive() {  # drive SCRIPT-NAME: runs drive_windows.exe on a script read from stdin
+  cat > "$drive_c/$1.txt"
+  "$wine_run" "$drive_c/Quorvo/drive_windows.exe" "C:\\$1.txt"
+}
+
+for scale in 100 150; do
+  echo "== at $scale %"
+  dpi=$((96 * scale / 100))
+  wineserver -k 2> /dev/null
+  "$wine_run" "$build/drive_windows.exe" > /dev/null 2>&1  # makes the prefix on first use
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f > /dev/null 2>&1
+  wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+    /t REG_DWORD /d $dpi /f > /dev/null 2>&1
+  wineserver -k 2> /dev/null
+  wineserver -w 2> /dev/null
+  rm -rf "$drive_c/Quorvo" "$drive_c/site" "$drive_c"/*.txt
+  mkdir -p "$drive_c/Quorvo" "$out/$scale"
+  cp "$build/quorvo.exe" "$build/meta_r.txt" "$build/drive_windows.exe" "$drive_c/Quorvo/"
+  cp -r "$example" "$drive_c/site"
+
+  # The dialog, started from its folder as a double click starts it.
+  (cd "$drive_c/Quorvo" && exec "$wine_run" quorvo.exe > "$work/dialog.log" 2>&1) &
+  program=$!
+  drive dialog << EOF2 > "$work/dialog.out" 2>&1
+wait|QuorvoForm2
+expect|QuorvoForm2|0|Paramètres
+expect|QuorvoForm2|201|C:\\Quorvo
+# The help line follows the pointer: a box, then its label.
+hover|QuorvoForm2|205
+has|QuorvoForm2|222|4 derniers jours
+hover|QuorvoForm2|204
+has|QuorvoForm2|222|6 derniers jours
+hover|QuorvoForm2|201
+has|QuorvoForm2|222|chemin de son emplacement
+# The excluded name can be typed when the exclusion is ticked.
+enabled|QuorvoForm2|221|0
+check|QuorvoForm2|220|1
+enabled|QuorvoForm2|221|1
+set|QuorvoForm2|221|
+click|QuorvoForm2|1
+wait|box
+has|box|65535|Vous devez donner un nom de répertoire
+shot|box|C:\\box.png
+key|box|1|return
+gone|box
+set|QuorvoForm2|221|prive
+# The folder chooser: the current folder, its parent by the keyboard, a
+# folder opened by a double click.
+click|QuorvoForm2|202
+wait|QuorvoForm3
+expect|QuorvoForm3|0|Ouvrir répertoire
+enabled|QuorvoForm3|1|0
+key|QuorvoForm3|301|back
+open|QuorvoForm3|301|site
+enabled|QuorvoForm3|1|1
+items|QuorvoForm3|301
+shot|QuorvoForm3|C:\\form3.png
+click|QuorvoForm3|1
+gone|QuorvoForm3
+expect|QuorvoForm2|201|C:\\site
+set|QuorvoForm2|205|nouveau.htm
+hover|QuorvoForm2|205
+shot|QuorvoForm2|C:\\form2.png
+click|QuorvoForm2|1
+gone|QuorvoForm2
+EOF2
+  status=$?
+  tr -d "\r" < "$work/dialog.out" > "$work/dialog.txt"
+  cat "$work/dialog.txt"
+  expect "the dialog was driven to OK" test $status -eq 0
+  [ $status -eq 0 ] || wineserver -k
+  wait_for "the run to end" bash -c "! kill -0 $program 2> /dev/null"
+  wait $program
+  expect "the run from the dialog ended 0" test $? -eq 0
+  expect "the chooser listed the site's folders" grep -qx "    voyages" "$work/dialog.txt"
+  ini="$drive_c/Quorvo/quorvo.INI"
+  expect "the settings went beside the program" test -f "$ini"
+  expect "the base folder was saved" grep -q $'^REPERTOIRE=C:\\\\site\\\\\r$' "$ini"
+  expect "the news page name was saved" grep -q $'^NEWS=nouveau.htm\r$' "$ini"
+  expect "the exclusion was saved" grep -q $'^PERSO=prive\r$' "$ini"
+  for page in nouveau.htm all.htm search.htm; do
+    expect "the run wrote $page" test -s "$drive_c/site/$page"
+  done
+
+  # An unattended run with a base folder that is not there: the status window
+  # and a message box whose OK counts down.
+  sed -i 's/^REPERTOIRE=.*/REPERTOIRE=C:\\absent\\\r/' "$ini"
+  (cd "$drive_c/Quorvo" && exec "$wine_run" quorvo.exe /auto > "$work/auto.log" 2>&1) &
+  program=$!
+  drive auto << EOF2 > "$work/auto.out" 2>&1
+wait|box
+has|box|65535|absent
+expect|box|1|OK (120)
+has|box|1|OK (119)
+shot|box|C:\\box-auto.png
+wait|QuorvoForm1
+has|QuorvoForm1|0|quorvo v
+shot|QuorvoForm1|C:\\form1.png
+key|box|1|return
+gone|box
+EOF2
+  status=$?
+  cat "$work/auto.out"
+  expect "the unattended box counted down" test $status -eq 0
+  [ $status -eq 0 ] || wineserver -k
+  wait_for "the unattended run to end" bash -c "! kill -0 $program 2> /dev/null"
+  wait $program
+  expect "the unattended run ended with a failure status" test $? -ne 0
+  expect "the unattended run logged its message" grep -q absent "$work/auto.log"
+  cp "$drive_c"/*.png "$out/$scale/" 2> /dev/null
+done
+finish

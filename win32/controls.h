@@ -1,0 +1,54 @@
+// The identifiers of the windows' controls, by the names their design gives
+// them; a program that drives the windows (the front end's test) finds the
+// controls by these.
+#ifndef QUORVO_WIN32_CONTROLS_H_
+#define QUORVO_WIN32_CONTROLS_H_
+
+namespace quorvo::controls {
+
+// The window classes and the captions that find the three windows.
+inline constexpr wchar_t kStatusClass[] = L"QuorvoForm1";
+inline constexpr wchar_t kParametersClass[] = L"QuorvoForm2";
+inline constexpr wchar_t kFolderChooserClass[] = L"QuorvoForm3";
+
+// The buttons that Enter and Escape press: the system's own numbers.
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+
+// Form1, the status window.
+inline constexpr int kStatusLine = 100;  // E
+inline constexpr int kStage1 = 101;      // Command1 .. Command4, never shown
+
+// Form2, the parameters dialog. OK is Command1, Annuler is Command2.
+inline constexpr int kBaseFolderLabel = 200;  // Label4
+inline constexpr int kBaseFolder = 201;       // Text4
+inline constexpr int kChooseFolder = 202;     // Command4
+inline constexpr int kPageNames = 203;        // Frame2
+inline constexpr int kNewsLabel = 204;        // Label1
+inline constexpr int kNewsPage = 205;         // Text1
+inline constexpr int kAllLabel = 206;         // Label2
+inline constexpr int kAllPage = 207;          // Text2
+inline constexpr int kSearchLabel = 208;      // Label3
+inline constexpr int kSearchPage = 209;       // Text3
+inline constexpr int kNamesAdvice = 210;      // Label5
+inline constexpr int kPicture = 211;          // Picture1
+inline constexpr int kLibreLabel = 212;       // Label6
+inline constexpr int kLibre = 213;            // Text5
+inline constexpr int kFolders = 214;          // Frame1
+inline constexpr int kImages = 215;           // Check1
+inline constexpr int kJava = 216;             // Check3
+inline constexpr int kFrame = 217;            // Check2
+inline constexpr int kSound = 218;            // Check4
+inline constexpr int kCaseAdvice = 219;       // Label9
+inline constexpr int kExclude = 220;          // Check5
+inline constexpr int kExcluded = 221;         // Text6
+inline constexpr int kHelpLine = 222;         // Aide
+inline constexpr int kApply = 223;            // Command3
+
+// Form3, the folder chooser. Ok is Command1, Annuler is Command2.
+inline constexpr int kVolumes = 300;      // LD
+inline constexpr int kDirectories = 301;  // LR
+
+}  // namespace quorvo::controls
+
+#endif  // QUORVO_WIN32_CONTROLS_H_

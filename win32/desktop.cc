@@ -1,0 +1,38 @@
+#include "win32/desktop.h"
+
+// windows.h first: commctrl.h needs it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include "platform/volumes.h"
+#include "win32/folder_chooser_form.h"
+#include "win32/parameters_form.h"
+#include "win32/status_window.h"
+
+namespace quorvo {
+
+int RunWin32Desktop(Session& session, bool unattended, WindowSystem& log) {
+  // The controls of today's look, as the manifest asks.
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  StatusWindow form1;
+  if (!form1.Open(ApplicationTitle(session.program()) + " - Indexation en cours")) return kNoDesktop;
+  // A message box of an unattended run closes by itself after two minutes.
+  Win32WindowSystem ui(form1, unattended, 120, &log);
+  if (unattended) return session.RunUnattended(ui);
+
+  auto choose_folder = [&](HWND owner) {
+    FolderChooser chooser(session.fs(), MountedVolumes(), CurrentDirectory());
+    FolderChooserForm form3(chooser, ui);
+    return form3.Run(owner);
+  };
+  ParametersForm form2(session.dialog(), ui, choose_folder);
+  if (!form2.Open()) return kNoDesktop;
+  if (form2.Run() == ParametersForm::Ending::kQuit) return kRunCompleted;
+  ::DestroyWindow(form2.hwnd());
+  return session.RunAfterDialog(ui);
+}
+
+}  // namespace quorvo

@@ -1,0 +1,21 @@
+// The program on a Windows desktop: the status window, the parameters dialog
+// and the folder chooser as Win32 windows.
+#ifndef QUORVO_WIN32_DESKTOP_H_
+#define QUORVO_WIN32_DESKTOP_H_
+
+#include "app/session.h"
+
+namespace quorvo {
+
+// What RunWin32Desktop gives when no window can be made (wine without a
+// display): nothing was done, and the terminal takes over.
+inline constexpr int kNoDesktop = -1;
+
+// Runs the program with windows: an unattended run with the status window, or
+// the parameters dialog; `log` gets what a run without windows logs. Returns
+// the exit status, or kNoDesktop.
+int RunWin32Desktop(Session& session, bool unattended, WindowSystem& log);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_WIN32_DESKTOP_H_

@@ -1,0 +1,125 @@
+#include "win32/folder_chooser_form.h"
+
+#include "platform/volumes.h"
+#include "util/encoding.h"
+#include "win32/controls.h"
+
+namespace quorvo {
+
+using namespace controls;
+
+std::string FolderChooserForm::Run(HWND owner) {
+  if (!Create(kFolderChooserClass, Cp1252Literal("Ouvrir répertoire"), 1875, 2205, 4515, 2265,
+              WS_POPUP | WS_CAPTION | WS_SYSMENU, owner)) {
+    return {};
+  }
+  // The drop-down list's height is that of its open list.
+  Add(kVolumes, "LD", L"COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 40, 40, 3015, 2400);
+  Add(kDirectories, "LR", L"LISTBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 45,
+      390, 3015, 1830, WS_EX_CLIENTEDGE);
+  Add(kOk, "Command1", L"BUTTON", "Ok", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 3240, 40, 1215, 315);
+  Add(kCancel, "Command2", L"BUTTON", "Annuler", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 3240, 390, 1215, 315);
+  Layout();
+  for (const std::string& volume : chooser_.volumes()) {
+    ::SendMessageW(Item(kVolumes), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ShownText(VolumeCaption(volume)).c_str()));
+  }
+  Fill();
+
+  ::EnableWindow(owner, FALSE);
+  ::ShowWindow(hwnd(), SW_SHOWNORMAL);
+  ::SetFocus(Item(kDirectories));
+  // The directory list's own keys: Enter and Right open a folder, Backspace
+  // and Left its parent.
+  HWND list = Item(kDirectories);
+  auto filter = [this, list](MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.hwnd != list) return false;
+    switch (msg.wParam) {
+      case VK_RETURN:
+      case VK_RIGHT:
+        OpenSelected();
+        return true;
+      case VK_BACK:
+      case VK_LEFT:
+        Up();
+        return true;
+    }
+    return false;
+  };
+  RunMessages(hwnd(), filter, done_);
+  // The owner takes input again before this window goes, so that it, and not
+  // another program, becomes the active window.
+  ::EnableWindow(owner, TRUE);
+  ::SetActiveWindow(owner);
+  ::DestroyWindow(hwnd());
+  return result_;
+}
+
+int FolderChooserForm::Selected() const {
+  return static_cast<int>(::SendMessageW(Item(kDirectories), LB_GETCURSEL, 0, 0));
+}
+
+void FolderChooserForm::Fill() {
+  ::SendMessageW(Item(kVolumes), CB_SETCURSEL, chooser_.volume(), 0);
+  HWND list = Item(kDirectories);
+  ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  int current = 0;
+  for (const FolderChooser::Row& row : chooser_.rows()) {
+    // Each level two blanks further in.
+    const std::wstring text = std::wstring(static_cast<size_t>(row.depth) * 2, L' ') + ShownText(row.name);
+    const auto index = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (row.path == chooser_.directory()) current = static_cast<int>(index);
+  }
+  ::SendMessageW(list, LB_SETCURSEL, current, 0);
+  ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(list, nullptr, TRUE);
+  ::EnableWindow(Item(kOk), chooser_.ok_enabled());
+}
+
+void FolderChooserForm::OpenSelected() {
+  const int index = Selected();
+  if (index < 0 || static_cast<size_t>(index) >= chooser_.rows().size()) return;
+  // A copy: the rows are made anew by the opening.
+  const std::string path = chooser_.rows()[static_cast<size_t>(index)].path;
+  std::string message;
+  if (!chooser_.Open(path, &message)) ui_.ShowMessage(message);
+  Fill();
+}
+
+void FolderChooserForm::Up() {
+  std::string message;
+  if (!chooser_.Up(&message)) ui_.ShowMessage(message);
+  Fill();
+}
+
+LRESULT FolderChooserForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE) {
+    done_ = true;
+    return 0;
+  }
+  if (message == DM_GETDEFID) return MAKELRESULT(kOk, DC_HASDEFID);
+  if (message != WM_COMMAND) return Form::Handle(message, wparam, lparam);
+  const int id = LOWORD(wparam);
+  const int code = HIWORD(wparam);
+  if (id == kVolumes && code == CBN_SELCHANGE) {
+    const auto index = ::SendMessageW(Item(kVolumes), CB_GETCURSEL, 0, 0);
+    std::string text;
+    if (index >= 0 && !chooser_.SelectVolume(static_cast<size_t>(index), &text)) ui_.ShowMessage(text);
+    Fill();
+  } else if (id == kDirectories && code == LBN_DBLCLK) {
+    OpenSelected();
+  } else if (id == kDirectories && code == LBN_SELCHANGE) {
+    chooser_.Click();
+    ::EnableWindow(Item(kOk), chooser_.ok_enabled());
+  } else if (id == kOk && (code == BN_CLICKED || code == 0)) {
+    if (chooser_.ok_enabled()) {
+      result_ = chooser_.chosen_path();
+      done_ = true;
+    }
+  } else if (id == kCancel && (code == BN_CLICKED || code == 0)) {
+    done_ = true;
+  }
+  return 0;
+}
+
+}  // namespace quorvo

@@ -1,0 +1,161 @@
+#include "win32/status_window.h"
+
+#include "win32/controls.h"
+
+namespace quorvo {
+namespace {
+
+// The message box being counted down: there is one at a time, on the
+// program's one thread of windows.
+struct Countdown {
+  int left = 0;
+};
+Countdown* counting = nullptr;
+
+// The open message box of this thread: a dialog with the caption "Quorvo".
+HWND OpenMessageBox() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM out) -> BOOL {
+        wchar_t name[16] = {};
+        wchar_t caption[16] = {};
+        ::GetClassNameW(hwnd, name, 16);
+        ::GetWindowTextW(hwnd, caption, 16);
+        if (std::wstring_view(name) == L"#32770" && std::wstring_view(caption) == L"Quorvo" &&
+            ::IsWindowVisible(hwnd)) {
+          *reinterpret_cast<HWND*>(out) = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void ShowCountdown(HWND box, int left) {
+  HWND ok = ::GetDlgItem(box, IDOK);
+  if (ok == nullptr) ok = ::FindWindowExW(box, nullptr, L"Button", nullptr);
+  if (ok != nullptr) ::SetWindowTextW(ok, (L"OK (" + std::to_wstring(left) + L")").c_str());
+}
+
+void CALLBACK CountDown(HWND, UINT, UINT_PTR, DWORD) {
+  if (counting == nullptr) return;
+  HWND box = OpenMessageBox();
+  if (box == nullptr) return;
+  if (--counting->left <= 0) {
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  } else {
+    ShowCountdown(box, counting->left);
+  }
+}
+
+}  // namespace
+
+bool StatusWindow::Open(const std::string& caption) {
+  if (!Create(controls::kStatusClass, caption, -1, -1, 6705, 810, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, nullptr)) {
+    return false;
+  }
+  Add(controls::kStatusLine, "E", L"STATIC", " ", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 120, 120, 6375, 615);
+  // The window's design has four buttons, Command1 ("Execute") to Command4,
+  // one per stage of the run; the run calls its stages itself, so they are
+  // never shown. They stay so that the window holds the controls of its
+  // design under their names.
+  static const char* const kNames[] = {"Command1", "Command2", "Command3", "Command4"};
+  for (int i = 0; i < 4; ++i) {
+    Add(controls::kStage1 + i, kNames[i], L"BUTTON", i == 0 ? "Execute" : "", BS_PUSHBUTTON, 0, 0, 0, 0);
+  }
+  Layout();
+  return true;
+}
+
+LRESULT StatusWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CLOSE:
+      closed_by_user_ = true;
+      ::ShowWindow(hwnd(), SW_HIDE);
+      return 0;
+    case WM_SETCURSOR:
+      if (busy_ && LOWORD(lparam) == HTCLIENT) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+  }
+  return Form::Handle(message, wparam, lparam);
+}
+
+void Win32WindowSystem::ShowStatusWindow() {
+  ::ShowWindow(window_.hwnd(), SW_SHOWNORMAL);
+  ::UpdateWindow(window_.hwnd());
+}
+
+void Win32WindowSystem::SetCaption(std::string_view caption) {
+  SetShownText(window_.hwnd(), caption);
+  if (log_ != nullptr) log_->SetCaption(caption);
+}
+
+void Win32WindowSystem::SetStatusText(std::string_view text) {
+  SetShownText(window_.Item(controls::kStatusLine), text);
+}
+
+void Win32WindowSystem::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  window_.set_busy(busy);
+  ::SetCursor(::LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+}
+
+void Win32WindowSystem::ShowMessage(std::string_view text) {
+  if (log_ != nullptr) log_->ShowMessage(text);
+  // Over the window the user is looking at: the dialog when it asked, else
+  // the status window. Every message tells of something that went wrong or
+  // was refused: the warning icon.
+  HWND owner = ::GetActiveWindow();
+  if (owner == nullptr && ::IsWindowVisible(window_.hwnd())) owner = window_.hwnd();
+  Countdown countdown{box_seconds_};
+  UINT_PTR timer = 0;
+  if (unattended_) {
+    // Nobody may be there: the box closes by itself, OK counting down.
+    counting = &countdown;
+    timer = ::SetTimer(nullptr, 0, 1000, CountDown);
+  }
+  const UINT style = MB_OK | MB_ICONWARNING | MB_SETFOREGROUND;
+  const bool was_busy = busy_;
+  if (was_busy) SetBusy(false);
+  if (unattended_) {
+    // The box shows its count from the start: a timer of no delay gives it
+    // as soon as the box is there.
+    ::SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
+      ::KillTimer(nullptr, id);
+      if (counting == nullptr) return;
+      if (HWND box = OpenMessageBox()) ShowCountdown(box, counting->left);
+    });
+  }
+  ::MessageBoxW(owner, ShownText(text).c_str(), L"Quorvo", style);
+  if (was_busy) SetBusy(true);
+  if (timer != 0) ::KillTimer(nullptr, timer);
+  counting = nullptr;
+}
+
+void Win32WindowSystem::Warn(std::string_view text) {
+  if (log_ != nullptr) log_->Warn(text);
+}
+
+void Win32WindowSystem::ShowSummary(std::string_view text) {
+  if (log_ != nullptr) log_->ShowSummary(text);
+}
+
+void Win32WindowSystem::Yield() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace quorvo

@@ -1,0 +1,63 @@
+// The status window (Form1) and the window system of a desktop run on
+// Windows: caption, status line, hourglass, message boxes and yielding.
+#ifndef QUORVO_WIN32_STATUS_WINDOW_H_
+#define QUORVO_WIN32_STATUS_WINDOW_H_
+
+#include <string>
+
+#include "platform/window_system.h"
+#include "win32/window_kit.h"
+
+// The system's headers name an old call of 16-bit Windows "Yield", as a
+// macro; the window system's Yield is another.
+#undef Yield
+
+namespace quorvo {
+
+class StatusWindow : public Form {
+ public:
+  // Makes the window, hidden, centred on the screen; false when no window
+  // can be made.
+  bool Open(const std::string& caption);
+  // Whether the user closed the window (the run then stops at the next page).
+  bool closed_by_user() const { return closed_by_user_; }
+  void set_busy(bool busy) { busy_ = busy; }
+
+ protected:
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  bool closed_by_user_ = false;
+  bool busy_ = false;
+};
+
+class Win32WindowSystem : public WindowSystem {
+ public:
+  // `unattended`: a scheduled run, where nobody may be there to answer: each
+  // message box closes by itself after `box_seconds`, its OK button counting
+  // down. `log`, when given, gets the captions, warnings, messages and the
+  // summary too (standard error, for the scheduler's log).
+  Win32WindowSystem(StatusWindow& window, bool unattended, int box_seconds, WindowSystem* log)
+      : window_(window), unattended_(unattended), box_seconds_(box_seconds), log_(log) {}
+
+  void ShowStatusWindow() override;
+  void SetCaption(std::string_view caption) override;
+  void SetStatusText(std::string_view text) override;
+  void SetBusy(bool busy) override;
+  void ShowMessage(std::string_view text) override;
+  void Warn(std::string_view text) override;
+  void Yield() override;
+  void ShowSummary(std::string_view text) override;
+  bool StopRequested() override { return window_.closed_by_user(); }
+
+ private:
+  StatusWindow& window_;
+  bool unattended_;
+  int box_seconds_;
+  WindowSystem* log_;
+  bool busy_ = false;
+};
+
+}  // namespace quorvo
+
+#endif  // QUORVO_WIN32_STATUS_WINDOW_H_
