@@ -97,6 +97,18 @@ TEST_F(WindowsFileSystemTest, PagesReplacedWholeWithCrLfAndNamesAsTheDiskSpellsT
   EXPECT_EQ(entries[0].info->size, 26u);  // two lines, each with CR LF
 }
 
+TEST_F(WindowsFileSystemTest, AReplacedPageKeepsItsAttributes) {
+  const std::string page = root_ + "\\recent.htm";
+  ASSERT_TRUE(Write(page, {"un"}));
+  const std::wstring wide = WindowsPath(page);
+  ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(Write(page, {"deux"}));
+  EXPECT_EQ(Read(page), std::vector<std::string>{"deux"});
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+            static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+}
+
 TEST_F(WindowsFileSystemTest, HiddenAndSystemEntriesAreNotListed) {
   for (const char* name : {"vue.htm", "cachee.htm", "systeme.htm"}) ASSERT_TRUE(Write(root_ + "\\" + name, {"x"}));
   ::SetFileAttributesW(WindowsPath(root_ + "\\cachee.htm").c_str(), FILE_ATTRIBUTE_HIDDEN);

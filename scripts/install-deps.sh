@@ -3,8 +3,9 @@
 #   build   what the program needs to build
 #   test    the tests: GoogleTest, faketime, Node.js and Chromium, Xvfb
 #   fuzz    clang and its fuzzing runtime
-#   windows the MinGW-w64 cross compilers, wine to run what they build, and
-#           GoogleTest's sources to build it for Windows
+#   windows the MinGW-w64 cross compilers, wine to run what they build,
+#           GoogleTest's sources to build it for Windows, faketime and Xvfb
+#           for its tests
 # Any other name is a Debian package. Safe to run again: only what is missing is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ for group in "$@"; do
     build) packages+=(cmake ninja-build g++ qt6-base-dev libgl-dev libedit-dev) ;;
     test) packages+=(libgtest-dev faketime nodejs chromium fonts-dejavu-core xvfb xauth x11-utils); npm=1 ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    windows) packages+=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine fonts-wine googletest) ;;
+    windows) packages+=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine fonts-wine googletest faketime xvfb) ;;
     *) packages+=("$group") ;;
   esac
 done

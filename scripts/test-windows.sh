@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows program and its tests (the windows preset: MinGW-w64,
-# build-windows/), runs the tests under wine, then compares the pages the
-# Windows program writes with the Linux program's (tests/windows_pages.sh).
+# build-windows/), runs the tests under wine, the end-to-end fixtures, the
+# portable archive (tests/windows_zip.sh), the pages the Windows program writes against the Linux program's
+# (tests/windows_pages.sh), and its windows on a virtual screen
+# (tests/windows_desktop.sh, pictures in build-windows/screenshots).
 # Wine's server is started before the tests and stopped after them: started
 # by a test, it would hold ctest's output open.
 set -euo pipefail
@@ -22,7 +24,13 @@ if [ ! -x build/quorvo ] || [ ! -x build/make_site ]; then
   cmake --preset default > /dev/null
   cmake --build build --target quorvo make_site
 fi
+echo "== Windows end to end"
+tests/windows_end_to_end.sh build-windows . || status=1
+echo "== Windows archive"
+tests/windows_zip.sh build-windows examples/site || status=1
 echo "== Windows and Linux pages"
 tests/windows_pages.sh build/quorvo build/make_site build-windows || status=1
 wineserver -k || true
+echo "== Windows windows"
+tests/windows_desktop.sh build-windows examples/site build-windows/screenshots || status=1
 exit $status
