@@ -13,7 +13,8 @@
 //   click WINDOW ID                  presses a button
 //   check WINDOW ID 0|1              ticks or unticks a check box
 //   key WINDOW ID KEY                presses a key (return, escape, back, tab)
-//   hover WINDOW ID                  moves the pointer over a control
+//   hover WINDOW ID LINE TEXT        moves the pointer over a control until
+//                                    the control LINE holds TEXT (10 s)
 //   choose WINDOW ID TEXT            selects the entry of a drop-down list
 //                                    that starts with TEXT
 //   open WINDOW ID TEXT              double-clicks the entry of a list that
@@ -21,6 +22,8 @@
 //   expect WINDOW ID TEXT            until the control shows TEXT (10 s)
 //   has WINDOW ID TEXT               until the control's text holds TEXT (10 s)
 //   enabled WINDOW ID 0|1            until the control is (not) enabled (10 s)
+//   listed WINDOW ID TEXT            until a list has the entry TEXT (less its
+//                                    leading blanks; 10 s)
 //   items WINDOW ID                  prints the entries of a list, one a line
 //   print WINDOW ID                  prints what a control shows
 //   shot WINDOW FILE                 a picture of the window, as PNG
@@ -189,6 +192,21 @@ std::vector<std::string> Fields(const std::string& line) {
   return out;
 }
 
+// The entry of a drop-down list that starts with `want`, or of a list that
+// reads `want` less its leading blanks; -1 for none.
+int Entry(HWND control, bool combo, const std::wstring& want) {
+  const auto count = ::SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<size_t>(::SendMessageW(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0)) + 1,
+                      L'\0');
+    item.resize(static_cast<size_t>(
+        ::SendMessageW(control, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    const std::wstring trimmed = item.substr(std::min(item.size(), item.find_first_not_of(L' ')));
+    if (combo ? item.rfind(want, 0) == 0 : trimmed == want) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 // One step; false with a reason when it failed.
 bool Step(const std::vector<std::string>& f, std::string* why) {
   const std::string& verb = f[0];
@@ -235,28 +253,35 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
     return true;
   }
   if (verb == "hover") {
+    if (!need(5)) return false;
+    HWND line = ::GetDlgItem(top, std::stoi(f[3]));
+    if (line == nullptr) return *why = "no control " + f[3], false;
     // The pointer is parked in the screen's corner, away from the windows,
-    // so that no move of its own comes after the one sent here.
+    // and the move is sent until the program has seen it: a move of the
+    // pointer's own, from where it was, may come after the first one sent.
     ::SetCursorPos(0, 0);
     RECT r;
     ::GetClientRect(control, &r);
-    ::PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(r.right / 2, r.bottom / 2));
+    const std::wstring want = Wide(f[4]);
+    if (!WaitFor(
+            [&] {
+              ::PostMessageW(control, WM_MOUSEMOVE, 0, MAKELPARAM(r.right / 2, r.bottom / 2));
+              std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              return TextOf(line).find(want) != std::wstring::npos;
+            },
+            10)) {
+      return *why = "shows \"" + Utf8(TextOf(line)) + "\"", false;
+    }
     return true;
   }
   if (verb == "choose" || verb == "open") {
     if (!need(4)) return false;
     const bool combo = verb == "choose";
     const std::wstring want = Wide(f[3]);
+    // The list may still be filling from the step before: the entry is
+    // waited for.
     int index = -1;
-    const auto count = ::SendMessageW(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count && index < 0; ++i) {
-      std::wstring item(static_cast<size_t>(::SendMessageW(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0)) + 1,
-                        L'\0');
-      item.resize(static_cast<size_t>(
-          ::SendMessageW(control, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
-      const std::wstring trimmed = item.substr(std::min(item.size(), item.find_first_not_of(L' ')));
-      if (combo ? item.rfind(want, 0) == 0 : trimmed == want) index = static_cast<int>(i);
-    }
+    WaitFor([&] { return (index = Entry(control, combo, want)) >= 0; }, 10);
     if (index < 0) return *why = "no entry " + f[3], false;
     ::SendMessageW(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     ::PostMessageW(top, WM_COMMAND, MAKEWPARAM(id, combo ? CBN_SELCHANGE : LBN_DBLCLK),
@@ -284,6 +309,11 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
   }
   if (verb == "print") {
     std::printf("%s\n", Utf8(TextOf(control)).c_str());
+    return true;
+  }
+  if (verb == "listed") {
+    if (!need(4)) return false;
+    if (!WaitFor([&] { return Entry(control, false, Wide(f[3])) >= 0; }, 10)) return *why = "not listed", false;
     return true;
   }
   if (verb == "items") {

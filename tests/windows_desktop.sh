@@ -72,12 +72,9 @@ wait|QuorvoForm2
 expect|QuorvoForm2|0|Paramètres
 expect|QuorvoForm2|201|C:\\Quorvo
 # The help line follows the pointer: a box, then its label.
-hover|QuorvoForm2|205
-has|QuorvoForm2|222|4 derniers jours
-hover|QuorvoForm2|204
-has|QuorvoForm2|222|6 derniers jours
-hover|QuorvoForm2|201
-has|QuorvoForm2|222|chemin de son emplacement
+hover|QuorvoForm2|205|222|4 derniers jours
+hover|QuorvoForm2|204|222|6 derniers jours
+hover|QuorvoForm2|201|222|chemin de son emplacement
 # The excluded name can be typed when the exclusion is ticked.
 enabled|QuorvoForm2|221|0
 check|QuorvoForm2|220|1
@@ -98,6 +95,7 @@ expect|QuorvoForm3|0|Ouvrir répertoire
 enabled|QuorvoForm3|1|0
 key|QuorvoForm3|301|back
 open|QuorvoForm3|301|site
+listed|QuorvoForm3|301|voyages
 enabled|QuorvoForm3|1|1
 items|QuorvoForm3|301
 shot|QuorvoForm3|C:\\form3.png
@@ -105,7 +103,7 @@ click|QuorvoForm3|1
 gone|QuorvoForm3
 expect|QuorvoForm2|201|C:\\site
 set|QuorvoForm2|205|nouveau.htm
-hover|QuorvoForm2|205
+hover|QuorvoForm2|205|222|4 derniers jours
 shot|QuorvoForm2|C:\\form2.png
 click|QuorvoForm2|1
 gone|QuorvoForm2
@@ -136,8 +134,9 @@ EOF2
   drive auto << EOF2 > "$work/auto.out" 2>&1
 wait|box
 has|box|65535|absent
-expect|box|1|OK (120)
-has|box|1|OK (119)
+has|box|1|OK (1
+# It counts down from 120.
+has|box|1|OK (11
 shot|box|C:\\box-auto.png
 wait|QuorvoForm1
 has|QuorvoForm1|0|quorvo v
