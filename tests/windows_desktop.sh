@@ -4,8 +4,9 @@
 # (help line on hover, the exclusion's box, a refusal, the folder chooser with
 # its drive list and the keyboard), OK and the run it starts, the settings
 # file and the pages it leaves; then an unattended run whose message box
-# counts down to closing by itself. Once at 100 % (96 DPI) and once at 150 %
-# (144 DPI); pictures of the windows go to OUT/100 and OUT/150.
+# counts down to closing by itself; Escape, which leaves the dialog. Once at
+# 100 % (96 DPI) and once at 150 % (144 DPI); pictures of the windows go to
+# OUT/100 and OUT/150.
 # Usage: windows_desktop.sh WINDOWS_BUILD_DIR SITE OUT
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -75,6 +76,9 @@ expect|QuorvoForm2|201|C:\\Quorvo
 hover|QuorvoForm2|205|222|4 derniers jours
 hover|QuorvoForm2|204|222|6 derniers jours
 hover|QuorvoForm2|201|222|chemin de son emplacement
+# The keyboard: Tab goes on to the next control, whose help shows.
+key|QuorvoForm2|201|tab
+has|QuorvoForm2|222|Changez le répertoire
 # The excluded name can be typed when the exclusion is ticked.
 enabled|QuorvoForm2|221|0
 check|QuorvoForm2|220|1
@@ -152,6 +156,24 @@ EOF2
   wait $program
   expect "the unattended run ended with a failure status" test $? -ne 0
   expect "the unattended run logged its message" grep -q absent "$work/auto.log"
+
+  # Escape leaves the dialog: the program ends 0, the settings as they were.
+  cp "$ini" "$work/ini.before"
+  (cd "$drive_c/Quorvo" && exec "$wine_run" quorvo.exe > "$work/escape.log" 2>&1) &
+  program=$!
+  drive escape << EOF2 2>&1
+wait|QuorvoForm2
+set|QuorvoForm2|205|autre.htm
+key|QuorvoForm2|205|escape
+gone|QuorvoForm2
+EOF2
+  status=$?
+  expect "Escape closed the dialog" test $status -eq 0
+  [ $status -eq 0 ] || wineserver -k
+  wait_for "the program to end" bash -c "! kill -0 $program 2> /dev/null"
+  wait $program
+  expect "after Escape the program ended 0" test $? -eq 0
+  expect "after Escape the settings are as they were" cmp -s "$ini" "$work/ini.before"
   cp "$drive_c"/*.png "$out/$scale/" 2> /dev/null
 done
 finish
