@@ -1,10 +1,12 @@
 #include "app/run.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "pages/page_cache.h"
@@ -59,11 +61,29 @@ void ReadAhead(const Host& host, const RunState& state, PageTexts& texts) {
 
 // The titles the site's cache holds for the pages that did not change since
 // the last run. A cache that cannot be used is rebuilt by this run.
-void LoadCache(const Host& host, const RunState& state, const std::string& file, PageTexts& texts) {
+// The cache file read while the site is walked, when the file system reads
+// several files at once (a disk that waits on each reading does the walk's
+// listings and this one together); else read when asked for.
+std::future<CacheContent> ReadCacheAside(const Host& host, const RunState& state, const std::string& file) {
+  auto read = [&fs = host.fs, file, base = state.settings.REPERTOIRE, version = VersionNumber(host.program)] {
+    return ReadPageCache(fs, file, base, version);
+  };
+  if (host.fs.ConcurrentReads() > 1) {
+    try {
+      return std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+      // No thread to be had: read when asked for.
+    }
+  }
+  return std::async(std::launch::deferred, read);
+}
+
+void UseCache(const Host& host, const RunState& state, const std::string& file, CacheContent content,
+              PageTexts& texts) {
   std::string why;
   int64_t loaded = 0;
-  if (LoadPageCache(host.fs, file, state.settings.REPERTOIRE, VersionNumber(host.program), state.record.pages, &texts,
-                    &loaded, &why) == CacheLoad::kUnusable) {
+  if (UsePageCache(std::move(content), state.settings.REPERTOIRE, state.record.pages, &texts, &loaded, &why) ==
+      CacheLoad::kUnusable) {
     host.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + why +
                  Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(file));
   }
@@ -213,13 +233,15 @@ int RunSequence(const Host& host, RunState& state) {
                                      : "";
   try {
     state.walk_steady_ns = host.clock.SteadyNs();
+    std::future<CacheContent> cache;
+    if (!cache_file.empty()) cache = ReadCacheAside(host, state, cache_file);
     RecordSite(host.fs, host.ui, root, &state.record);
     const auto& unreadable = state.record.unreadable;
     if (!unreadable.empty() && unreadable.front().first == root) {
       return Refuse(host, UnreadableBaseText(unreadable.front().second));
     }
     state.total_page_count = state.record.pages.size();
-    if (!cache_file.empty()) LoadCache(host, state, cache_file, texts);
+    if (cache.valid()) UseCache(host, state, cache_file, cache.get(), texts);
     host.ui.Yield();
     ReadAhead(host, state, texts);
 

@@ -1,5 +1,6 @@
 #include "pages/page_cache.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -136,36 +137,31 @@ std::string CacheFilePath(const std::string& folder, const std::string& base) {
   return folder + "\\" + NamePart(base) + "-" + Hex(Fnv1a(base)) + ".cache";
 }
 
-CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
-                        const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why) {
-  *loaded = 0;
+CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::string& base,
+                           const std::string& version) {
+  CacheContent content;
   EntryInfo info;
   std::string err;
-  if (!fs.GetInfo(file, &info, &err)) return CacheLoad::kNone;
+  if (!fs.GetInfo(file, &info, &err)) return content;
+  const auto unusable = [&](std::string reason) {
+    content = CacheContent();
+    content.load = CacheLoad::kUnusable;
+    content.why = std::move(reason);
+    return std::move(content);
+  };
   std::unique_ptr<LineReader> reader = fs.OpenForReading(file, &err);
-  if (!reader) {
-    *why = err;
-    return CacheLoad::kUnusable;
-  }
-  // One reading: each page is taken as its line is read, and the texts are
-  // all forgotten when the file turns out not to be whole and right.
+  if (!reader) return unusable(err);
   std::string line;
   if (!reader->ReadLine(&line) || line.rfind(kMagic, 0) != 0) {
-    *why = Cp1252Literal("ce n'est pas un cache de Quorvo");
-    return CacheLoad::kUnusable;
+    return unusable(Cp1252Literal("ce n'est pas un cache de Quorvo"));
   }
-  if (line != HeaderLine(base, version)) return CacheLoad::kStale;
-  const auto unusable = [&](std::string reason) {
-    texts->Forget();
-    *loaded = 0;
-    *why = std::move(reason);
-    return CacheLoad::kUnusable;
-  };
+  if (line != HeaderLine(base, version)) {
+    content.load = CacheLoad::kStale;
+    return content;
+  }
   std::vector<std::string> fields;
-  std::string path = base;
   uint64_t sum = kFnvStart;
   int64_t count = 0;
-  int32_t next = 1;
   for (;;) {
     if (!reader->ReadLine(&line)) {
       return unusable(Cp1252Literal(reader->failed() ? "lecture interrompue" : "cache tronqué"));
@@ -176,7 +172,8 @@ CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::stri
       const bool ended = SplitFields(line, &fields) && fields.size() == 3 && ParseCount(fields[1], &stated) &&
                          ParseHex(fields[2], &stated_sum) && stated == count && stated_sum == sum;
       if (!ended || reader->ReadLine(&line)) return unusable(Cp1252Literal("fin du cache incohérente"));
-      return CacheLoad::kUsed;
+      content.load = CacheLoad::kUsed;
+      return content;
     }
     uint64_t identity = 0;
     if (!SplitFields(line, &fields) || fields.size() != 4 || !ParseHex(fields[1], &identity)) {
@@ -184,17 +181,58 @@ CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::stri
     }
     sum = Fnv1a(line, Fnv1a("\n", sum));
     ++count;
-    // The pages come in the table's order: each is looked for after the
-    // one before first.
-    path.resize(base.size());
-    path += fields[0];
-    const int32_t row = next <= table.size() && table.row(next).path == path ? next : FindRow(table, path);
-    if (row <= 0) continue;
-    next = row + 1;
-    if (table.row(row).identity != identity) continue;
-    texts->Preload(row, fields[2], fields[3]);
+    content.pages.push_back({Fnv1a(fields[0]), identity, content.texts.size(), static_cast<uint32_t>(fields[2].size()),
+                             static_cast<uint32_t>(fields[3].size())});
+    content.texts += fields[2];
+    content.texts += fields[3];
+  }
+}
+
+CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
+                       int64_t* loaded, std::string* why) {
+  *loaded = 0;
+  if (content.load != CacheLoad::kUsed) {
+    *why = std::move(content.why);
+    return content.load;
+  }
+  const std::vector<CacheContent::Page>& pages = content.pages;
+  texts->Adopt(std::move(content.texts));
+  // The pages come in the table's order: each row is looked for after the
+  // page the row before matched first, then among all (sorted by path once
+  // there is need).
+  std::vector<uint32_t> by_hash;
+  size_t next = 0;
+  for (int32_t r = 1; r <= table.size(); ++r) {
+    const PageRow& row = table.row(r);
+    if (row.identity == 0 || !row.path.starts_with(base)) continue;
+    const uint64_t hash = Fnv1a(std::string_view(row.path).substr(base.size()));
+    size_t at = pages.size();
+    if (next < pages.size() && pages[next].path_hash == hash) {
+      at = next;
+    } else {
+      if (by_hash.empty()) {
+        by_hash.resize(pages.size());
+        for (uint32_t i = 0; i < by_hash.size(); ++i) by_hash[i] = i;
+        std::sort(by_hash.begin(), by_hash.end(),
+                  [&](uint32_t a, uint32_t b) { return pages[a].path_hash < pages[b].path_hash; });
+      }
+      const auto found = std::lower_bound(by_hash.begin(), by_hash.end(), hash,
+                                          [&](uint32_t i, uint64_t h) { return pages[i].path_hash < h; });
+      if (found != by_hash.end() && pages[*found].path_hash == hash) at = *found;
+    }
+    if (at == pages.size()) continue;
+    next = at + 1;
+    const CacheContent::Page& page = pages[at];
+    if (page.identity != row.identity) continue;
+    texts->Place(r, page.offset, page.title_size, page.keywords_size);
     ++*loaded;
   }
+  return CacheLoad::kUsed;
+}
+
+CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
+                        const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why) {
+  return UsePageCache(ReadPageCache(fs, file, base, version), base, table, texts, loaded, why);
 }
 
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,

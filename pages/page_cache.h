@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pages/page_texts.h"
 #include "platform/file_system.h"
@@ -40,8 +41,34 @@ enum class CacheLoad {
   kUnusable,  // truncated, corrupt or unreadable: `why` says which
 };
 
-// Gives `texts` the title and keywords the cache holds for each page of
-// `table` whose identity is the one cached. A file that is not whole and
+// A cache file read whole and checked, before the walk's table is there to
+// be matched with it: the reading can go on while the site is walked.
+struct CacheContent {
+  struct Page {
+    uint64_t path_hash;  // of the path below the base folder
+    uint64_t identity;
+    uint64_t offset;  // of the title in `texts`, the keywords after it
+    uint32_t title_size;
+    uint32_t keywords_size;
+  };
+  CacheLoad load = CacheLoad::kNone;  // kUsed when read whole and right
+  std::string why;                    // for kUnusable
+  std::string texts;                  // the titles and keywords, unescaped
+  std::vector<Page> pages;            // in the order of the file
+};
+
+// Reads the cache file of `base`; only a file whole and right gives kUsed.
+CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::string& base,
+                           const std::string& version);
+
+// Gives `texts` (which holds nothing yet) the title and keywords `content`
+// holds for each page of `table` whose identity is the one cached; `loaded`
+// counts them. Gives the content's state.
+CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
+                       int64_t* loaded, std::string* why);
+
+// ReadPageCache then UsePageCache: gives `texts` the title and keywords the
+// cache holds for each page of `table` whose identity is the one cached. A file that is not whole and
 // right is not used at all, not even in part; `loaded` counts the pages
 // taken. `texts` holds nothing yet: it is the run's first source.
 CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,

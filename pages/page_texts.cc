@@ -96,11 +96,13 @@ void PageTexts::Keep(int32_t row, std::string_view title, std::string_view keywo
   texts_ += keywords;
 }
 
-void PageTexts::Forget() {
-  texts_.clear();
-  slots_.clear();
-  slot_of_row_.clear();
-  pending_warnings_.clear();
+void PageTexts::Adopt(std::string held) { texts_ = std::move(held); }
+
+void PageTexts::Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size) {
+  const auto r = static_cast<size_t>(row);
+  if (r >= slot_of_row_.size()) slot_of_row_.resize(r + 1, kUnread);
+  slot_of_row_[r] = static_cast<int32_t>(slots_.size());
+  slots_.push_back({offset, title_size, keywords_size, false});
 }
 
 bool PageTexts::Held(int32_t row, TitleAndKeywords* out) const {

@@ -41,9 +41,12 @@ class PageTexts {
   // given by Of without opening the page, unless it changes.
   void Preload(int32_t row, std::string_view title, std::string_view keywords);
 
-  // Back to no texts held, as before the first call: what a cache found
-  // unusable half way preloaded goes.
-  void Forget();
+  // Takes `held`, titles and keywords one after the other, as the texts that
+  // Place then gives to rows; only before any other call.
+  void Adopt(std::string held);
+  // The texts of `row` as an earlier run read them, at `offset` in what
+  // Adopt took: as Preload, without a copy.
+  void Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size);
   // Whether the texts of `row` are held, read without failure (now or by an
   // earlier run); `out` gets them.
   bool Held(int32_t row, TitleAndKeywords* out) const;
