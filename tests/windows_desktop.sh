@@ -49,6 +49,16 @@ drive() {  # drive SCRIPT-NAME: runs drive_windows.exe on a script read from std
   cat > "$drive_c/$1.txt"
   "$wine_run" "$drive_c/Quorvo/drive_windows.exe" "C:\\$1.txt"
 }
+# driven WHAT STATUS: counts the driving's status; when it failed, the program
+# is ended (it may wait on a window nobody will close). Then waits for the
+# program ($program) and leaves its exit status in $ended.
+driven() {
+  expect "$1" test "$2" -eq 0
+  [ "$2" -eq 0 ] || wineserver -k
+  wait_for "the program to end" bash -c "! kill -0 $program 2> /dev/null"
+  wait $program
+  ended=$?
+}
 
 for scale in 100 150; do
   echo "== at $scale %"
@@ -115,11 +125,8 @@ EOF2
   status=$?
   tr -d "\r" < "$work/dialog.out" > "$work/dialog.txt"
   cat "$work/dialog.txt"
-  expect "the dialog was driven to OK" test $status -eq 0
-  [ $status -eq 0 ] || wineserver -k
-  wait_for "the run to end" bash -c "! kill -0 $program 2> /dev/null"
-  wait $program
-  expect "the run from the dialog ended 0" test $? -eq 0
+  driven "the dialog was driven to OK" $status
+  expect "the run from the dialog ended 0" test $ended -eq 0
   expect "the chooser listed the site's folders" grep -qx "    voyages" "$work/dialog.txt"
   ini="$drive_c/Quorvo/quorvo.INI"
   expect "the settings went beside the program" test -f "$ini"
@@ -150,11 +157,8 @@ gone|box
 EOF2
   status=$?
   cat "$work/auto.out"
-  expect "the unattended box counted down" test $status -eq 0
-  [ $status -eq 0 ] || wineserver -k
-  wait_for "the unattended run to end" bash -c "! kill -0 $program 2> /dev/null"
-  wait $program
-  expect "the unattended run ended with a failure status" test $? -ne 0
+  driven "the unattended box counted down" $status
+  expect "the unattended run ended with a failure status" test $ended -ne 0
   expect "the unattended run logged its message" grep -q absent "$work/auto.log"
 
   # Escape leaves the dialog: the program ends 0, the settings as they were.
@@ -168,11 +172,8 @@ key|QuorvoForm2|205|escape
 gone|QuorvoForm2
 EOF2
   status=$?
-  expect "Escape closed the dialog" test $status -eq 0
-  [ $status -eq 0 ] || wineserver -k
-  wait_for "the program to end" bash -c "! kill -0 $program 2> /dev/null"
-  wait $program
-  expect "after Escape the program ended 0" test $? -eq 0
+  driven "Escape closed the dialog" $status
+  expect "after Escape the program ended 0" test $ended -eq 0
   expect "after Escape the settings are as they were" cmp -s "$ini" "$work/ini.before"
   cp "$drive_c"/*.png "$out/$scale/" 2> /dev/null
 done
