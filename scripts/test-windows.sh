@@ -25,7 +25,7 @@ if [ ! -x build/quorvo ] || [ ! -x build/make_site ]; then
   cmake --build build --target quorvo make_site
 fi
 echo "== Windows end to end"
-tests/windows_end_to_end.sh build-windows . || status=1
+tests/windows_end_to_end.sh build-windows . build/quorvo || status=1
 echo "== Windows archive"
 tests/windows_zip.sh build-windows examples/site || status=1
 echo "== Windows and Linux pages"
