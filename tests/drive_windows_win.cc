@@ -12,6 +12,7 @@
 //   set WINDOW ID TEXT               puts TEXT (UTF-8) into a control
 //   click WINDOW ID                  presses a button
 //   check WINDOW ID 0|1              ticks or unticks a check box
+//   focus WINDOW ID                  clicks into a control until it has the focus
 //   key WINDOW ID KEY                presses a key (return, escape, back, tab)
 //   hover WINDOW ID LINE TEXT        moves the pointer over a control until
 //                                    the control LINE holds TEXT (10 s)
@@ -243,6 +244,28 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
     if (!need(4)) return false;
     const bool on = f[3] == "1";
     if ((::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) != on) ::PostMessageW(control, BM_CLICK, 0, 0);
+    return true;
+  }
+  if (verb == "focus") {
+    RECT r;
+    ::GetClientRect(control, &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    const DWORD thread = ::GetWindowThreadProcessId(control, nullptr);
+    auto focused = [&] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      return ::GetGUIThreadInfo(thread, &info) && info.hwndFocus == control;
+    };
+    if (!WaitFor(
+            [&] {
+              ::PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+              ::PostMessageW(control, WM_LBUTTONUP, 0, at);
+              std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              return focused();
+            },
+            10)) {
+      return *why = "no focus", false;
+    }
     return true;
   }
   if (verb == "key") {

@@ -119,7 +119,9 @@ expect|QuorvoForm2|201|C:\\site
 set|QuorvoForm2|205|nouveau.htm
 hover|QuorvoForm2|205|222|4 derniers jours
 shot|QuorvoForm2|C:\\form2.png
-click|QuorvoForm2|1
+# Enter in a box presses OK (on a button, it presses that button).
+focus|QuorvoForm2|205
+key|QuorvoForm2|205|return
 gone|QuorvoForm2
 EOF2
   status=$?
