@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/error_text.h"
 #include "util/encoding.h"
 
 namespace quorvo {
@@ -17,6 +18,25 @@ bool IsNameText(std::string_view name) {
     i += length;
   }
   return true;
+}
+
+void BufferedLineWriter::WriteLine(std::string_view line) {
+  buffer_.append(line);
+  buffer_.append("\r\n");
+  if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void BufferedLineWriter::Flush() {
+  if (error_ == 0 && !buffer_.empty()) error_ = WriteOut(buffer_);
+  buffer_.clear();
+}
+
+bool BufferedLineWriter::Close(std::string* err) {
+  Flush();
+  const int closed = Finish(error_ == 0);
+  if (error_ == 0) error_ = closed;
+  if (error_ != 0) *err = ErrorText(path_, error_);
+  return error_ == 0;
 }
 
 bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>* entries,

@@ -4,6 +4,7 @@
 #define QUORVO_PLATFORM_REAL_FILE_SYSTEM_H_
 
 #include <optional>
+#include <string>
 
 #include "platform/file_system.h"
 
@@ -32,6 +33,32 @@ std::optional<std::string> SystemName(std::string_view host_name);
 // Whether system text may be a file name: no control character, none of
 // \ / : * ? " < > |.
 bool IsNameText(std::string_view name);
+
+// The writer of both host forms: lines gathered with CR LF ends and handed to
+// the system in large writes. A form writes the bytes out, then makes them
+// durable and closes; the first error is kept and told by Close, with the
+// path.
+class BufferedLineWriter : public LineWriter {
+ public:
+  explicit BufferedLineWriter(std::string path) : path_(std::move(path)) {}
+  void WriteLine(std::string_view line) override;
+  bool Close(std::string* err) override;
+
+ protected:
+  // Writes all of `bytes`: 0, or the system's error code.
+  virtual int WriteOut(std::string_view bytes) = 0;
+  // Makes what was written durable (when `sync`) and closes: 0, or the
+  // system's error code.
+  virtual int Finish(bool sync) = 0;
+
+ private:
+  static constexpr size_t kFlushSize = 256 * 1024;
+  void Flush();
+
+  std::string path_;
+  std::string buffer_;
+  int error_ = 0;
+};
 
 class RealFileSystem : public FileSystem {
  public:

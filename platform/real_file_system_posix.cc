@@ -61,45 +61,34 @@ class FdLineReader : public ChunkedLineReader {
   int fd_;
 };
 
-class FdLineWriter : public LineWriter {
+class FdLineWriter : public BufferedLineWriter {
  public:
-  FdLineWriter(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  FdLineWriter(int fd, std::string path) : BufferedLineWriter(std::move(path)), fd_(fd) {}
   ~FdLineWriter() override {
     if (fd_ >= 0) ::close(fd_);
   }
-  void WriteLine(std::string_view line) override {
-    buffer_.append(line);
-    buffer_.append("\r\n");
-    if (buffer_.size() >= kFlushSize) Flush();
+
+ protected:
+  int WriteOut(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno != EINTR) return errno;
+        continue;
+      }
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
   }
-  bool Close(std::string* err) override {
-    Flush();
-    if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
-    if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+  int Finish(bool sync) override {
+    int error = sync && ::fsync(fd_) != 0 ? errno : 0;
+    if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    if (error_ != 0) *err = ErrorText(path_, error_);
-    return error_ == 0;
+    return error;
   }
 
  private:
-  static constexpr size_t kFlushSize = 256 * 1024;
-  void Flush() {
-    size_t done = 0;
-    while (error_ == 0 && done < buffer_.size()) {
-      ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-      if (n < 0) {
-        if (errno != EINTR) error_ = errno;
-        continue;
-      }
-      done += static_cast<size_t>(n);
-    }
-    buffer_.clear();
-  }
-
   int fd_;
-  std::string path_;
-  std::string buffer_;
-  int error_ = 0;
 };
 
 class FdDirectoryLock : public DirectoryLock {

@@ -92,46 +92,32 @@ class HandleLineReader : public ChunkedLineReader {
   HANDLE handle_;
 };
 
-class HandleLineWriter : public LineWriter {
+class HandleLineWriter : public BufferedLineWriter {
  public:
-  HandleLineWriter(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  HandleLineWriter(HANDLE handle, std::string path) : BufferedLineWriter(std::move(path)), handle_(handle) {}
   ~HandleLineWriter() override {
     if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
   }
-  void WriteLine(std::string_view line) override {
-    buffer_.append(line);
-    buffer_.append("\r\n");
-    if (buffer_.size() >= kFlushSize) Flush();
+
+ protected:
+  int WriteOut(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD n = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 30));
+      if (!::WriteFile(handle_, bytes.data(), chunk, &n, nullptr)) return static_cast<int>(::GetLastError());
+      bytes.remove_prefix(n);
+    }
+    return 0;
   }
-  bool Close(std::string* err) override {
-    Flush();
-    if (error_ == 0 && !::FlushFileBuffers(handle_)) error_ = ::GetLastError();
-    if (!::CloseHandle(handle_) && error_ == 0) error_ = ::GetLastError();
+  int Finish(bool sync) override {
+    int error = sync && !::FlushFileBuffers(handle_) ? static_cast<int>(::GetLastError()) : 0;
+    if (!::CloseHandle(handle_) && error == 0) error = static_cast<int>(::GetLastError());
     handle_ = INVALID_HANDLE_VALUE;
-    if (error_ != 0) *err = ErrorText(path_, static_cast<int>(error_));
-    return error_ == 0;
+    return error;
   }
 
  private:
-  static constexpr size_t kFlushSize = 256 * 1024;
-  void Flush() {
-    size_t done = 0;
-    while (error_ == 0 && done < buffer_.size()) {
-      DWORD n = 0;
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(buffer_.size() - done, 1 << 30));
-      if (!::WriteFile(handle_, buffer_.data() + done, chunk, &n, nullptr)) {
-        error_ = ::GetLastError();
-        break;
-      }
-      done += n;
-    }
-    buffer_.clear();
-  }
-
   HANDLE handle_;
-  std::string path_;
-  std::string buffer_;
-  DWORD error_ = 0;
 };
 
 // The site's lock: a hidden file of its own in the site's folder, open for

@@ -97,7 +97,6 @@ LRESULT FolderChooserForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     done_ = true;
     return 0;
   }
-  if (message == DM_GETDEFID) return MAKELRESULT(kOk, DC_HASDEFID);
   if (message != WM_COMMAND) return Form::Handle(message, wparam, lparam);
   const int id = LOWORD(wparam);
   const int code = HIWORD(wparam);

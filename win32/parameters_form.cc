@@ -144,21 +144,9 @@ LRESULT ParametersForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       Command(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
       return 0;
-    case DM_GETDEFID:
-      return MAKELRESULT(kOk, DC_HASDEFID);
     case WM_CLOSE:
       done_ = true;
       return 0;
-    case WM_ACTIVATE:
-      // The focus comes back where it was when the dialog is active again.
-      if (LOWORD(wparam) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus != nullptr && ::IsChild(hwnd(), focus)) last_focus_ = focus;
-      } else if (last_focus_ != nullptr && ::IsWindow(last_focus_)) {
-        ::SetFocus(last_focus_);
-        return 0;
-      }
-      break;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lparam) == Item(kHelpLine)) {
         HDC dc = reinterpret_cast<HDC>(wparam);

@@ -51,7 +51,6 @@ class ParametersForm : public Form {
   std::string load_message_;
   Ending ending_ = Ending::kQuit;
   bool done_ = false;
-  HWND last_focus_ = nullptr;
 };
 
 }  // namespace quorvo

@@ -5,12 +5,9 @@
 namespace quorvo {
 namespace {
 
-// The message box being counted down: there is one at a time, on the
-// program's one thread of windows.
-struct Countdown {
-  int left = 0;
-};
-Countdown* counting = nullptr;
+// The seconds left to the message box being counted down: there is one at a
+// time, on the program's one thread of windows.
+int* counting = nullptr;
 
 // The open message box of this thread: a dialog with the caption "Quorvo".
 HWND OpenMessageBox() {
@@ -43,10 +40,10 @@ void CALLBACK CountDown(HWND, UINT, UINT_PTR, DWORD) {
   if (counting == nullptr) return;
   HWND box = OpenMessageBox();
   if (box == nullptr) return;
-  if (--counting->left <= 0) {
+  if (--*counting <= 0) {
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   } else {
-    ShowCountdown(box, counting->left);
+    ShowCountdown(box, *counting);
   }
 }
 
@@ -113,11 +110,11 @@ void Win32WindowSystem::ShowMessage(std::string_view text) {
   // was refused: the warning icon.
   HWND owner = ::GetActiveWindow();
   if (owner == nullptr && ::IsWindowVisible(window_.hwnd())) owner = window_.hwnd();
-  Countdown countdown{box_seconds_};
+  int left = box_seconds_;
   UINT_PTR timer = 0;
   if (unattended_) {
     // Nobody may be there: the box closes by itself, OK counting down.
-    counting = &countdown;
+    counting = &left;
     timer = ::SetTimer(nullptr, 0, 1000, CountDown);
   }
   const UINT style = MB_OK | MB_ICONWARNING | MB_SETFOREGROUND;
@@ -129,7 +126,7 @@ void Win32WindowSystem::ShowMessage(std::string_view text) {
     ::SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
       ::KillTimer(nullptr, id);
       if (counting == nullptr) return;
-      if (HWND box = OpenMessageBox()) ShowCountdown(box, counting->left);
+      if (HWND box = OpenMessageBox()) ShowCountdown(box, *counting);
     });
   }
   ::MessageBoxW(owner, ShownText(text).c_str(), L"Quorvo", style);

@@ -103,8 +103,10 @@ bool RegisterFormClass(const wchar_t* name) {
   wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = name;
-  wc.hIcon = ProgramIcon(32);
-  wc.hIconSm = ProgramIcon(16);
+  // Drawn once, for every class.
+  static HICON big = ProgramIcon(32), small = ProgramIcon(16);
+  wc.hIcon = big;
+  wc.hIconSm = small;
   return ::RegisterClassExW(&wc) != 0;
 }
 
@@ -222,12 +224,26 @@ const Form::Control* Form::ControlOf(HWND hwnd) const {
 }
 
 LRESULT Form::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_DPICHANGED) {
-    const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
-    ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-    Layout();
-    return 0;
+  switch (message) {
+    case WM_DPICHANGED: {
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout();
+      return 0;
+    }
+    case DM_GETDEFID:
+      if (Item(IDOK) != nullptr) return MAKELRESULT(IDOK, DC_HASDEFID);
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        if (focus != nullptr && ::IsChild(hwnd_, focus)) last_focus_ = focus;
+      } else if (last_focus_ != nullptr && ::IsWindow(last_focus_)) {
+        ::SetFocus(last_focus_);
+        return 0;
+      }
+      break;
   }
   return ::DefWindowProcW(hwnd_, message, wparam, lparam);
 }

@@ -72,8 +72,10 @@ class Form {
   // Draws a control in the bold font.
   void MarkBold(int id);
 
-  // The window's messages; the base handles the change of DPI and passes the
-  // rest to the system.
+  // The window's messages; the base handles the change of DPI, gives the
+  // button numbered IDOK as the default one (Enter), brings the focus back
+  // where it was when the window is active again, and passes the rest to the
+  // system.
   virtual LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
  private:
@@ -81,6 +83,7 @@ class Form {
   static LRESULT Dispatch(Form* form, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
   HWND hwnd_ = nullptr;
+  HWND last_focus_ = nullptr;
   std::vector<Control> controls_;
   HFONT font_ = nullptr;
   HFONT bold_font_ = nullptr;
