@@ -36,7 +36,7 @@ wait \$run
 echo \$? > "$work/auto.status"
 "$work/prog/quorvo" -q /auto 2> "$work/quiet.err"
 echo \$? > "$work/quiet.status"
-"$work/prog/quorvo" 2> /dev/null &
+"$work/prog/quorvo" 2> "$work/dialog.err" &
 pid=\$!
 # Waits for the dialog as long as the test's time-out allows.
 while kill -0 \$pid 2> /dev/null; do
@@ -57,7 +57,7 @@ expect "/auto under Xvfb: nothing else on standard error (got: $(grep -v -e '^qu
   [ -z "$(grep -v -e '^quorvo v' -e '^R.sum' -e '^  ' "$work/auto.err")" ]
 expect "-q under Xvfb: exit 0" [ "$(cat "$work/quiet.status" 2>/dev/null)" = 0 ]
 expect "-q under Xvfb: nothing on standard error (got: $(cat "$work/quiet.err"))" [ ! -s "$work/quiet.err" ]
-expect "the parameters dialog under Xvfb" [ -f "$work/dialog.seen" ]
+expect "the parameters dialog under Xvfb (its standard error: $(cat "$work/dialog.err" 2>/dev/null))" [ -f "$work/dialog.seen" ]
 
 # A display that cannot be opened: the headless form runs instead.
 rm -f "$work/site/search.htm"
