@@ -1,9 +1,8 @@
 #include "pages/page_texts.h"
 
 #include <algorithm>
-#include <atomic>
-#include <system_error>
-#include <thread>
+
+#include "util/workers.h"
 
 namespace quorvo {
 namespace {
@@ -50,29 +49,19 @@ void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& row
     const auto at = static_cast<size_t>(r);
     if (at >= slot_of_row_.size() || slot_of_row_[at] == kUnread) wanted.push_back(r);
   }
-  const int threads = std::max(1, fs_.ConcurrentReads());
+  if (wanted.empty()) return;
+  // This thread reads too, so the pages are read even when no other thread
+  // can be started (a limit on processes): then one at a time.
+  Workers readers(static_cast<int>(std::min<size_t>(std::max(1, fs_.ConcurrentReads()) - 1, wanted.size() - 1)));
   for (size_t from = 0; from < wanted.size(); from += kAheadBatch) {
     const size_t count = std::min(kAheadBatch, wanted.size() - from);
     std::vector<TitleAndKeywords> read(count);
     std::vector<std::vector<std::string>> told(count);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-        WarningList warnings;
-        read[i] = PageTitleAndKeywords(fs_, warnings, table.row(wanted[from + i]).path);
-        told[i] = std::move(warnings.warnings);
-      }
-    };
-    {
-      // This thread reads too, so the pages are read even when no other
-      // thread can be started (a limit on processes): then one at a time.
-      std::vector<std::jthread> pool;
-      try {
-        for (size_t t = 1; t < std::min(static_cast<size_t>(threads), count); ++t) pool.emplace_back(work);
-      } catch (const std::system_error&) {
-      }
-      work();
-    }
+    readers.ForEach(count, [&](size_t i) {
+      WarningList warnings;
+      read[i] = PageTitleAndKeywords(fs_, warnings, table.row(wanted[from + i]).path);
+      told[i] = std::move(warnings.warnings);
+    });
     for (size_t i = 0; i < count; ++i) {
       const int32_t r = wanted[from + i];
       ++opened_;

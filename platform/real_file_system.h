@@ -71,9 +71,10 @@ class RealFileSystem : public FileSystem {
   bool MakeDirectory(std::string_view path, std::string* err) override;
   bool CanCreateIn(std::string_view directory) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
-  // Sixteen pages at once: a network disk answers each opening after a
-  // round trip, and the server serves several at once.
-  int ConcurrentReads() const override { return 16; }
+  // Sixty-four pages at once: a network disk answers each opening after a
+  // round trip, and the server serves many at once. (The walk lists no more
+  // folders at once than the processor has cores, and one.)
+  int ConcurrentReads() const override { return 64; }
   std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
   std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
                                                 std::string* err) override;
