@@ -11,6 +11,10 @@
 
 namespace quorvo {
 
+// What a front end with windows gives when no window can be made (no display
+// can be opened): nothing was done, and the terminal takes over.
+inline constexpr int kNoDesktop = -1;
+
 class Session {
  public:
   // The wait for another run on the site comes from QUORVO_LOCK_WAIT.

@@ -1,11 +1,21 @@
 // The program on a desktop: the status window, the parameters dialog and the
-// folder chooser in Qt.
+// folder chooser in Qt. They live in a module of their own (quorvo-qt.so),
+// which the program loads only when a display is set: a run without one (a
+// scheduler's) never loads the window libraries.
 #ifndef QUORVO_GUI_DESKTOP_H_
 #define QUORVO_GUI_DESKTOP_H_
 
 #include "app/session.h"
 
 namespace quorvo {
+
+// The module's file name, and the name of its one function, a DesktopEntry.
+inline constexpr const char* kDesktopModule = "quorvo-qt.so";
+inline constexpr const char* kDesktopEntryName = "quorvo_run_desktop";
+
+// Runs the program with windows when Qt can open a display (RunDesktop), and
+// gives its exit status; else gives kNoDesktop, having done nothing.
+using DesktopEntry = int (*)(int argc, char** argv, Session& session, bool unattended, WindowSystem& log);
 
 // True when Qt can open a display: QT_QPA_PLATFORM names a platform, or a
 // display is set and a trial connection (in a child process, since Qt ends a

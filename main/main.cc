@@ -21,6 +21,7 @@
 
 #ifdef QUORVO_WITH_QT
 #include "gui/desktop.h"
+#include "platform/module.h"
 #endif
 #ifdef _WIN32
 #include "win32/desktop.h"
@@ -35,6 +36,29 @@ constexpr const char* kProgramSuffix = ".exe";
 #else
 constexpr bool kWindows = false;
 constexpr const char* kProgramSuffix = "";
+#endif
+
+#ifdef QUORVO_WITH_QT
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The windows, when a display is set: the module that holds them runs the
+// program and gives its status, or kNoDesktop when it cannot be loaded or
+// no display can be opened (the terminal takes over).
+int RunWithWindows(int argc, char** argv, Session& session, bool unattended, bool quiet) {
+  if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return kNoDesktop;
+  std::string why;
+  auto run =
+      reinterpret_cast<DesktopEntry>(LoadModuleEntry(kDesktopModule, QUORVO_MODULE_FOLDER, kDesktopEntryName, &why));
+  if (run == nullptr) {
+    std::fprintf(stderr, "quorvo : fenêtres indisponibles, le programme continue sans elles (%s)\n", why.c_str());
+    return kNoDesktop;
+  }
+  TerminalWindowSystem log(stderr, false, quiet);
+  return run(argc, argv, session, unattended, log);
+}
 #endif
 
 // The settings file named on the command line as a system path: whole, its
@@ -66,9 +90,8 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   // on a terminal, else a log of lines (a scheduler's mail, a journal).
   const bool live = IsConsole(stderr);
 #ifdef QUORVO_WITH_QT
-  if (DesktopAvailable(argc, argv)) {
-    TerminalWindowSystem log(stderr, false, line.quiet);
-    return RunDesktop(argc, argv, session, unattended, log);
+  if (const int status = RunWithWindows(argc, argv, session, unattended, line.quiet); status != kNoDesktop) {
+    return status;
   }
 #else
   (void)argc;

@@ -13,6 +13,7 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 mkdir -p "$work/prog" "$work/site/voyages"
 cp "$bin" "$work/prog/quorvo"
+cp "$(dirname "$bin")/quorvo-qt.so" "$work/prog/"  # the windows, loaded when there is a display
 cp "$(dirname "$bin")/meta_r.txt" "$work/prog/"
 printf '<TITLE>Rome</TITLE>\r\n' > "$work/site/voyages/rome.htm"
 settings_file "$work/prog/quorvo.INI" "$work/site"
@@ -36,6 +37,11 @@ wait \$run
 echo \$? > "$work/auto.status"
 "$work/prog/quorvo" -q /auto 2> "$work/quiet.err"
 echo \$? > "$work/quiet.status"
+# Without its windows' module, the program runs as it does without a display.
+mv "$work/prog/quorvo-qt.so" "$work/quorvo-qt.so"
+"$work/prog/quorvo" /auto 2> "$work/nomodule.err"
+echo \$? > "$work/nomodule.status"
+mv "$work/quorvo-qt.so" "$work/prog/quorvo-qt.so"
 "$work/prog/quorvo" 2> "$work/dialog.err" &
 pid=\$!
 # Waits for the dialog as long as the test's time-out allows.
@@ -57,6 +63,9 @@ expect "/auto under Xvfb: nothing else on standard error (got: $(grep -v -e '^qu
   [ -z "$(grep -v -e '^quorvo v' -e '^R.sum' -e '^  ' "$work/auto.err")" ]
 expect "-q under Xvfb: exit 0" [ "$(cat "$work/quiet.status" 2>/dev/null)" = 0 ]
 expect "-q under Xvfb: nothing on standard error (got: $(cat "$work/quiet.err"))" [ ! -s "$work/quiet.err" ]
+expect "no windows' module: exit 0 (got $(cat "$work/nomodule.status" 2>/dev/null))" [ "$(cat "$work/nomodule.status" 2>/dev/null)" = 0 ]
+expect "no windows' module: told, with the places tried" grep -q "fenêtres indisponibles, le programme continue sans elles (.*prog/quorvo-qt.so absent" "$work/nomodule.err"
+expect "no windows' module: the headless captions" grep -q "Indexation termin" "$work/nomodule.err"
 expect "the parameters dialog under Xvfb (its standard error: $(cat "$work/dialog.err" 2>/dev/null))" [ -f "$work/dialog.seen" ]
 
 # A display that cannot be opened: the headless form runs instead.

@@ -20,6 +20,9 @@ installed="bin/quorvo share/quorvo/meta_r.txt share/applications/quorvo.desktop
 for file in $installed; do
   expect "installed: $file" [ -f "$prefix/$file" ]
 done
+module=$(cd "$prefix" && find . -name quorvo-qt.so | sed 's|^\./||')
+case "$module" in lib*/quorvo/quorvo-qt.so) module_place=right ;; *) module_place=wrong ;; esac
+expect "installed: the windows' module under lib/ (got: $module)" [ "$module_place" = right ]
 expect "the service runs the installed program" grep -q "ExecStart=$prefix/bin/quorvo /auto" \
   "$prefix/share/systemd/user/quorvo.service"
 expect "the service names its manual" grep -q "Documentation=man:quorvo(1)" "$prefix/share/systemd/user/quorvo.service"
@@ -66,6 +69,16 @@ done
 expect "scheduled run: the search script from share/quorvo" grep -q "qv-query" "$site/search.htm"
 expect "scheduled run: the log ends with the summary" grep -q "pages comptées en" "$work/run.log"
 expect "scheduled run: no library noise" [ -z "$(grep -v -e '^quorvo v' -e '^Résumé' -e '^  ' "$work/run.log")" ]
+# With a display (Qt's offscreen one), the windows come from the installed module.
+windowed() {
+  as_user env -i HOME="$home" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen "${keep[@]}" "$1" /auto \
+    < /dev/null > "$work/windowed.log" 2>&1
+}
+windowed "$prefix/bin/quorvo"
+status=$?
+expect "with a display: exit 0 (got $status)" [ "$status" = 0 ]
+expect "with a display: the windows' module loaded ($(grep indisponibles "$work/windowed.log"))" \
+  [ -z "$(grep -v -e '^quorvo v' -e '^Résumé' -e '^  ' "$work/windowed.log")" ]
 
 # For one user alone: into ~/.local, stripped. The user's service manager
 # looks in ~/.local/share/systemd/user (the unit paths of Debian's systemd for
@@ -89,6 +102,9 @@ expect "per-user install: the service runs ~/.local/bin/quorvo" \
   grep -q "ExecStart=$local/bin/quorvo /auto" "$local/share/systemd/user/quorvo.service"
 expect "per-user install: the program stripped" [ -z "$(readelf -S "$local/bin/quorvo" | grep -w symtab)" ]
 expect "per-user install: the stripped program runs" as_user env -i HOME="$home" "$local/bin/quorvo" --version
+windowed "$local/bin/quorvo"
+expect "per-user install: the stripped program loads its windows ($(grep indisponibles "$work/windowed.log"))" \
+  [ -z "$(grep -v -e '^quorvo v' -e '^Résumé' -e '^  ' "$work/windowed.log")" ]
 
 # Uninstalling removes what the last install put, the service included.
 cmake --build "$build" --target uninstall > "$work/uninstall.log" 2>&1 || cat "$work/uninstall.log"
@@ -96,5 +112,6 @@ for file in $installed; do
   expect "uninstalled: $file" [ ! -e "$local/$file" ]
 done
 expect "uninstalled: no folder of ours left" [ ! -e "$local/share/quorvo" ]
+expect "uninstalled: no module folder left" [ ! -e "$local/$(dirname "$module")" ]
 
 finish

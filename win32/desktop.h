@@ -7,10 +7,6 @@
 
 namespace quorvo {
 
-// What RunWin32Desktop gives when no window can be made (wine without a
-// display): nothing was done, and the terminal takes over.
-inline constexpr int kNoDesktop = -1;
-
 // Runs the program with windows: an unattended run with the status window, or
 // the parameters dialog; `log` gets what a run without windows logs. Returns
 // the exit status, or kNoDesktop.
