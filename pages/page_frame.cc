@@ -54,12 +54,12 @@ void PageFrame::ListStart() {
   Line(Cp1252Literal("<TH ALIGN=LEFT>Page</TH><TH ALIGN=LEFT>Titre</TH><TH>Modifié le</TH></TR>"));
 }
 
-void PageFrame::ListRow(const PageEntry& e) {
-  Line("<TR>");
-  Line("<TD><A HREF=\"" + AddressText(e.relative_link) + "\">" + e.display_name + "</A></TD>");
-  Line("<TD>" + e.subdirectory_label + e.title + "</TD>");
-  Line("<TD>" + FormatShortDate(e.modified) + "</TD>");
-  Line("</TR>");
+void WriteListRow(LineWriter& out, const PageEntry& e) {
+  out.WriteLine("<TR>");
+  out.WriteLine("<TD><A HREF=\"" + AddressText(e.relative_link) + "\">" + e.display_name + "</A></TD>");
+  out.WriteLine("<TD>" + e.subdirectory_label + e.title + "</TD>");
+  out.WriteLine("<TD>" + FormatShortDate(e.modified) + "</TD>");
+  out.WriteLine("</TR>");
 }
 
 void PageFrame::ListEnd() { Line("</TABLE></CENTER><BR><BR>"); }

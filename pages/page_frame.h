@@ -25,8 +25,8 @@ class PageFrame {
 
   // The head and title block; `head_insert` follows the title line.
   void Head(std::string_view page_title, const std::vector<std::string>& head_insert = {});
+  // The list table around its rows (WriteListRow).
   void ListStart();
-  void ListRow(const PageEntry& entry);
   void ListEnd();
   // The update line and the footer, whose cells the kind chooses; `total`
   // pages counted, `indexed` listed.
@@ -40,6 +40,9 @@ class PageFrame {
   std::string title_;
   std::string libre_;
 };
+
+// The lines of one row of the list table, written to `out`.
+void WriteListRow(LineWriter& out, const PageEntry& entry);
 
 // The share of listed pages in percent, rounded half to even; 0 when nothing
 // was counted.

@@ -21,7 +21,7 @@ class PageFrameTest : public ::testing::Test {
     PageFrame frame(*out, kCredits, "quorvo v1.0.0", libre);
     frame.Head("Titre", {"<insert>"});
     frame.ListStart();
-    frame.ListRow(PageEntry{"rome", "voyages\\rome.htm", "voyages / ", "Rome", {2024, 3, 5, 10, 0, 0}});
+    WriteListRow(*out, PageEntry{"rome", "voyages\\rome.htm", "voyages / ", "Rome", {2024, 3, 5, 10, 0, 0}});
     frame.ListEnd();
     frame.Closing(kind, {2024, 3, 5, 9, 7, 0}, total, indexed);
     ASSERT_TRUE(out->Close(&err));

@@ -1,7 +1,10 @@
 #include "pages/page_stage.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <thread>
 
 #include "pages/page_reading.h"
 #include "pages/search_record.h"
@@ -9,6 +12,7 @@
 #include "util/credits.h"
 #include "util/encoding.h"
 #include "util/text.h"
+#include "util/workers.h"
 
 namespace quorvo {
 namespace {
@@ -16,24 +20,102 @@ namespace {
 // The pages are plain ASCII, so that they read right whatever charset a web
 // server announces: each line is written with references for the characters
 // above 127, but for the shipped script, which is copied as it is.
+void AppendAscii(std::string* out, std::string_view line) {
+  // Most lines are ASCII already, and go as they are.
+  if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out->append(line);
+  } else {
+    out->append(HtmlAsciiFromCp1252(line));
+  }
+}
+
+// Lines made ahead, on any thread, in the pages' ASCII: written later, in
+// order, as they would have been one by one.
+class LineBlock : public LineWriter {
+ public:
+  void WriteLine(std::string_view line) override {
+    AppendAscii(&text_, line);
+    ends_.push_back(text_.size());
+  }
+  bool Close(std::string*) override { return true; }
+  void WriteTo(LineWriter& out) const {
+    size_t from = 0;
+    for (const size_t end : ends_) {
+      out.WriteLine(std::string_view(text_).substr(from, end - from));
+      from = end;
+    }
+  }
+
+ private:
+  std::string text_;
+  std::vector<size_t> ends_;
+};
+
 class AsciiPageWriter : public LineWriter {
  public:
   explicit AsciiPageWriter(LineWriter& out) : out_(out) {}
   void WriteLine(std::string_view line) override {
-    // Most lines are ASCII already, and go as they are.
-    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-      out_.WriteLine(line);
-    } else {
-      out_.WriteLine(HtmlAsciiFromCp1252(line));
-    }
+    line_.clear();
+    AppendAscii(&line_, line);
+    out_.WriteLine(line_);
   }
   void WriteVerbatim(std::string_view line) { out_.WriteLine(line); }
+  void WriteBlock(const LineBlock& block) { block.WriteTo(out_); }
   // The file is closed by whoever opened it.
   bool Close(std::string*) override { return true; }
 
  private:
   LineWriter& out_;
+  std::string line_;
 };
+
+// The rows of a page, with the texts of those whose texts are not held as
+// read (pages/page_texts.h): read now, each in its turn, with its warnings.
+struct ListedRows {
+  std::vector<int32_t> rows;
+  std::map<int32_t, TitleAndKeywords> unheld;
+
+  TitleAndKeywords TextsOf(const PageTexts& texts, int32_t r) const {
+    TitleAndKeywords held;
+    if (!texts.Held(r, &held)) held = unheld.at(r);
+    return held;
+  }
+};
+
+// The rows of `source` a page whose window starts at `window_start` lists,
+// their texts read when need be; `yield_per_row` yields to the window system
+// after each.
+ListedRows ListRows(const Host& host, const PageSource& source, const DateTime& window_start, bool yield_per_row) {
+  ListedRows listed;
+  for (const int32_t r : source.rows) {
+    const PageRow& row = source.pages.row(r);
+    if (!RowListed(row, window_start)) continue;
+    listed.rows.push_back(r);
+    if (yield_per_row) host.ui.Yield();
+    if (!source.texts.Holds(r)) listed.unheld.emplace(r, source.texts.Of(r, row.path));
+  }
+  return listed;
+}
+
+// Writes the lines `lines` makes for each listed row (its index in `rows`),
+// in order: the lines of a block of rows made on as many threads as there
+// are cores, a batch of blocks at a time.
+void WriteRows(const Host& host, size_t rows, const std::function<void(size_t, LineWriter&)>& lines,
+               AsciiPageWriter& out) {
+  constexpr size_t kBlockRows = 256;
+  constexpr size_t kBatchBlocks = 32;
+  Workers makers(rows > kBlockRows ? static_cast<int>(std::thread::hardware_concurrency()) - 1 : 0);
+  for (size_t from = 0; from < rows; from += kBlockRows * kBatchBlocks) {
+    const size_t count = std::min(kBlockRows * kBatchBlocks, rows - from);
+    std::vector<LineBlock> blocks((count + kBlockRows - 1) / kBlockRows);
+    makers.ForEach(blocks.size(), [&](size_t b) {
+      const size_t first = from + b * kBlockRows;
+      for (size_t i = first; i < std::min(first + kBlockRows, from + count); ++i) lines(i, blocks[b]);
+    });
+    for (const LineBlock& block : blocks) out.WriteBlock(block);
+    host.ui.Yield();
+  }
+}
 
 // The search content: notice, form with one record per listed row, script.
 // Returns the number of records.
@@ -44,13 +126,14 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSo
                 s.ALL + "\">complet</A></CENTER><BR>");
   out.WriteLine("<form name=\"database\">");
   out.WriteLine("<input type=\"hidden\" name=\"list\" value=\"");
-  int64_t indexed = 0;
-  for (int32_t r : source.rows) {
-    const PageRow& row = source.pages.row(r);
-    if (!RowListed(row, window_start)) continue;
-    ++indexed;
-    out.WriteLine(SearchRecord(row, s.REPERTOIRE, source.texts.Of(r, row.path)));
-  }
+  const ListedRows listed = ListRows(host, source, window_start, false);
+  WriteRows(
+      host, listed.rows.size(),
+      [&](size_t i, LineWriter& block) {
+        const int32_t r = listed.rows[i];
+        block.WriteLine(SearchRecord(source.pages.row(r), s.REPERTOIRE, listed.TextsOf(source.texts, r)));
+      },
+      out);
   out.WriteLine("\">");
   out.WriteLine("</FORM>");
   out.WriteLine("</CENTER>");
@@ -59,23 +142,23 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSo
   *complete = LoadScript(host.fs, host.program, &script, &message);
   if (!*complete) host.ui.ShowMessage(message);
   out.WriteVerbatim(script);
-  return indexed;
+  return static_cast<int64_t>(listed.rows.size());
 }
 
 // The list table of the recent and all pages. Returns the number of rows.
 int64_t WriteList(const Host& host, const SiteSettings& s, const PageSource& source, PageKind kind,
-                  const DateTime& window_start, PageFrame& frame) {
-  int64_t indexed = 0;
+                  const DateTime& window_start, PageFrame& frame, AsciiPageWriter& out) {
   frame.ListStart();
-  for (int32_t r : source.rows) {
-    const PageRow& row = source.pages.row(r);
-    if (!RowListed(row, window_start)) continue;
-    ++indexed;
-    if (TraitsOf(kind).yields_per_row) host.ui.Yield();
-    frame.ListRow(MakeEntry(row, s.REPERTOIRE, source.texts.Of(r, row.path).title));
-  }
+  const ListedRows listed = ListRows(host, source, window_start, TraitsOf(kind).yields_per_row);
+  WriteRows(
+      host, listed.rows.size(),
+      [&](size_t i, LineWriter& block) {
+        const int32_t r = listed.rows[i];
+        WriteListRow(block, MakeEntry(source.pages.row(r), s.REPERTOIRE, listed.TextsOf(source.texts, r).title));
+      },
+      out);
   frame.ListEnd();
-  return indexed;
+  return static_cast<int64_t>(listed.rows.size());
 }
 
 }  // namespace
@@ -159,7 +242,7 @@ PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageSource&
         PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
         frame.Head(Cp1252Literal(traits.title),
                    traits.lists_rows ? std::vector<std::string>{} : SearchHeadInsert(s.ALL));
-        outcome.indexed = traits.lists_rows ? WriteList(host, s, source, kind, window_start, frame)
+        outcome.indexed = traits.lists_rows ? WriteList(host, s, source, kind, window_start, frame, out)
                                             : WriteSearchContent(host, s, source, window_start, out, &outcome.complete);
         frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed);
         host.ui.Yield();

@@ -120,6 +120,43 @@ TEST_F(PageStageTest, APageGoneSinceTheWalkIsListedWithoutTitle) {
   EXPECT_TRUE(outcome_.written);
 }
 
+TEST_F(PageStageTest, LongListsKeepTheTableOrderAndEachPageOnce) {
+  // Many blocks of rows, made on several threads: each page once, in order,
+  // with its own title; a page that cannot be read is told once.
+  constexpr int kPages = 2000;
+  auto name = [](int i) { return "p" + std::to_string(10000 + i) + ".htm"; };
+  for (int i = 0; i < kPages; ++i)
+    Page(name(i), "<title>" + Cp1252Literal("Été ") + std::to_string(i) + "</title>", {2024, 3, 5});
+  fs_.FailOn(MemoryFileSystem::Op::kRead, "C:\\site\\" + name(700));
+  for (const auto& [kind, file] : {std::pair{PageKind::kAll, "all.htm"}, std::pair{PageKind::kSearch, "search.htm"}}) {
+    Write(kind, file);
+    EXPECT_EQ(outcome_.indexed, kPages) << file;
+    std::vector<std::string> l = Lines(std::string("C:\\site\\") + file);
+    std::vector<std::string> expected;
+    std::vector<std::string> found;
+    for (int i = 0; i < kPages; ++i) {
+      const std::string title = i == 700 ? "" : "&#201;t&#233; " + std::to_string(i);
+      if (kind == PageKind::kAll) {
+        expected.push_back("<TD><A HREF=\"" + name(i) + "\">" + name(i).substr(0, 6) + "</A></TD>");
+        expected.push_back("<TD>" + title + "</TD>");
+      } else {
+        const std::string keywords = i == 700 ? "" : "&#201;t&#233; " + std::to_string(i);
+        expected.push_back(name(i) + "~" + title + "|" + keywords + "*");
+      }
+    }
+    for (size_t at = 0; at < l.size(); ++at) {
+      if (kind == PageKind::kAll && l[at].starts_with("<TD><A HREF=\"p")) {
+        found.push_back(l[at]);
+        found.push_back(at + 1 < l.size() ? l[at + 1] : "");
+      }
+      if (kind == PageKind::kSearch && l[at].starts_with("p1")) found.push_back(l[at]);
+    }
+    EXPECT_EQ(found, expected) << file;
+    EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kWarning).size(), 1u) << file;
+    ui_ = RecordingWindowSystem();
+  }
+}
+
 TEST_F(PageStageTest, EngineRecords) {
   PageEntry sub{"plan", "sub\\plan.htm", "sub / ", "Plan du site", {}};
   EXPECT_EQ(EngineRecord(sub, "plan site"), "sub\\plan.htm~sub / Plan du site|plan site*");

@@ -94,6 +94,12 @@ void PageTexts::Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_
   slots_.push_back({offset, title_size, keywords_size, false});
 }
 
+bool PageTexts::Holds(int32_t row) const {
+  const auto r = static_cast<size_t>(row);
+  return r < slot_of_row_.size() && slot_of_row_[r] != kUnread &&
+         !slots_[static_cast<size_t>(slot_of_row_[r])].unreadable;
+}
+
 bool PageTexts::Held(int32_t row, TitleAndKeywords* out) const {
   const auto r = static_cast<size_t>(row);
   if (r >= slot_of_row_.size() || slot_of_row_[r] == kUnread) return false;

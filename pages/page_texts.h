@@ -48,6 +48,9 @@ class PageTexts {
   // Adopt took: as Preload, without a copy.
   void Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size);
   // Whether the texts of `row` are held, read without failure (now or by an
+  // earlier run): Of gives them without opening the page or telling anything.
+  bool Holds(int32_t row) const;
+  // Whether the texts of `row` are held, read without failure (now or by an
   // earlier run); `out` gets them.
   bool Held(int32_t row, TitleAndKeywords* out) const;
 

@@ -1,6 +1,7 @@
 #include "util/workers.h"
 
 #include <system_error>
+#include <utility>
 
 namespace quorvo {
 
@@ -61,7 +62,15 @@ void Workers::Share(uint64_t generation) {
       if (generation != generation_ || next_ >= count_) return;
       i = next_++;
     }
-    (*task_)(i);
+    try {
+      (*task_)(i);
+    } catch (...) {
+      // The first failure ends the batch: no index is taken after it.
+      std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = std::current_exception();
+      next_ = count_;
+      return;
+    }
   }
 }
 
@@ -72,25 +81,20 @@ void Workers::ForEach(size_t count, const std::function<void(size_t)>& task) {
     task_ = &task;
     count_ = count;
     next_ = 0;
+    failure_ = nullptr;
     generation = ++generation_;
   }
   batch_.notify_all();
-  // Every index taken, those still running end before the batch does: also
-  // when a call on this thread throws (out of memory), for the workers use
-  // what the caller holds.
-  auto end_batch = [&] {
+  Share(generation);
+  // Every index is taken; those still running end before the batch does.
+  std::exception_ptr failure;
+  {
     std::unique_lock lock(mutex_);
-    next_ = count_;
     done_.wait(lock, [&] { return busy_ == 0; });
     task_ = nullptr;
-  };
-  try {
-    Share(generation);
-  } catch (...) {
-    end_batch();
-    throw;
+    failure = std::exchange(failure_, nullptr);
   }
-  end_batch();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace quorvo

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -28,9 +29,9 @@ class Workers {
   Workers& operator=(const Workers&) = delete;
 
   // Calls task(i) once for each i below `count`, on the calling thread and
-  // the workers, and returns when every call has returned. A call that
-  // throws on a worker ends the program; on the calling thread, the batch
-  // stops and the exception goes on once the workers are out of it.
+  // the workers, and returns when every call has returned. When a call
+  // throws (out of memory), no index is taken after it, and the first
+  // exception goes on from here once every call under way has returned.
   void ForEach(size_t count, const std::function<void(size_t)>& task);
 
  private:
@@ -48,6 +49,7 @@ class Workers {
   uint64_t generation_ = 0;  // the batch under way, counted from 1
   int busy_ = 0;             // workers within the batch under way
   bool ending_ = false;
+  std::exception_ptr failure_;        // the batch's first
   std::vector<std::thread> threads_;  // filled by `starter_` alone
   std::thread starter_;
 };

@@ -43,24 +43,35 @@ TEST(WorkersTest, CallsRunTogetherAndAllEndBeforeTheBatch) {
   EXPECT_EQ(ended.load(), 4);
 }
 
-TEST(WorkersTest, AThrowOnTheCallersThreadEndsTheBatchOnceTheWorkersAreOut) {
+TEST(WorkersTest, AThrowEndsTheBatchOnceEveryCallIsOut) {
+  // On the caller's thread or on a worker's, the first exception goes on
+  // from ForEach, after which no call of the batch runs.
   Workers workers(4);
   const std::thread::id caller = std::this_thread::get_id();
-  std::atomic<bool> returned{false};
-  std::atomic<bool> late{false};
-  EXPECT_THROW(workers.ForEach(1000,
-                               [&](size_t) {
-                                 if (returned.load()) late = true;
-                                 if (std::this_thread::get_id() == caller) throw std::runtime_error("full");
-                               }),
-               std::runtime_error);
-  returned = true;
-  // The workers are still there for the next batch, and no call of the
-  // failed one came after it.
-  std::atomic<int> calls{0};
-  workers.ForEach(100, [&](size_t) { calls.fetch_add(1); });
-  EXPECT_EQ(calls.load(), 100);
-  EXPECT_FALSE(late.load());
+  for (const bool on_caller : {true, false}) {
+    std::atomic<bool> returned{false};
+    std::atomic<bool> late{false};
+    std::atomic<bool> worker_threw{false};
+    EXPECT_THROW(workers.ForEach(100000,
+                                 [&](size_t) {
+                                   if (returned.load()) late = true;
+                                   const bool mine = std::this_thread::get_id() == caller;
+                                   if (mine == on_caller) {
+                                     worker_threw = !mine;
+                                     throw std::runtime_error("full");
+                                   }
+                                   // The caller waits for a worker to have thrown.
+                                   while (mine && !worker_threw.load()) std::this_thread::yield();
+                                 }),
+                 std::runtime_error)
+        << (on_caller ? "on the caller" : "on a worker");
+    returned = true;
+    // The workers are still there for the next batch.
+    std::atomic<int> calls{0};
+    workers.ForEach(100, [&](size_t) { calls.fetch_add(1); });
+    EXPECT_EQ(calls.load(), 100);
+    EXPECT_FALSE(late.load()) << (on_caller ? "on the caller" : "on a worker");
+  }
 }
 
 }  // namespace
