@@ -44,11 +44,11 @@ std::string PageLine(const std::string& output, const PageOutcome& outcome) {
 // titles are not held yet: the walk under the settings' filter, within the
 // longest window, the three pages themselves left out (they are written
 // before they are listed).
-void ReadAhead(const Host& host, const RunState& state, PageTexts& texts) {
+void ReadAhead(const Host& host, RunState& state, PageTexts& texts) {
   const SiteSettings& s = state.settings;
   // The same walk as the stages', out of sight: they show it.
-  QuietWindowSystem unseen;
-  std::vector<int32_t> rows = WalkRecord(state.record, FilterOfCode(WalkCode(s), s.PERSO), unseen);
+  std::vector<int32_t> rows = RecordRows(state.record, FilterOfCode(WalkCode(s), s.PERSO));
+  state.filtered_rows = rows;  // the stages walk the same
   int days = 0;
   for (const PageKindTraits& kind : kPageKinds) {
     days = std::max(days, kind.days);
@@ -99,7 +99,10 @@ bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageKi
   const SiteSettings& s = state.settings;
   const std::string output = s.REPERTOIRE + PageFileName(s, kind.kind);
   // The walk under the settings' filter, from what the counting walk saw.
-  std::vector<int32_t> rows = WalkRecord(state.record, FilterOfCode(WalkCode(s), s.PERSO), host.ui);
+  const WalkFilter filter = FilterOfCode(WalkCode(s), s.PERSO);
+  ShowRecordWalk(state.record, filter, host.ui);
+  if (state.filtered_rows.empty()) state.filtered_rows = RecordRows(state.record, filter);
+  std::vector<int32_t> rows = state.filtered_rows;
   // The previous page stays until the new one replaces it; it is never listed.
   std::erase(rows, FindRow(state.record.pages, output));
   const PageOutcome outcome =
@@ -114,6 +117,7 @@ bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageKi
     state.site_walk_ns = state.site_walk_ns == 0 ? at_walk : std::min(state.site_walk_ns, at_walk);
     bool inserted = false;
     const int32_t row = NotePage(&state.record, output, written.modified, &inserted);
+    if (inserted) state.filtered_rows.clear();  // found again by the next stage
     if (row > 0) texts.Changed(row, inserted);
   }
   if (!outcome.written || !outcome.complete) state.exit_status = kPageFailed;
@@ -201,6 +205,7 @@ int RunSequence(const Host& host, RunState& state) {
   const DateTime start = host.clock.Now();
   state.total_page_count = 0;
   state.page_lines.clear();
+  state.filtered_rows.clear();
   host.ui.SetBusy(true);
   SetCaption(host, " - Préparation des répertoires");
   host.ui.Yield();

@@ -28,6 +28,9 @@ struct RunState {
   // page written later, less the time since; 0 until a page is written.
   int64_t walk_steady_ns = 0;
   int64_t site_walk_ns = 0;
+  // The rows of the record the walk under the settings' filter finds, while
+  // no row was added since they were found; empty when unknown.
+  std::vector<int32_t> filtered_rows;
 };
 
 }  // namespace quorvo

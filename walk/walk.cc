@@ -375,6 +375,11 @@ int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& mo
 }
 
 std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui) {
+  ShowRecordWalk(record, filter, ui);
+  return RecordRows(record, filter);
+}
+
+void ShowRecordWalk(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui) {
   for (size_t i = 0; i < record.folders.size(); ++i) {
     const std::string& folder = record.folders[i];
     if (i == 0 || Reaches(filter, BelowRoot(folder, record.root), false)) {
@@ -382,6 +387,9 @@ std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filt
       ui.Yield();
     }
   }
+}
+
+std::vector<int32_t> RecordRows(const SiteRecord& record, const WalkFilter& filter) {
   std::vector<int32_t> rows;
   // The rows of one folder come together: its test is made once for them.
   std::string_view folder;

@@ -50,10 +50,10 @@ WalkFilter FilterOfCode(int code, std::string_view excluded);
 // disk again: the folders it showed and every page with its date.
 struct SiteRecord {
   std::string root;                  // as the walk was given it
-  std::vector<std::string> folders;     // each folder shown, as shown, in walk order
+  std::vector<std::string> folders;  // each folder shown, as shown, in walk order
   // Each folder that could not be listed, as walked, and why ("PATH: reason").
   std::vector<std::pair<std::string, std::string>> unreadable;
-  PageTable pages;                      // the counting walk's table
+  PageTable pages;  // the counting walk's table
 };
 
 // The counting walk (CountingFilter), kept in `record`.
@@ -63,6 +63,9 @@ void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRec
 // would find, ascending, each folder that walk enters shown in the status
 // label as it would be; the disk is not touched.
 std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui);
+// WalkRecord's two halves: the folders shown, and the rows.
+void ShowRecordWalk(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui);
+std::vector<int32_t> RecordRows(const SiteRecord& record, const WalkFilter& filter);
 
 // A page written since the walk enters the record with its date, as a walk
 // now would see it: when the counting walk takes it. Returns its row, or 0
