@@ -50,7 +50,7 @@ bool ParseCount(std::string_view text, int64_t* value) {
 }
 
 void AppendEscaped(std::string* out, std::string_view field) {
-  if (field.find_first_of("\\\t\r\n") == std::string_view::npos) {
+  if (FindAny(field, "\\\t\r\n") == std::string_view::npos) {
     *out += field;  // as most fields are
     return;
   }

@@ -77,7 +77,17 @@ class FdLineWriter : public BufferedLineWriter {
         continue;
       }
       bytes.remove_prefix(static_cast<size_t>(n));
+      written_ += n;
     }
+#ifdef __linux__
+    // The disk starts on what is written while the rest is made: the sync
+    // at the end waits for the last part alone. Only a hint: its failure
+    // is the sync's to tell.
+    if (written_ - started_ >= kStartEvery) {
+      ::sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+      started_ = written_;
+    }
+#endif
     return 0;
   }
   int Finish(bool sync) override {
@@ -88,7 +98,10 @@ class FdLineWriter : public BufferedLineWriter {
   }
 
  private:
+  static constexpr off_t kStartEvery = 1024 * 1024;
   int fd_;
+  off_t written_ = 0;
+  off_t started_ = 0;  // the bytes the disk was asked to start on
 };
 
 class FdDirectoryLock : public DirectoryLock {

@@ -106,20 +106,38 @@ std::string LineBreaks(std::optional<double> count) {
   return out;
 }
 
+size_t FindAny(std::string_view text, std::string_view chars) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    for (const char c : chars) {
+      if (text[i] == c) return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+size_t FindLastAny(std::string_view text, std::string_view chars) {
+  for (size_t i = text.size(); i-- > 0;) {
+    for (const char c : chars) {
+      if (text[i] == c) return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 std::string_view DirectoryPart(std::string_view path) {
-  size_t p = path.find_last_of("\\:");
+  size_t p = FindLastAny(path, "\\:");
   if (p == std::string_view::npos) return {};
   return path[p] == '\\' ? path.substr(0, p) : path.substr(0, p + 1);
 }
 
 std::string_view PathPrefix(std::string_view path) {
-  size_t p = path.find_last_of("\\:/");
+  size_t p = FindLastAny(path, "\\:/");
   if (p == std::string_view::npos) return {};
   return path.substr(0, p + 1);
 }
 
 std::string_view FileNamePart(std::string_view path) {
-  size_t p = path.find_last_of("\\:");
+  size_t p = FindLastAny(path, "\\:");
   if (p == std::string_view::npos) return path;
   return path.substr(p + 1);
 }
@@ -209,14 +227,14 @@ std::string PercentEscaped(std::string_view text, std::string_view chars) {
 
 void AppendPercentEscaped(std::string* out, std::string_view text, std::string_view chars) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (char c : text) {
-    if (chars.find(c) == std::string_view::npos) {
-      out->push_back(c);
-    } else {
-      const auto b = static_cast<unsigned char>(c);
-      *out += {'%', kHex[b >> 4], kHex[b & 15]};
-    }
+  // The text between two escaped characters goes at once.
+  for (size_t at = FindAny(text, chars); at != std::string_view::npos; at = FindAny(text, chars)) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    out->append(text.substr(0, at));
+    *out += {'%', kHex[b >> 4], kHex[b & 15]};
+    text.remove_prefix(at + 1);
   }
+  out->append(text);
 }
 
 std::string FolderPath(std::string_view path) {

@@ -67,6 +67,11 @@ std::string_view PathPrefix(std::string_view path);
 // neither occurs.
 std::string_view FileNamePart(std::string_view path);
 
+// The first (last) place in `text` of any of `chars` (a few), or npos: as
+// find_first_of (find_last_of), at a fraction of the cost on long texts.
+size_t FindAny(std::string_view text, std::string_view chars);
+size_t FindLastAny(std::string_view text, std::string_view chars);
+
 // The value of a decimal number text: optional blanks around, an optional
 // sign, digits with an optional fraction ("1", "01", "+1", "1.0", ".5");
 // nothing for an empty or non-numeric text ("", "oui", "1a").

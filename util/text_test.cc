@@ -119,5 +119,29 @@ TEST(TextTest, CodeValueOrder) {
   EXPECT_LT(CompareCodeValue("x" + o_macron, "x" + o_macron + "a"), 0);
 }
 
+TEST(TextTest, FindAnyAgreesWithTheStandardSearches) {
+  const char* texts[] = {"", "a", "C:\\site\\a.htm", "\\", "a:b\\c:d", "sans rien"};
+  const char* sets[] = {"", "\\", "\\:", "%~|*", ":/\\"};
+  for (const char* t : texts) {
+    for (const char* c : sets) {
+      EXPECT_EQ(FindAny(t, c), std::string_view(t).find_first_of(c)) << "\"" << t << "\" in \"" << c << "\"";
+      EXPECT_EQ(FindLastAny(t, c), std::string_view(t).find_last_of(c)) << "\"" << t << "\" in \"" << c << "\"";
+    }
+  }
+}
+
+TEST(TextTest, AppendPercentEscaped) {
+  struct Case {
+    const char* text;
+    const char* out;
+  } cases[] = {
+      {"", ""}, {"plain", "plain"}, {"%", "%25"}, {"a%b~c|d*e", "a%25b%7Ec%7Cd%2Ae"}, {"**x**", "%2A%2Ax%2A%2A"}};
+  for (const Case& c : cases) {
+    std::string out = "<";
+    AppendPercentEscaped(&out, c.text, "%~|*");
+    EXPECT_EQ(out, std::string("<") + c.out) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace quorvo
