@@ -12,7 +12,7 @@ namespace quorvo {
 namespace {
 
 constexpr std::string_view kMagic = "QUORVO-CACHE";
-constexpr std::string_view kFormat = "2";
+constexpr std::string_view kFormat = "3";
 constexpr std::string_view kEnd = "END";
 
 std::string Hex(uint64_t value) {
@@ -179,10 +179,10 @@ CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::s
     if (!SplitFields(line, &fields) || fields.size() != 4 || !ParseHex(fields[1], &identity)) {
       return unusable(Cp1252Literal("ligne ") + std::to_string(count + 2) + Cp1252Literal(" malformée"));
     }
-    sum = Fnv1a(line, Fnv1a("\n", sum));
+    sum = WordHash(line, sum);
     ++count;
-    content.pages.push_back({Fnv1a(fields[0]), identity, content.texts.size(), static_cast<uint32_t>(fields[2].size()),
-                             static_cast<uint32_t>(fields[3].size())});
+    content.pages.push_back({WordHash(fields[0]), identity, content.texts.size(),
+                             static_cast<uint32_t>(fields[2].size()), static_cast<uint32_t>(fields[3].size())});
     content.texts += fields[2];
     content.texts += fields[3];
   }
@@ -205,7 +205,7 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
   for (int32_t r = 1; r <= table.size(); ++r) {
     const PageRow& row = table.row(r);
     if (row.identity == 0 || !row.path.starts_with(base)) continue;
-    const uint64_t hash = Fnv1a(std::string_view(row.path).substr(base.size()));
+    const uint64_t hash = WordHash(std::string_view(row.path).substr(base.size()));
     size_t at = pages.size();
     if (next < pages.size() && pages[next].path_hash == hash) {
       at = next;
@@ -262,7 +262,7 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
           line += '\t';
           AppendEscaped(&line, held.keywords);
           out.WriteLine(line);
-          sum = Fnv1a(line, Fnv1a("\n", sum));
+          sum = WordHash(line, sum);
           ++count;
         }
         out.WriteLine(std::string(kEnd) + "\t" + std::to_string(count) + "\t" + Hex(sum));

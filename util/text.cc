@@ -264,4 +264,23 @@ uint64_t Fnv1a(std::string_view bytes, uint64_t hash) {
   return hash;
 }
 
+uint64_t WordHash(std::string_view bytes, uint64_t hash) {
+  constexpr uint64_t kOdd = 0x9e3779b97f4a7c15ULL;
+  auto mix = [&](uint64_t word) {
+    hash = (hash ^ word) * kOdd;
+    hash ^= hash >> 32;
+  };
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    mix(word);
+  }
+  // The last bytes, and their count: "a" and "a\0" differ.
+  uint64_t tail = 0;
+  std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+  mix(tail ^ (static_cast<uint64_t>(bytes.size() - i) << 56));
+  return hash;
+}
+
 }  // namespace quorvo

@@ -88,6 +88,11 @@ int CompareCodeValue(std::string_view a, std::string_view b);
 inline constexpr uint64_t kFnvStart = 0xcbf29ce484222325ULL;
 uint64_t Fnv1a(std::string_view bytes, uint64_t hash = kFnvStart);
 
+// A 64-bit hash taken eight bytes at a time, for long texts read and written
+// in bulk (checksums, keys): several times faster than Fnv1a, and as good at
+// telling texts apart. Its values depend on the machine's byte order.
+uint64_t WordHash(std::string_view bytes, uint64_t hash = kFnvStart);
+
 }  // namespace quorvo
 
 #endif  // QUORVO_UTIL_TEXT_H_

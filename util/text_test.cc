@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "util/encoding.h"
 
 namespace quorvo {
@@ -141,6 +144,27 @@ TEST(TextTest, AppendPercentEscaped) {
     AppendPercentEscaped(&out, c.text, "%~|*");
     EXPECT_EQ(out, std::string("<") + c.out) << c.text;
   }
+}
+
+TEST(TextTest, WordHashTellsCloseTextsApart) {
+  // Texts a byte apart, in length, place or value, around the eight-byte
+  // steps, and the same text from two running starts.
+  const std::vector<std::string> texts = {"",
+                                          std::string(1, '\0'),
+                                          "a",
+                                          std::string("a\0", 2),
+                                          "abcdefgh",
+                                          std::string("abcdefgh\0", 9),
+                                          "abcdefghi",
+                                          "abcdefgi",
+                                          "bacdefgh",
+                                          "voyages\\rome.htm",
+                                          "voyages\\rome.html",
+                                          "voyages\\Rome.htm"};
+  std::set<uint64_t> seen;
+  for (const std::string& t : texts) EXPECT_TRUE(seen.insert(WordHash(t)).second) << t;
+  EXPECT_NE(WordHash("x", 1), WordHash("x", 2));
+  EXPECT_EQ(WordHash("ab", WordHash("cd")), WordHash("ab", WordHash("cd")));
 }
 
 }  // namespace
