@@ -380,6 +380,11 @@ TEST_F(RunCacheTest, ALaterRunOpensOnlyThePagesThatChanged) {
   EXPECT_NE(cached.at("all.htm").find("Page B"), std::string::npos);
   EXPECT_EQ(cached, PagesWithoutCache());
   EXPECT_EQ(fs_.Content(CacheFile()).find("c.htm"), std::string::npos);  // a page gone leaves the cache
+  // With the first page gone, the others are found further on in the cache.
+  ASSERT_TRUE(fs_.RemoveFile("C:\\site\\a.htm", &err));
+  ASSERT_EQ(Run(true, &opened), kRunCompleted);
+  EXPECT_EQ(opened, std::vector<std::string>{});
+  EXPECT_EQ(Pages(), PagesWithoutCache());
   EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }
 

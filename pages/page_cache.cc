@@ -198,9 +198,12 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
   const std::vector<CacheContent::Page>& pages = content.pages;
   texts->Adopt(std::move(content.texts));
   // The pages come in the table's order: each row is looked for after the
-  // page the row before matched first, then among all (sorted by path once
-  // there is need).
-  std::vector<uint32_t> by_hash;
+  // page the row before matched first, then among all, by their paths'
+  // hashes in a table made once there is need (open addressing: a slot holds
+  // a page's index and one, 0 when free).
+  std::vector<uint32_t> slots;
+  size_t mask = 0;
+  auto slot_of = [&](uint64_t hash) { return static_cast<size_t>(hash ^ (hash >> 29)) & mask; };
   size_t next = 0;
   for (int32_t r = 1; r <= table.size(); ++r) {
     const PageRow& row = table.row(r);
@@ -210,15 +213,23 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
     if (next < pages.size() && pages[next].path_hash == hash) {
       at = next;
     } else {
-      if (by_hash.empty()) {
-        by_hash.resize(pages.size());
-        for (uint32_t i = 0; i < by_hash.size(); ++i) by_hash[i] = i;
-        std::sort(by_hash.begin(), by_hash.end(),
-                  [&](uint32_t a, uint32_t b) { return pages[a].path_hash < pages[b].path_hash; });
+      if (slots.empty()) {
+        size_t size = 16;
+        while (size < pages.size() * 2) size *= 2;
+        slots.assign(size, 0);
+        mask = size - 1;
+        for (uint32_t i = 0; i < pages.size(); ++i) {
+          size_t s = slot_of(pages[i].path_hash);
+          while (slots[s] != 0) s = (s + 1) & mask;
+          slots[s] = i + 1;
+        }
       }
-      const auto found = std::lower_bound(by_hash.begin(), by_hash.end(), hash,
-                                          [&](uint32_t i, uint64_t h) { return pages[i].path_hash < h; });
-      if (found != by_hash.end() && pages[*found].path_hash == hash) at = *found;
+      for (size_t s = slot_of(hash); slots[s] != 0; s = (s + 1) & mask) {
+        if (pages[slots[s] - 1].path_hash == hash) {
+          at = slots[s] - 1;
+          break;
+        }
+      }
     }
     if (at == pages.size()) continue;
     next = at + 1;
