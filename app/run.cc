@@ -246,6 +246,9 @@ int RunSequence(const Host& host, RunState& state) {
       return Refuse(host, UnreadableBaseText(unreadable.front().second));
     }
     state.total_page_count = state.record.pages.size();
+    // The pages that changed are read by many threads: they start while the
+    // cache is matched.
+    texts.StartReaders();
     if (cache.valid()) UseCache(host, state, cache_file, cache.get(), texts);
     host.ui.Yield();
     ReadAhead(host, state, texts);

@@ -52,7 +52,12 @@ void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& row
   if (wanted.empty()) return;
   // This thread reads too, so the pages are read even when no other thread
   // can be started (a limit on processes): then one at a time.
-  Workers readers(static_cast<int>(std::min<size_t>(std::max(1, fs_.ConcurrentReads()) - 1, wanted.size() - 1)));
+  std::unique_ptr<Workers> own;
+  if (!readers_) {
+    own = std::make_unique<Workers>(
+        static_cast<int>(std::min<size_t>(std::max(1, fs_.ConcurrentReads()) - 1, wanted.size() - 1)));
+  }
+  Workers& readers = readers_ ? *readers_ : *own;
   for (size_t from = 0; from < wanted.size(); from += kAheadBatch) {
     const size_t count = std::min(kAheadBatch, wanted.size() - from);
     std::vector<TitleAndKeywords> read(count);
@@ -69,6 +74,10 @@ void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& row
       if (read[i].unreadable) pending_warnings_[table.row(r).path] = std::move(told[i]);
     }
   }
+}
+
+void PageTexts::StartReaders() {
+  if (!readers_) readers_ = std::make_unique<Workers>(std::max(1, fs_.ConcurrentReads()) - 1);
 }
 
 void PageTexts::Preload(int32_t row, std::string_view title, std::string_view keywords) {

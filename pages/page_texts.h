@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "pages/page_reading.h"
 #include "platform/file_system.h"
 #include "platform/window_system.h"
+#include "util/workers.h"
 #include "walk/page_table.h"
 
 namespace quorvo {
@@ -32,6 +34,11 @@ class PageTexts {
   // answers each opening slowly has several in flight. Of gives each as if
   // it read it then, with its warnings then.
   void Prefetch(const PageTable& table, const std::vector<int32_t>& rows);
+
+  // Starts now, in the background, the threads Prefetch reads with (else it
+  // starts them itself), so that they are there when it comes: called while
+  // the run does other work on one core.
+  void StartReaders();
 
   // The page of `row` was written since it was read: the next call reads it
   // again. `inserted`: the row is new, and the rows from it on moved down one.
@@ -79,6 +86,7 @@ class PageTexts {
   std::map<std::string, std::vector<std::string>> pending_warnings_;
   int64_t unreadable_ = 0;
   int64_t opened_ = 0;
+  std::unique_ptr<Workers> readers_;  // when started ahead
 };
 
 }  // namespace quorvo
