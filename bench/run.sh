@@ -14,7 +14,8 @@
 # (default 100000), a slow disk: bench/slow_open.c preloaded makes each open
 # of a page wait 1 ms, as a network disk's round trip does; the bare walk
 # (find -printf), the first run (no cache yet), the re-run with 1 % edited
-# with and without the cache. And the pages a re-run opens, counted by strace.
+# with and without the cache, and the re-run against the walk round by round
+# (RATIO_RUNS rounds, default 9). And the pages a re-run opens, counted by strace.
 # Environment: SIZES (default "10000 100000 1000000"), PAGE_BYTES (6000),
 # BENCH_DIR (/tmp/quorvo-bench), QUORVO (the program to measure, default
 # build/quorvo), INDEXER_MAX (0 leaves the indexer out).
@@ -134,5 +135,19 @@ FLOOR1
     row slow:nocache "$sn_wall" "$sn_cpu" "$sn_kb"
     echo "          slow disk: re-run/find $(awk -v a="$sr_wall" -v b="$w_wall" 'BEGIN { printf "%.2f", a / b }')" \
       " re-run without cache/find $(awk -v a="$sn_wall" -v b="$w_wall" 'BEGIN { printf "%.2f", a / b }')"
+    # The same ratio round by round, the walk then the re-run, so that a
+    # machine whose speed drifts from minute to minute (a shared one) weighs
+    # on both alike: the median of RATIO_RUNS rounds, and their spread.
+    : > "$work/ratios.txt"
+    for _ in $(seq "${RATIO_RUNS:-9}"); do
+      /usr/bin/time -f "%e" -o "$work/find.time" "${slow[@]}" find "$site" -printf '%T@ %p\n' > /dev/null 2>&1
+      edit_pages
+      /usr/bin/time -f "%e" -o "$work/rerun.time" "${slow[@]}" "$prog/quorvo" /auto > /dev/null 2>&1 || true
+      echo "$(tail -n 1 "$work/find.time") $(tail -n 1 "$work/rerun.time")" >> "$work/ratios.txt"
+    done
+    awk '{print $2 / $1}' "$work/ratios.txt" | sort -n > "$work/ratios.sorted"
+    echo "          slow disk, round by round: re-run/find median $(median < "$work/ratios.sorted" | xargs printf '%.2f')" \
+      "(from $(head -n 1 "$work/ratios.sorted" | xargs printf '%.2f') to $(tail -n 1 "$work/ratios.sorted" | xargs printf '%.2f')," \
+      "find median $(awk '{print $1}' "$work/ratios.txt" | median) s, re-run median $(awk '{print $2}' "$work/ratios.txt" | median) s)"
   fi
 done
