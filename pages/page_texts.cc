@@ -52,17 +52,12 @@ void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& row
   if (wanted.empty()) return;
   // This thread reads too, so the pages are read even when no other thread
   // can be started (a limit on processes): then one at a time.
-  std::unique_ptr<Workers> own;
-  if (!readers_) {
-    own = std::make_unique<Workers>(
-        static_cast<int>(std::min<size_t>(std::max(1, fs_.ConcurrentReads()) - 1, wanted.size() - 1)));
-  }
-  Workers& readers = readers_ ? *readers_ : *own;
+  StartReaders();
   for (size_t from = 0; from < wanted.size(); from += kAheadBatch) {
     const size_t count = std::min(kAheadBatch, wanted.size() - from);
     std::vector<TitleAndKeywords> read(count);
     std::vector<std::vector<std::string>> told(count);
-    readers.ForEach(count, [&](size_t i) {
+    readers_->ForEach(count, [&](size_t i) {
       WarningList warnings;
       read[i] = PageTitleAndKeywords(fs_, warnings, table.row(wanted[from + i]).path);
       told[i] = std::move(warnings.warnings);
@@ -110,10 +105,8 @@ bool PageTexts::Holds(int32_t row) const {
 }
 
 bool PageTexts::Held(int32_t row, TitleAndKeywords* out) const {
-  const auto r = static_cast<size_t>(row);
-  if (r >= slot_of_row_.size() || slot_of_row_[r] == kUnread) return false;
-  const Slot& slot = slots_[static_cast<size_t>(slot_of_row_[r])];
-  if (slot.unreadable) return false;
+  if (!Holds(row)) return false;
+  const Slot& slot = slots_[static_cast<size_t>(slot_of_row_[static_cast<size_t>(row)])];
   out->title = texts_.substr(slot.offset, slot.title_size);
   out->keywords = texts_.substr(slot.offset + slot.title_size, slot.keywords_size);
   return true;

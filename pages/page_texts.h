@@ -35,9 +35,9 @@ class PageTexts {
   // it read it then, with its warnings then.
   void Prefetch(const PageTable& table, const std::vector<int32_t>& rows);
 
-  // Starts now, in the background, the threads Prefetch reads with (else it
-  // starts them itself), so that they are there when it comes: called while
-  // the run does other work on one core.
+  // Starts now, in the background, the threads Prefetch reads with (else its
+  // first call does), so that they are there when it comes: called while the
+  // run does other work on one core.
   void StartReaders();
 
   // The page of `row` was written since it was read: the next call reads it
@@ -86,7 +86,7 @@ class PageTexts {
   std::map<std::string, std::vector<std::string>> pending_warnings_;
   int64_t unreadable_ = 0;
   int64_t opened_ = 0;
-  std::unique_ptr<Workers> readers_;  // when started ahead
+  std::unique_ptr<Workers> readers_;  // once started
 };
 
 }  // namespace quorvo
