@@ -159,6 +159,12 @@ CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::s
     content.load = CacheLoad::kStale;
     return content;
   }
+  // Room for what the file can hold at most, taken once: the texts are less
+  // than the file, and a page's line has at least its identity, three tabs
+  // and its line end. Memory not filled is never touched.
+  const auto room = static_cast<size_t>(std::min<uint64_t>(info.size, uint64_t{1} << 30));
+  content.texts.reserve(room);
+  content.pages.reserve(room / 20);
   std::vector<std::string> fields;
   uint64_t sum = kFnvStart;
   int64_t count = 0;
@@ -196,7 +202,7 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
     return content.load;
   }
   const std::vector<CacheContent::Page>& pages = content.pages;
-  texts->Adopt(std::move(content.texts));
+  texts->Adopt(std::move(content.texts), table.size(), pages.size());
   // The pages come in the table's order: each row is looked for after the
   // page the row before matched first, then among all, by their paths'
   // hashes in a table made once there is need (open addressing: a slot holds

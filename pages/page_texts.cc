@@ -89,7 +89,11 @@ void PageTexts::Keep(int32_t row, std::string_view title, std::string_view keywo
   texts_ += keywords;
 }
 
-void PageTexts::Adopt(std::string held) { texts_ = std::move(held); }
+void PageTexts::Adopt(std::string held, int32_t rows, size_t pages) {
+  texts_ = std::move(held);
+  slot_of_row_.reserve(static_cast<size_t>(rows) + 1);
+  slots_.reserve(pages);
+}
 
 void PageTexts::Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size) {
   const auto r = static_cast<size_t>(row);
@@ -107,8 +111,8 @@ bool PageTexts::Holds(int32_t row) const {
 bool PageTexts::Held(int32_t row, TitleAndKeywords* out) const {
   if (!Holds(row)) return false;
   const Slot& slot = slots_[static_cast<size_t>(slot_of_row_[static_cast<size_t>(row)])];
-  out->title = texts_.substr(slot.offset, slot.title_size);
-  out->keywords = texts_.substr(slot.offset + slot.title_size, slot.keywords_size);
+  out->title.assign(texts_, slot.offset, slot.title_size);
+  out->keywords.assign(texts_, slot.offset + slot.title_size, slot.keywords_size);
   return true;
 }
 

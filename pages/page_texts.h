@@ -49,8 +49,9 @@ class PageTexts {
   void Preload(int32_t row, std::string_view title, std::string_view keywords);
 
   // Takes `held`, titles and keywords one after the other, as the texts that
-  // Place then gives to rows; only before any other call.
-  void Adopt(std::string held);
+  // Place then gives to up to `pages` of the table's `rows`; only before any
+  // other call.
+  void Adopt(std::string held, int32_t rows, size_t pages);
   // The texts of `row` as an earlier run read them, at `offset` in what
   // Adopt took: as Preload, without a copy.
   void Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size);

@@ -63,6 +63,16 @@ int32_t FindRow(const PageTable& table, const std::string& key) {
 }
 
 void PageTable::Assign(std::vector<PageRow> rows) {
+  // Rows given in key order, as a walk gives them, are taken as they are.
+  bool ascending = true;
+  for (size_t i = 1; i < rows.size() && ascending; ++i) {
+    ascending = CompareCodeValue(rows[i - 1].path, rows[i].path) < 0;
+  }
+  if (ascending) {
+    rows.insert(rows.begin(), PageRow{});  // in place when there is room for it
+    rows_ = std::move(rows);
+    return;
+  }
   // The rows' numbers are sorted, not the rows: less to move, and no second
   // copy of the table; the same key keeps its order of insertion.
   std::vector<uint32_t> order(rows.size());

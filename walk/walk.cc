@@ -34,6 +34,15 @@ struct Frame {
   size_t asked = 0;  // the subfolders asked of the read-ahead so far
   uint64_t device = 0;
   uint64_t inode = 0;
+  size_t folder = 0;  // its place in the walk's folders
+};
+
+// A folder walked: its pages, as its listing gave them, and the folders
+// walked in it.
+struct WalkedFolder {
+  std::string dir;  // with its trailing "\"
+  std::vector<PageRow> rows;
+  std::vector<size_t> children;  // in walk order
 };
 
 }  // namespace
@@ -243,6 +252,8 @@ class SiteWalk {
            std::vector<std::pair<std::string, std::string>>* unreadable = nullptr)
       : fs_(fs), ui_(ui), filter_(filter), shown_(shown), unreadable_(unreadable), ahead_(fs, filter) {}
 
+  // The pages found, in key order when the listings gave each folder's
+  // names in code-value order (the table then need not sort them).
   std::vector<PageRow> Run(std::string_view root) {
     Enter(root, std::nullopt);
     while (!stack_.empty()) {
@@ -254,7 +265,7 @@ class SiteWalk {
       Subfolder& sub = top.subdirs[top.next++];
       Enter(top.dir + sub.name, sub.info);
     }
-    return std::move(rows_);
+    return InKeyOrder();
   }
 
  private:
@@ -276,8 +287,10 @@ class SiteWalk {
       if (unreadable_ != nullptr) unreadable_->emplace_back(shown, listing->err);
       return;
     }
-    rows_.insert(rows_.end(), std::make_move_iterator(listing->rows.begin()),
-                 std::make_move_iterator(listing->rows.end()));
+    frame.folder = folders_.size();
+    if (!stack_.empty()) folders_[stack_.back().folder].children.push_back(frame.folder);
+    page_count_ += listing->rows.size();
+    folders_.push_back(WalkedFolder{frame.dir, std::move(listing->rows), {}});
     frame.subdirs = std::move(listing->subdirs);
     stack_.push_back(std::move(frame));
     AskAhead();
@@ -289,6 +302,47 @@ class SiteWalk {
     for (auto f = stack_.rbegin(); f != stack_.rend() && ahead_.Room(); ++f) {
       while (f->asked < f->subdirs.size() && ahead_.Room()) ahead_.Ask(f->dir + f->subdirs[f->asked++].name + '\\');
     }
+  }
+
+  // The pages of every folder walked, in key order: a folder's pages and the
+  // pages below each of its subfolders come in the order of their keys, the
+  // subfolder's key being its path with the "\" (a folder "d1" comes after
+  // "d10", whose key "d10\" is the smaller).
+  std::vector<PageRow> InKeyOrder() {
+    std::vector<PageRow> rows;
+    rows.reserve(page_count_ + 1);  // and the table's row 0, put in front in place
+    if (folders_.empty()) return rows;
+    struct Place {
+      size_t folder;
+      size_t row = 0;    // its next page
+      size_t child = 0;  // its next subfolder, in key order
+    };
+    std::vector<Place> path;
+    auto enter = [&](size_t folder) {
+      WalkedFolder& f = folders_[folder];
+      std::sort(f.children.begin(), f.children.end(),
+                [this](size_t a, size_t b) { return CompareCodeValue(folders_[a].dir, folders_[b].dir) < 0; });
+      // A listing in another order (the host's own) is put in key order.
+      auto by_key = [](const PageRow& a, const PageRow& b) { return CompareCodeValue(a.path, b.path) < 0; };
+      if (!std::is_sorted(f.rows.begin(), f.rows.end(), by_key)) std::sort(f.rows.begin(), f.rows.end(), by_key);
+      path.push_back(Place{folder});
+    };
+    enter(0);
+    while (!path.empty()) {
+      Place& at = path.back();
+      WalkedFolder& f = folders_[at.folder];
+      const std::string* next_key = at.child < f.children.size() ? &folders_[f.children[at.child]].dir : nullptr;
+      while (at.row < f.rows.size() && (next_key == nullptr || CompareCodeValue(f.rows[at.row].path, *next_key) < 0)) {
+        rows.push_back(std::move(f.rows[at.row++]));
+      }
+      if (next_key == nullptr) {
+        std::vector<PageRow>().swap(f.rows);
+        path.pop_back();
+      } else {
+        enter(f.children[at.child++]);  // `at` and `f` are not used after this
+      }
+    }
+    return rows;
   }
 
   // Notes the folder's device and inode; false, with a warning, when the
@@ -321,7 +375,8 @@ class SiteWalk {
   std::vector<std::string>* shown_;
   std::vector<std::pair<std::string, std::string>>* unreadable_;
   std::set<std::pair<uint64_t, uint64_t>> entered_;  // device and inode of each folder entered
-  std::vector<PageRow> rows_;
+  std::vector<WalkedFolder> folders_;                // in walk order, the root first
+  size_t page_count_ = 0;
   std::vector<Frame> stack_;
   ListingAhead ahead_;
 };

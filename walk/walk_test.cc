@@ -6,9 +6,12 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <set>
 #include <thread>
 
 #include "platform/real_file_system.h"
@@ -151,6 +154,25 @@ TEST_F(WalkTest, DeepTreesWalkWithoutRecursion) {
   Walk(fs_, ui_, "C:\\site\\", CountingFilter(), &table);
   ASSERT_EQ(table.size(), 1);
   EXPECT_EQ(table.row(1).path, dir + "\\deep.htm");
+}
+
+TEST_F(WalkTest, EveryPageOnceInKeyOrderWhateverTheNames) {
+  // Folder names that begin other names, followed by characters below and
+  // above the "\\" of a path, at several depths.
+  const std::vector<std::string> parts = {"d", "d1", "d10", "d-x", "d.x", "d1 b", "e", "\xE9", "\x8C"};
+  std::mt19937 rng(11);
+  std::set<std::string> pages;
+  for (int i = 0; i < 400; ++i) {
+    std::string path;
+    for (int depth = static_cast<int>(rng() % 4); depth > 0; --depth) path += parts[rng() % parts.size()] + "\\";
+    path += parts[rng() % parts.size()] + (rng() % 2 == 0 ? ".htm" : ".html");
+    pages.insert(path);
+  }
+  for (const std::string& page : pages) fs_.AddFile("C:\\site\\" + page, "", {2024, 1, 1});
+  std::vector<std::string> expected(pages.begin(), pages.end());
+  std::sort(expected.begin(), expected.end(),
+            [](const std::string& a, const std::string& b) { return CompareCodeValue(a, b) < 0; });
+  EXPECT_EQ(Run(CountingFilter()), expected);
 }
 
 TEST_F(WalkTest, MissingRootGivesAnEmptyTable) { EXPECT_TRUE(Run(CountingFilter(), "C:\\nothing\\").empty()); }
