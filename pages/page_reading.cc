@@ -18,11 +18,11 @@ DateTime ReferenceDay(const DateTime& now) {
 DateTime WindowStart(const DateTime& reference_day, int days) { return AddDays(StartOfDay(reference_day), -days); }
 
 bool RowListed(const PageRow& row, const DateTime& window_start) {
+  // The date first: most rows of a large site fall outside a window, and it
+  // is at hand where the name is not.
+  if (!row.modified || !(*row.modified > window_start)) return false;
   std::string_view name = FileNamePart(row.path);
-  if (name.size() >= 4 + 9 && StartsWithUpper(name.substr(0, name.size() - 4), "COPIE DE ")) {
-    return false;
-  }
-  return row.modified && *row.modified > window_start;
+  return !(name.size() >= 4 + 9 && StartsWithUpper(name.substr(0, name.size() - 4), "COPIE DE "));
 }
 
 namespace {

@@ -19,22 +19,15 @@ namespace {
 
 // The pages are plain ASCII, so that they read right whatever charset a web
 // server announces: each line is written with references for the characters
-// above 127, but for the shipped script, which is copied as it is.
-void AppendAscii(std::string* out, std::string_view line) {
-  // Most lines are ASCII already, and go as they are.
-  if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    out->append(line);
-  } else {
-    out->append(HtmlAsciiFromCp1252(line));
-  }
-}
+// above 127 (AppendHtmlAscii), but for the shipped script, which is copied as
+// it is.
 
 // Lines made ahead, on any thread, in the pages' ASCII: written later, in
 // order, as they would have been one by one.
 class LineBlock : public LineWriter {
  public:
   void WriteLine(std::string_view line) override {
-    AppendAscii(&text_, line);
+    AppendHtmlAscii(&text_, line);
     ends_.push_back(text_.size());
   }
   bool Close(std::string*) override { return true; }
@@ -56,7 +49,7 @@ class AsciiPageWriter : public LineWriter {
   explicit AsciiPageWriter(LineWriter& out) : out_(out) {}
   void WriteLine(std::string_view line) override {
     line_.clear();
-    AppendAscii(&line_, line);
+    AppendHtmlAscii(&line_, line);
     out_.WriteLine(line_);
   }
   void WriteVerbatim(std::string_view line) { out_.WriteLine(line); }

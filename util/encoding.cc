@@ -265,7 +265,34 @@ std::string AsciiFromCp1252(std::string_view cp1252, Reference reference) {
 }  // namespace
 
 std::string HtmlAsciiFromCp1252(std::string_view cp1252) {
-  return AsciiFromCp1252(cp1252, [](unsigned code) { return "&#" + std::to_string(code) + ";"; });
+  std::string out;
+  out.reserve(cp1252.size());
+  AppendHtmlAscii(&out, cp1252);
+  return out;
+}
+
+void AppendHtmlAscii(std::string* out, std::string_view cp1252) {
+  size_t i = 0;
+  while (i < cp1252.size()) {
+    // The ASCII characters up to the next other one go as they are, at once.
+    size_t other = i;
+    while (other < cp1252.size() && static_cast<unsigned char>(cp1252[other]) < 0x80) ++other;
+    out->append(cp1252.substr(i, other - i));
+    if (other == cp1252.size()) return;
+    size_t length;
+    unsigned code = static_cast<unsigned>(CodePointAt(cp1252.substr(other), &length));
+    char reference[16];
+    char* start = reference + sizeof reference;
+    *--start = ';';
+    do {
+      *--start = static_cast<char>('0' + code % 10);
+      code /= 10;
+    } while (code != 0);
+    *--start = '#';
+    *--start = '&';
+    out->append(start, static_cast<size_t>(reference + sizeof reference - start));
+    i = other + length;
+  }
 }
 
 std::string ScriptAsciiFromCp1252(std::string_view cp1252) {

@@ -72,6 +72,8 @@ std::string TitleToCp1252(std::string_view text);
 // wide character, becomes the decimal reference of its code point ("\xE9"
 // gives "&#233;"); the rest is kept.
 std::string HtmlAsciiFromCp1252(std::string_view cp1252);
+// The same, appended to `out`.
+void AppendHtmlAscii(std::string* out, std::string_view cp1252);
 
 // Windows-1252 text as plain ASCII inside a script: each byte above 127, and
 // each wide character, becomes "\u" and four lower-case hex digits of its

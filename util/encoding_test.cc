@@ -66,6 +66,9 @@ TEST(EncodingTest, PlainAsciiForPages) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HtmlAsciiFromCp1252(c.in), c.html) << c.name;
+    std::string appended = "<td>";
+    AppendHtmlAscii(&appended, c.in);
+    EXPECT_EQ(appended, "<td>" + c.html) << c.name;
     EXPECT_EQ(ScriptAsciiFromCp1252(c.in), c.script) << c.name;
   }
 }
