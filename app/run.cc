@@ -239,8 +239,12 @@ int RunSequence(const Host& host, RunState& state) {
   try {
     state.walk_steady_ns = host.clock.SteadyNs();
     std::future<CacheContent> cache;
-    if (!cache_file.empty()) cache = ReadCacheAside(host, state, cache_file);
-    RecordSite(host.fs, host.ui, root, &state.record);
+    int64_t expected_pages = 0;
+    if (!cache_file.empty()) {
+      expected_pages = CachedSitePages(host.fs, cache_file, root, VersionNumber(host.program));
+      cache = ReadCacheAside(host, state, cache_file);
+    }
+    RecordSite(host.fs, host.ui, root, &state.record, expected_pages);
     const auto& unreadable = state.record.unreadable;
     if (!unreadable.empty() && unreadable.front().first == root) {
       return Refuse(host, UnreadableBaseText(unreadable.front().second));

@@ -419,6 +419,7 @@ TEST_F(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
   const std::string good = fs_.Content(CacheFile());
   const size_t title = good.find("Page a");
   const size_t end = good.rfind("END");
+  const size_t count = good.rfind('\t', good.find("\r\n")) + 1;  // of the site's pages, in the header
   // clang-format off
   const struct { const char* name; std::string content; bool warned; } cases[] = {
       {"truncated", good.substr(0, end), true},
@@ -426,6 +427,8 @@ TEST_F(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
       {"a title changed", good.substr(0, title) + "Page z" + good.substr(title + 6), true},
       {"a malformed escape", good.substr(0, title) + "\\q" + good.substr(title + 2), true},
       {"not a cache", "hello\r\n", true},
+      {"a header without the site's count", good.substr(0, count) + "x" + good.substr(good.find("\r\n")), true},
+      {"an older format", std::string(good).replace(good.find("\t4\t"), 3, "\t3\t"), false},
       {"another version", std::string(good).replace(good.find("1.0.0"), 5, "0.9.0"), false},
       {"another site", std::string(good).replace(good.find("C:\\\\site"), 9, "C:\\\\other"), false},
   };

@@ -1,6 +1,7 @@
 #include "pages/page_cache.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace quorvo {
 namespace {
 
 constexpr std::string_view kMagic = "QUORVO-CACHE";
-constexpr std::string_view kFormat = "3";
+constexpr std::string_view kFormat = "4";
 constexpr std::string_view kEnd = "END";
 
 std::string Hex(uint64_t value) {
@@ -155,9 +156,14 @@ CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::s
   if (!reader->ReadLine(&line) || line.rfind(kMagic, 0) != 0) {
     return unusable(Cp1252Literal("ce n'est pas un cache de Quorvo"));
   }
-  if (line != HeaderLine(base, version)) {
+  const std::string header = HeaderLine(base, version);
+  int64_t site_pages = 0;
+  if (!line.starts_with(header) || line.size() == header.size() || line[header.size()] != '\t') {
     content.load = CacheLoad::kStale;
     return content;
+  }
+  if (!ParseCount(std::string_view(line).substr(header.size() + 1), &site_pages)) {
+    return unusable(Cp1252Literal("en-tête du cache incohérent"));
   }
   // Room for what the file can hold at most, taken once: the texts are less
   // than the file, and a page's line has at least its identity, three tabs
@@ -192,6 +198,17 @@ CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::s
     content.texts += fields[2];
     content.texts += fields[3];
   }
+}
+
+int64_t CachedSitePages(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version) {
+  std::string err;
+  std::unique_ptr<LineReader> reader = fs.OpenForReading(file, &err);
+  std::string line;
+  if (!reader || !reader->ReadLine(&line)) return 0;
+  const std::string header = HeaderLine(base, version) + "\t";
+  int64_t pages = 0;
+  if (!line.starts_with(header) || !ParseCount(std::string_view(line).substr(header.size()), &pages)) return 0;
+  return pages;
 }
 
 CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
@@ -259,7 +276,7 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
   return ReplaceFile(
       fs, file,
       [&](LineWriter& out) {
-        out.WriteLine(HeaderLine(base, version));
+        out.WriteLine(HeaderLine(base, version) + "\t" + std::to_string(table.size()));
         uint64_t sum = kFnvStart;
         int64_t count = 0;
         TitleAndKeywords held;

@@ -5,7 +5,8 @@
 // is the one it had when it was read.
 //
 // The file is text in Windows-1252: a header line "QUORVO-CACHE", the format,
-// the program's version and the base folder; a line per page (path below the
+// the program's version, the base folder and the number of pages the site
+// had (cached or not); a line per page (path below the
 // base folder, identity in hex, title, keywords); a last line "END", the number of pages and a
 // checksum of the page lines. Fields are parted by a tab; a backslash, tab,
 // CR or LF within a field is written \\, \t, \r or \n.
@@ -60,6 +61,11 @@ struct CacheContent {
 // Reads the cache file of `base`; only a file whole and right gives kUsed.
 CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::string& base,
                            const std::string& version);
+
+// The number of pages the site had when the cache of `base` was written, from
+// its header alone; 0 when there is no such cache. A hint, for the walk to
+// make room for the rows at once: the file is not checked.
+int64_t CachedSitePages(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version);
 
 // Gives `texts` (which holds nothing yet) the title and keywords `content`
 // holds for each page of `table` whose identity is the one cached; `loaded`

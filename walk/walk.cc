@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <iterator>
 #include <memory>
@@ -37,11 +38,12 @@ struct Frame {
   size_t folder = 0;  // its place in the walk's folders
 };
 
-// A folder walked: its pages, as its listing gave them, and the folders
-// walked in it.
+// A folder walked: where its pages are among the walk's rows, and the
+// folders walked in it.
 struct WalkedFolder {
-  std::string dir;  // with its trailing "\"
-  std::vector<PageRow> rows;
+  std::string dir;  // with its trailing "\\"
+  size_t first_row;
+  size_t end_row;
   std::vector<size_t> children;  // in walk order
 };
 
@@ -252,6 +254,15 @@ class SiteWalk {
            std::vector<std::pair<std::string, std::string>>* unreadable = nullptr)
       : fs_(fs), ui_(ui), filter_(filter), shown_(shown), unreadable_(unreadable), ahead_(fs, filter) {}
 
+  // Makes room for about `pages` rows and the table's row 0: a site grows
+  // or shrinks a little from one run to the next. Room not filled is never
+  // touched.
+  void Expect(int64_t pages) {
+    if (pages <= 0 || pages > (int64_t{1} << 26)) return;
+    const auto rows = static_cast<size_t>(pages);
+    rows_.reserve(rows + rows / 8 + 64);
+  }
+
   // The pages found, in key order when the listings gave each folder's
   // names in code-value order (the table then need not sort them).
   std::vector<PageRow> Run(std::string_view root) {
@@ -265,7 +276,8 @@ class SiteWalk {
       Subfolder& sub = top.subdirs[top.next++];
       Enter(top.dir + sub.name, sub.info);
     }
-    return InKeyOrder();
+    PutInKeyOrder();
+    return std::move(rows_);
   }
 
  private:
@@ -289,8 +301,9 @@ class SiteWalk {
     }
     frame.folder = folders_.size();
     if (!stack_.empty()) folders_[stack_.back().folder].children.push_back(frame.folder);
-    page_count_ += listing->rows.size();
-    folders_.push_back(WalkedFolder{frame.dir, std::move(listing->rows), {}});
+    folders_.push_back(WalkedFolder{frame.dir, rows_.size(), rows_.size() + listing->rows.size(), {}});
+    rows_.insert(rows_.end(), std::make_move_iterator(listing->rows.begin()),
+                 std::make_move_iterator(listing->rows.end()));
     frame.subdirs = std::move(listing->subdirs);
     stack_.push_back(std::move(frame));
     AskAhead();
@@ -304,17 +317,18 @@ class SiteWalk {
     }
   }
 
-  // The pages of every folder walked, in key order: a folder's pages and the
-  // pages below each of its subfolders come in the order of their keys, the
-  // subfolder's key being its path with the "\" (a folder "d1" comes after
-  // "d10", whose key "d10\" is the smaller).
-  std::vector<PageRow> InKeyOrder() {
-    std::vector<PageRow> rows;
-    rows.reserve(page_count_ + 1);  // and the table's row 0, put in front in place
-    if (folders_.empty()) return rows;
+  // Puts the rows in key order, in place: a folder's pages and the pages
+  // below each of its subfolders come in the order of their keys, the
+  // subfolder's key being its path with the "\\" (a folder "d1" comes after
+  // "d10", whose key "d10\\" is the smaller).
+  void PutInKeyOrder() {
+    if (folders_.empty()) return;
+    auto by_key = [](const PageRow& a, const PageRow& b) { return CompareCodeValue(a.path, b.path) < 0; };
+    std::vector<uint32_t> order;  // the rows' places now, in key order
+    order.reserve(rows_.size());
     struct Place {
       size_t folder;
-      size_t row = 0;    // its next page
+      size_t row;        // its next page
       size_t child = 0;  // its next subfolder, in key order
     };
     std::vector<Place> path;
@@ -323,26 +337,42 @@ class SiteWalk {
       std::sort(f.children.begin(), f.children.end(),
                 [this](size_t a, size_t b) { return CompareCodeValue(folders_[a].dir, folders_[b].dir) < 0; });
       // A listing in another order (the host's own) is put in key order.
-      auto by_key = [](const PageRow& a, const PageRow& b) { return CompareCodeValue(a.path, b.path) < 0; };
-      if (!std::is_sorted(f.rows.begin(), f.rows.end(), by_key)) std::sort(f.rows.begin(), f.rows.end(), by_key);
-      path.push_back(Place{folder});
+      const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(f.first_row);
+      const auto end = rows_.begin() + static_cast<std::ptrdiff_t>(f.end_row);
+      if (!std::is_sorted(first, end, by_key)) std::sort(first, end, by_key);
+      path.push_back(Place{folder, f.first_row});
     };
     enter(0);
     while (!path.empty()) {
       Place& at = path.back();
-      WalkedFolder& f = folders_[at.folder];
+      const WalkedFolder& f = folders_[at.folder];
       const std::string* next_key = at.child < f.children.size() ? &folders_[f.children[at.child]].dir : nullptr;
-      while (at.row < f.rows.size() && (next_key == nullptr || CompareCodeValue(f.rows[at.row].path, *next_key) < 0)) {
-        rows.push_back(std::move(f.rows[at.row++]));
+      while (at.row < f.end_row && (next_key == nullptr || CompareCodeValue(rows_[at.row].path, *next_key) < 0)) {
+        order.push_back(static_cast<uint32_t>(at.row++));
       }
       if (next_key == nullptr) {
-        std::vector<PageRow>().swap(f.rows);
         path.pop_back();
       } else {
         enter(f.children[at.child++]);  // `at` and `f` are not used after this
       }
     }
-    return rows;
+    // Each row to its place, one swap a row; most walks need none.
+    if (order.size() != rows_.size()) return;  // never: each row is in one folder
+    std::vector<uint32_t> to(order.size());
+    bool moved = false;
+    for (uint32_t k = 0; k < order.size(); ++k) {
+      to[order[k]] = k;
+      moved = moved || order[k] != k;
+    }
+    if (!moved) return;
+    std::vector<uint32_t>().swap(order);
+    for (uint32_t i = 0; i < to.size(); ++i) {
+      while (to[i] != i) {
+        const uint32_t j = to[i];
+        std::swap(rows_[i], rows_[j]);
+        std::swap(to[i], to[j]);
+      }
+    }
   }
 
   // Notes the folder's device and inode; false, with a warning, when the
@@ -376,7 +406,7 @@ class SiteWalk {
   std::vector<std::pair<std::string, std::string>>* unreadable_;
   std::set<std::pair<uint64_t, uint64_t>> entered_;  // device and inode of each folder entered
   std::vector<WalkedFolder> folders_;                // in walk order, the root first
-  size_t page_count_ = 0;
+  std::vector<PageRow> rows_;                        // each folder's pages together
   std::vector<Frame> stack_;
   ListingAhead ahead_;
 };
@@ -408,11 +438,13 @@ void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFil
   table->Assign(SiteWalk(fs, ui, filter).Run(root));
 }
 
-void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record) {
+void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record, int64_t expected_pages) {
   record->root = std::string(root);
   record->folders.clear();
   record->unreadable.clear();
-  record->pages.Assign(SiteWalk(fs, ui, CountingFilter(), &record->folders, &record->unreadable).Run(root));
+  SiteWalk walk(fs, ui, CountingFilter(), &record->folders, &record->unreadable);
+  walk.Expect(expected_pages);
+  record->pages.Assign(walk.Run(root));
 }
 
 int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& modified, bool* inserted) {

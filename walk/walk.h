@@ -3,6 +3,7 @@
 #ifndef QUORVO_WALK_WALK_H_
 #define QUORVO_WALK_WALK_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,8 +57,10 @@ struct SiteRecord {
   PageTable pages;  // the counting walk's table
 };
 
-// The counting walk (CountingFilter), kept in `record`.
-void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record);
+// The counting walk (CountingFilter), kept in `record`. `expected_pages`, when
+// known (the last run's count), lets the walk make room for its rows at once.
+void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record,
+                int64_t expected_pages = 0);
 
 // The rows of `record.pages` that a walk of the same tree under `filter`
 // would find, ascending, each folder that walk enters shown in the status
