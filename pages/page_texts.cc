@@ -91,7 +91,7 @@ void PageTexts::Keep(int32_t row, std::string_view title, std::string_view keywo
 
 void PageTexts::Adopt(std::string held, int32_t rows, size_t pages) {
   texts_ = std::move(held);
-  slot_of_row_.reserve(static_cast<size_t>(rows) + 1);
+  slot_of_row_.assign(static_cast<size_t>(rows) + 1, kUnread);
   slots_.reserve(pages);
 }
 

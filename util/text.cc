@@ -27,6 +27,24 @@ constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
 
 inline char Up(char c) { return static_cast<char>(kUpper[static_cast<unsigned char>(c)]); }
 
+// How many characters each upper-case character stands for: one for a
+// character with no other case.
+constexpr std::array<unsigned char, 256> MakeCaseCounts() {
+  std::array<unsigned char, 256> counts{};
+  for (int c = 0; c < 256; ++c) ++counts[kUpper[c]];
+  return counts;
+}
+constexpr std::array<unsigned char, 256> kCaseCounts = MakeCaseCounts();
+
+// The characters of `chars`, one bit each.
+struct CharSet {
+  explicit CharSet(std::string_view chars) {
+    for (const char c : chars) bits[static_cast<unsigned char>(c) >> 6] |= uint64_t{1} << (c & 63);
+  }
+  bool Has(char c) const { return (bits[static_cast<unsigned char>(c) >> 6] >> (c & 63) & 1) != 0; }
+  uint64_t bits[4] = {};
+};
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -48,8 +66,17 @@ size_t FindUpper(std::string_view text, std::string_view upper_needle) {
   if (upper_needle.empty()) return 0;
   if (text.size() < upper_needle.size()) return std::string_view::npos;
   const size_t last = text.size() - upper_needle.size();
+  const char first = upper_needle[0];
+  const bool one_case = kCaseCounts[static_cast<unsigned char>(first)] == 1 && Up(first) == first;
   for (size_t i = 0; i <= last; ++i) {
-    if (Up(text[i]) != upper_needle[0]) continue;
+    if (one_case) {
+      // A first character of one case ("<"), looked for at once.
+      const void* found = std::memchr(text.data() + i, first, last - i + 1);
+      if (found == nullptr) return std::string_view::npos;
+      i = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+    } else if (Up(text[i]) != first) {
+      continue;
+    }
     size_t j = 1;
     while (j < upper_needle.size() && Up(text[i + j]) == upper_needle[j]) ++j;
     if (j == upper_needle.size()) return i;
@@ -83,6 +110,7 @@ std::string ReplaceAll(std::string_view text, std::string_view search, std::stri
   // same length, so the first to end is the first to start.
   if (search.empty()) return std::string(text);
   const std::string needle = UpperCase(search);
+  if (FindUpper(text, needle) == std::string_view::npos) return std::string(text);  // as most texts are
   std::string input(text.rbegin(), text.rend());  // the next character last
   std::string out;
   out.reserve(text.size());
@@ -107,19 +135,17 @@ std::string LineBreaks(std::optional<double> count) {
 }
 
 size_t FindAny(std::string_view text, std::string_view chars) {
+  const CharSet set(chars);
   for (size_t i = 0; i < text.size(); ++i) {
-    for (const char c : chars) {
-      if (text[i] == c) return i;
-    }
+    if (set.Has(text[i])) return i;
   }
   return std::string_view::npos;
 }
 
 size_t FindLastAny(std::string_view text, std::string_view chars) {
+  const CharSet set(chars);
   for (size_t i = text.size(); i-- > 0;) {
-    for (const char c : chars) {
-      if (text[i] == c) return i;
-    }
+    if (set.Has(text[i])) return i;
   }
   return std::string_view::npos;
 }
@@ -244,6 +270,7 @@ std::string FolderPath(std::string_view path) {
 }
 
 std::string ReplaceEach(std::string_view text, char c, std::string_view replacement) {
+  if (text.find(c) == std::string_view::npos) return std::string(text);  // as most texts are
   std::string out;
   out.reserve(text.size());
   for (char t : text) {

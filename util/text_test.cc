@@ -19,6 +19,10 @@ TEST(TextTest, FindUpper) {
   EXPECT_EQ(FindUpper(Cp1252Literal("été"), Cp1252Literal("ÉT")), 0u);
   EXPECT_EQ(FindUpper("<TITL", "<TITLE>"), std::string_view::npos);
   EXPECT_EQ(FindUpper("", "A"), std::string_view::npos);
+  // A first character of one case: each of its places tried, up to the last.
+  EXPECT_EQ(FindUpper("<a <b <<title>", "<TITLE>"), 7u);
+  EXPECT_EQ(FindUpper("<a <b <titl", "<TITLE>"), std::string_view::npos);
+  EXPECT_EQ(FindUpper("ab<", "<"), 2u);
 }
 
 TEST(TextTest, TrimRemovesBlanksOnly) {
@@ -123,8 +127,8 @@ TEST(TextTest, CodeValueOrder) {
 }
 
 TEST(TextTest, FindAnyAgreesWithTheStandardSearches) {
-  const char* texts[] = {"", "a", "C:\\site\\a.htm", "\\", "a:b\\c:d", "sans rien"};
-  const char* sets[] = {"", "\\", "\\:", "%~|*", ":/\\"};
+  const char* texts[] = {"", "a", "C:\\site\\a.htm", "\\", "a:b\\c:d", "sans rien", "\xE9t\xE9\\x\x81", "a!"};
+  const char* sets[] = {"", "\\", "\\:", "%~|*", ":/\\", "\xE9\x81", "!"};
   for (const char* t : texts) {
     for (const char* c : sets) {
       EXPECT_EQ(FindAny(t, c), std::string_view(t).find_first_of(c)) << "\"" << t << "\" in \"" << c << "\"";
