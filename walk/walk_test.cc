@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -217,14 +219,29 @@ class ListingFileSystem : public RealFileSystem {
   int ConcurrentReads() const override { return at_once_; }
   bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
                              std::string* err) override {
-    if (std::this_thread::get_id() != walker_) ++listed_elsewhere;
+    if (std::this_thread::get_id() != walker_) {
+      {
+        std::lock_guard lock(mutex_);
+        ++listed_elsewhere;
+      }
+      listed_.notify_all();
+    } else if (at_once_ > 1 && walker_listed_++ > 0) {
+      // Past the root, whose subfolders are then asked ahead, the walk's own
+      // listings wait for one listed elsewhere: the test walks both ways
+      // however busy the machine is.
+      std::unique_lock lock(mutex_);
+      listed_.wait(lock, [this] { return listed_elsewhere > 0; });
+    }
     return RealFileSystem::ListDirectoryWithInfo(path, entries, warnings, err);
   }
-  std::atomic<int> listed_elsewhere{0};
+  int listed_elsewhere = 0;  // under mutex_ while the walk runs
 
  private:
   int at_once_;
   std::thread::id walker_ = std::this_thread::get_id();
+  int walker_listed_ = 0;
+  std::mutex mutex_;
+  std::condition_variable listed_;
 };
 
 // A tree of some hundreds of folders, wide and deep, with what the walk warns
@@ -271,7 +288,7 @@ TEST(WalkAheadTest, ListingFoldersAheadChangesNothingTheWalkTells) {
   std::system(("chmod -R u+rwx '" + host + "'; rm -rf '" + host + "'").c_str());
 
   EXPECT_EQ(alone.listed_elsewhere, 0);
-  EXPECT_GT(ahead.listed_elsewhere, 100);
+  EXPECT_GT(ahead.listed_elsewhere, 0);
   ASSERT_GT(one.record.pages.size(), 500);
   ASSERT_EQ(many.record.pages.size(), one.record.pages.size());
   for (int32_t r = 1; r <= one.record.pages.size(); ++r) {
