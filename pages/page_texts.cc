@@ -92,7 +92,9 @@ void PageTexts::Keep(int32_t row, std::string_view title, std::string_view keywo
 void PageTexts::Adopt(std::string held, int32_t rows, size_t pages) {
   texts_ = std::move(held);
   slot_of_row_.assign(static_cast<size_t>(rows) + 1, kUnread);
-  slots_.reserve(pages);
+  // A slot for each cached page placed and each page read: the rows, and the
+  // few pages read again once written.
+  slots_.reserve(std::max(pages, static_cast<size_t>(rows)) + 16);
 }
 
 void PageTexts::Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size) {

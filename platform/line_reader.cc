@@ -1,5 +1,6 @@
 #include "platform/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorvo {
@@ -10,23 +11,29 @@ bool ChunkedLineReader::Refill() {
     eof_ = true;
     return false;
   }
-  if (pos_ == data_.size() && data_.size() >= kKeep) {
-    data_.clear();
+  if (pos_ == size_ && size_ >= kKeep) {
+    size_ = 0;
     pos_ = 0;
     dropped_ = true;
   }
+  if (capacity_ - size_ < kLeastRead) {
+    const size_t capacity = std::max(capacity_ * 2, size_ + kChunk);
+    std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+  }
   const uint64_t left = limit_ - taken_;
-  const size_t want = left < kChunk ? static_cast<size_t>(left) : kChunk;
-  const size_t old = data_.size();
-  data_.resize(old + want);
-  const long n = Fill(data_.data() + old, want);
-  data_.resize(old + (n > 0 ? static_cast<size_t>(n) : 0));
-  if (n > 0) taken_ += static_cast<uint64_t>(n);
+  const size_t room = capacity_ - size_;
+  const size_t want = left < room ? static_cast<size_t>(left) : room;
+  const long n = Fill(data_.get() + size_, want);
   if (n <= 0) {
     failed_ = n < 0;
     eof_ = true;
     return false;
   }
+  size_ += static_cast<size_t>(n);
+  taken_ += static_cast<uint64_t>(n);
   return true;
 }
 
@@ -34,7 +41,7 @@ void ChunkedLineReader::Rewind() {
   pos_ = 0;
   skip_lf_ = false;
   if (dropped_) {
-    data_.clear();
+    size_ = 0;
     dropped_ = false;
     taken_ = 0;
     eof_ = !Restart();
@@ -46,7 +53,7 @@ bool ChunkedLineReader::ReadLine(std::string* line) {
   line->clear();
   bool any = false;
   for (;;) {
-    if (pos_ == data_.size() && !Refill()) return any;
+    if (pos_ == size_ && !Refill()) return any;
     if (skip_lf_) {
       skip_lf_ = false;
       if (data_[pos_] == '\n') {
@@ -54,14 +61,14 @@ bool ChunkedLineReader::ReadLine(std::string* line) {
         continue;
       }
     }
-    const char* start = data_.data() + pos_;
-    const size_t avail = data_.size() - pos_;
+    const char* start = data_.get() + pos_;
+    const size_t avail = size_ - pos_;
     size_t i = 0;
     while (i < avail && start[i] != '\n' && start[i] != '\r') ++i;
     line->append(start, i);
     any = true;
     if (i == avail) {
-      pos_ = data_.size();
+      pos_ = size_;
       continue;
     }
     skip_lf_ = start[i] == '\r';

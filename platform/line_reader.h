@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/file_system.h"
@@ -32,9 +33,15 @@ class ChunkedLineReader : public LineReader {
 
   static constexpr size_t kChunk = 16 * 1024;
   static constexpr size_t kKeep = 1024 * 1024;
+  // A read into what room is left, when this much is: a page shorter than a
+  // chunk ends on a read into the same buffer.
+  static constexpr size_t kLeastRead = 4 * 1024;
   uint64_t limit_ = UINT64_MAX;
   uint64_t taken_ = 0;  // bytes read from the source since its start
-  std::string data_;    // every byte read so far
+  // Every byte read so far, in a buffer filled only by reading.
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
   size_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;
