@@ -263,8 +263,7 @@ class SiteWalk {
     rows_.reserve(rows + rows / 8 + 64);
   }
 
-  // The pages found, in key order when the listings gave each folder's
-  // names in code-value order (the table then need not sort them).
+  // The pages found, in key order: the table takes them without sorting.
   std::vector<PageRow> Run(std::string_view root) {
     Enter(root, std::nullopt);
     while (!stack_.empty()) {
