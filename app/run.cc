@@ -40,11 +40,11 @@ std::string PageLine(const std::string& output, const PageOutcome& outcome) {
   return line;
 }
 
-// Reads ahead, several at once, the pages the stages will list and whose
-// titles are not held yet: the walk under the settings' filter, within the
+// The pages the stages will list, to be read ahead, several at once, when
+// their titles are not held: the walk under the settings' filter, within the
 // longest window, the three pages themselves left out (they are written
 // before they are listed).
-void ReadAhead(const Host& host, RunState& state, PageTexts& texts) {
+std::vector<int32_t> RowsAhead(const Host& host, RunState& state) {
   const SiteSettings& s = state.settings;
   // The same walk as the stages', out of sight: they show it.
   std::vector<int32_t> rows = RecordRows(state.record, FilterOfCode(WalkCode(s), s.PERSO));
@@ -56,7 +56,7 @@ void ReadAhead(const Host& host, RunState& state, PageTexts& texts) {
   }
   const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), days);
   std::erase_if(rows, [&](int32_t r) { return !RowListed(state.record.pages.row(r), window_start); });
-  texts.Prefetch(state.record.pages, rows);
+  return rows;
 }
 
 // The titles the site's cache holds for the pages that did not change since
@@ -78,12 +78,25 @@ std::future<CacheContent> ReadCacheAside(const Host& host, const RunState& state
   return std::async(std::launch::deferred, read);
 }
 
-void UseCache(const Host& host, const RunState& state, const std::string& file, CacheContent content,
-              PageTexts& texts) {
+// Gives `texts` what the cache holds for the pages that did not change,
+// while this thread finds the rows to read ahead (`rows_ahead`), when a
+// thread can be had. A cache that cannot be used is told, and rebuilt by this
+// run.
+void UseCache(const Host& host, RunState& state, const std::string& file, std::future<CacheContent>& cache,
+              PageTexts& texts, std::vector<int32_t>* rows_ahead) {
   std::string why;
-  int64_t loaded = 0;
-  if (UsePageCache(std::move(content), state.settings.REPERTOIRE, state.record.pages, &texts, &loaded, &why) ==
-      CacheLoad::kUnusable) {
+  auto use = [&] {
+    int64_t loaded = 0;
+    return UsePageCache(cache.get(), state.settings.REPERTOIRE, state.record.pages, &texts, &loaded, &why);
+  };
+  std::future<CacheLoad> used;
+  try {
+    used = std::async(std::launch::async, use);
+  } catch (const std::system_error&) {
+    used = std::async(std::launch::deferred, use);  // no thread to be had: one after the other
+  }
+  *rows_ahead = RowsAhead(host, state);
+  if (used.get() == CacheLoad::kUnusable) {
     host.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + why +
                  Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(file));
   }
@@ -253,9 +266,14 @@ int RunSequence(const Host& host, RunState& state) {
     // The pages that changed are read by many threads: they start while the
     // cache is matched.
     texts.StartReaders();
-    if (cache.valid()) UseCache(host, state, cache_file, cache.get(), texts);
+    std::vector<int32_t> rows_ahead;
+    if (cache.valid()) {
+      UseCache(host, state, cache_file, cache, texts, &rows_ahead);
+    } else {
+      rows_ahead = RowsAhead(host, state);
+    }
     host.ui.Yield();
-    ReadAhead(host, state, texts);
+    texts.Prefetch(state.record.pages, rows_ahead);
 
     for (const PageKindTraits& kind : kPageKinds) {
       completed = PageStage(host, state, texts, kind);
