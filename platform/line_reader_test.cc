@@ -1,8 +1,4 @@
-#include "platform/line_reader.h"
-
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "testing/memory_file_system.h"
 
@@ -30,39 +26,20 @@ TEST(LineReaderTest, EveryLineEndCounts) {
   EXPECT_EQ(Lines("a\n\rb"), (V{"a", "", "b"}));
 }
 
-// A source that gives at most three bytes a read, as a pipe or a network
-// file system may.
-class TrickleReader : public ChunkedLineReader {
- public:
-  explicit TrickleReader(std::string text) : text_(std::move(text)) {}
-
- protected:
-  long Fill(char* buf, size_t capacity) override {
-    const size_t n = std::min({capacity, size_t{3}, text_.size() - at_});
-    text_.copy(buf, n, at_);
-    at_ += n;
-    return static_cast<long>(n);
-  }
-  bool Restart() override {
-    at_ = 0;
-    return true;
-  }
-
- private:
-  std::string text_;
-  size_t at_ = 0;
-};
-
 TEST(LineReaderTest, ShortReadsGiveTheSameLines) {
   const std::string text = "ab\r\ncd\re\n\r\n" + std::string(40000, 'x') + "\r\nlast";
-  TrickleReader reader(text);
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\f.txt", text);
+  fs.set_read_size(3);  // as a pipe or a network file system may give
+  std::string err;
+  auto reader = fs.OpenForReading("C:\\f.txt", &err);
   std::vector<std::string> lines;
   std::string line;
-  while (reader.ReadLine(&line)) lines.push_back(line);
+  while (reader->ReadLine(&line)) lines.push_back(line);
   EXPECT_EQ(lines, Lines(text));
-  EXPECT_FALSE(reader.failed());
-  reader.Rewind();
-  ASSERT_TRUE(reader.ReadLine(&line));
+  EXPECT_FALSE(reader->failed());
+  reader->Rewind();
+  ASSERT_TRUE(reader->ReadLine(&line));
   EXPECT_EQ(line, "ab");
 }
 

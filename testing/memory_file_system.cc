@@ -1,6 +1,7 @@
 #include "testing/memory_file_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,11 +14,12 @@ namespace {
 
 class StringLineReader : public ChunkedLineReader {
  public:
-  explicit StringLineReader(std::string content) : content_(std::move(content)) {}
+  StringLineReader(std::string content, size_t read_size)
+      : content_(std::move(content)), read_size_(read_size == 0 ? SIZE_MAX : read_size) {}
 
  protected:
   long Fill(char* buf, size_t capacity) override {
-    size_t n = std::min(capacity, content_.size() - pos_);
+    size_t n = std::min({capacity, read_size_, content_.size() - pos_});
     std::memcpy(buf, content_.data() + pos_, n);
     pos_ += n;
     return static_cast<long>(n);
@@ -29,6 +31,7 @@ class StringLineReader : public ChunkedLineReader {
 
  private:
   std::string content_;
+  size_t read_size_;
   size_t pos_ = 0;
 };
 
@@ -221,7 +224,7 @@ std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view pa
     *err = Key(path) + ": cannot open";
     return nullptr;
   }
-  return std::make_unique<StringLineReader>(node->content);
+  return std::make_unique<StringLineReader>(node->content, read_size_);
 }
 
 std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std::string* err) {

@@ -41,6 +41,10 @@ class MemoryFileSystem : public FileSystem {
   // Makes `op` on `path` fail from now on.
   void FailOn(Op op, std::string_view path);
 
+  // Files opened from now on give at most `bytes` a read, as a pipe or a
+  // network file system may (0: all they can).
+  void set_read_size(size_t bytes) { read_size_ = bytes; }
+
   // What happened, in order.
   const std::vector<std::string>& listed() const { return listed_; }
   const std::vector<std::string>& opened() const { return opened_; }
@@ -89,6 +93,7 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::pair<Op, std::string>> failures_;
   std::set<std::string> held_locks_;
   DateTime write_time_;
+  size_t read_size_ = 0;
   uint64_t next_inode_ = 1;
   uint64_t changes_ = 0;
   std::vector<std::string> listed_, opened_, created_, removed_;
