@@ -448,6 +448,25 @@ TEST_F(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
   }
 }
 
+TEST_F(RunCacheTest, TheSitesCountInTheHeaderIsOnlyAHint) {
+  ASSERT_EQ(Run(true), kRunCompleted);
+  ASSERT_EQ(Run(true), kRunCompleted);  // the three pages are in the site now
+  const std::string good = fs_.Content(CacheFile());
+  const size_t line_end = good.find("\r\n");
+  const size_t count = good.rfind('\t', line_end) + 1;
+  const auto pages = Pages();
+  // Room for none, for fewer rows than the walk finds, for more than can be had.
+  for (const char* stated : {"0", "1", "999999999999999999"}) {
+    fs_.AddFile(CacheFile(), good.substr(0, count) + stated + good.substr(line_end));
+    std::vector<std::string> opened;
+    ASSERT_EQ(Run(true, &opened), kRunCompleted) << stated;
+    EXPECT_EQ(opened, std::vector<std::string>{}) << stated;
+    EXPECT_EQ(Pages(), pages) << stated;
+    EXPECT_EQ(fs_.Content(CacheFile()), good) << stated;
+  }
+  EXPECT_EQ(Warnings(), std::vector<std::string>{});
+}
+
 TEST_F(RunCacheTest, AnUnwritableCacheFolderWarnsAndTheRunSucceeds) {
   for (const bool folder_exists : {false, true}) {
     ui_ = RecordingWindowSystem();

@@ -256,11 +256,15 @@ class SiteWalk {
 
   // Makes room for about `pages` rows and the table's row 0: a site grows
   // or shrinks a little from one run to the next. Room not filled is never
-  // touched.
+  // touched. Only a hint: room that cannot be had is done without.
   void Expect(int64_t pages) {
-    if (pages <= 0 || pages > (int64_t{1} << 26)) return;
+    if (pages <= 0 || pages > (int64_t{1} << 24)) return;
     const auto rows = static_cast<size_t>(pages);
-    rows_.reserve(rows + rows / 8 + 64);
+    try {
+      rows_.reserve(rows + rows / 8 + 64);
+    } catch (const std::bad_alloc&) {
+      // The rows grow as they come.
+    }
   }
 
   // The pages found, in key order: the table takes them without sorting.
