@@ -252,7 +252,7 @@ class SiteWalk {
   // folder that could not be listed, with the reason.
   SiteWalk(FileSystem& fs, WindowSystem& ui, const WalkFilter& filter, std::vector<std::string>* shown = nullptr,
            std::vector<std::pair<std::string, std::string>>* unreadable = nullptr)
-      : fs_(fs), ui_(ui), filter_(filter), shown_(shown), unreadable_(unreadable), ahead_(fs, filter) {}
+      : fs_(fs), ui_(ui), filter_(filter), shown_(shown), unreadable_(unreadable), ahead_(fs, filter_) {}
 
   // Makes room for about `pages` rows and the table's row 0: a site grows
   // or shrinks a little from one run to the next. Room not filled is never
@@ -404,7 +404,7 @@ class SiteWalk {
 
   FileSystem& fs_;
   WindowSystem& ui_;
-  const WalkFilter& filter_;
+  const WalkFilter filter_;  // a copy: the walk may be given a temporary
   std::vector<std::string>* shown_;
   std::vector<std::pair<std::string, std::string>>* unreadable_;
   std::set<std::pair<uint64_t, uint64_t>> entered_;  // device and inode of each folder entered
