@@ -59,47 +59,42 @@ std::vector<int32_t> RowsAhead(const Host& host, RunState& state) {
   return rows;
 }
 
-// The titles the site's cache holds for the pages that did not change since
-// the last run. A cache that cannot be used is rebuilt by this run.
-// The cache file read while the site is walked, when the file system reads
-// several files at once (a disk that waits on each reading does the walk's
-// listings and this one together); else read when asked for.
-std::future<CacheContent> ReadCacheAside(const Host& host, const RunState& state, const std::string& file) {
-  auto read = [&fs = host.fs, file, base = state.settings.REPERTOIRE, version = VersionNumber(host.program)] {
-    return ReadPageCache(fs, file, base, version);
-  };
-  if (host.fs.ConcurrentReads() > 1) {
+// `work` run on a thread of its own when `aside` and a thread can be had,
+// else when its result is asked for.
+template <typename Work>
+auto RunAside(bool aside, const Work& work) -> std::future<decltype(work())> {
+  if (aside) {
     try {
-      return std::async(std::launch::async, read);
+      return std::async(std::launch::async, work);
     } catch (const std::system_error&) {
-      // No thread to be had: read when asked for.
+      // No thread to be had.
     }
   }
-  return std::async(std::launch::deferred, read);
+  return std::async(std::launch::deferred, work);
 }
 
-// Gives `texts` what the cache holds for the pages that did not change,
-// while this thread finds the rows to read ahead (`rows_ahead`), when a
-// thread can be had. A cache that cannot be used is told, and rebuilt by this
-// run.
-void UseCache(const Host& host, RunState& state, const std::string& file, std::future<CacheContent>& cache,
-              PageTexts& texts, std::vector<int32_t>* rows_ahead) {
-  std::string why;
-  auto use = [&] {
+// The pages of the site's cache, read while the site is walked when the file
+// system reads several files at once (a disk that waits on each reading does
+// the walk's listings and this one together); else read when asked for.
+std::future<CacheContent> ReadCacheAside(const Host& host, OpenedCache opened) {
+  auto held = std::make_shared<OpenedCache>(std::move(opened));
+  return RunAside(host.fs.ConcurrentReads() > 1, [held] { return ReadPageCache(std::move(*held)); });
+}
+
+struct CacheUse {
+  CacheLoad load = CacheLoad::kNone;
+  std::string why;  // for kUnusable
+};
+
+// Gives `texts` the titles the cache holds for the pages that did not change
+// since the last run, on a thread of its own when one can be had.
+std::future<CacheUse> MatchCacheAside(const RunState& state, std::future<CacheContent>& cache, PageTexts& texts) {
+  return RunAside(true, [&state, &cache, &texts] {
+    CacheUse use;
     int64_t loaded = 0;
-    return UsePageCache(cache.get(), state.settings.REPERTOIRE, state.record.pages, &texts, &loaded, &why);
-  };
-  std::future<CacheLoad> used;
-  try {
-    used = std::async(std::launch::async, use);
-  } catch (const std::system_error&) {
-    used = std::async(std::launch::deferred, use);  // no thread to be had: one after the other
-  }
-  *rows_ahead = RowsAhead(host, state);
-  if (used.get() == CacheLoad::kUnusable) {
-    host.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + why +
-                 Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(file));
-  }
+    use.load = UsePageCache(cache.get(), state.settings.REPERTOIRE, state.record.pages, &texts, &loaded, &use.why);
+    return use;
+  });
 }
 
 // Stages 2 to 4: walk under the settings' filter, then write the page. False
@@ -254,8 +249,9 @@ int RunSequence(const Host& host, RunState& state) {
     std::future<CacheContent> cache;
     int64_t expected_pages = 0;
     if (!cache_file.empty()) {
-      expected_pages = CachedSitePages(host.fs, cache_file, root, VersionNumber(host.program));
-      cache = ReadCacheAside(host, state, cache_file);
+      OpenedCache opened = OpenPageCache(host.fs, cache_file, root, VersionNumber(host.program));
+      expected_pages = opened.site_pages;
+      cache = ReadCacheAside(host, std::move(opened));
     }
     RecordSite(host.fs, host.ui, root, &state.record, expected_pages);
     const auto& unreadable = state.record.unreadable;
@@ -264,13 +260,18 @@ int RunSequence(const Host& host, RunState& state) {
     }
     state.total_page_count = state.record.pages.size();
     // The pages that changed are read by many threads: they start while the
-    // cache is matched.
+    // cache is matched and the rows to read are found. A cache that cannot be
+    // used is rebuilt by this run.
     texts.StartReaders();
-    std::vector<int32_t> rows_ahead;
-    if (cache.valid()) {
-      UseCache(host, state, cache_file, cache, texts, &rows_ahead);
-    } else {
-      rows_ahead = RowsAhead(host, state);
+    std::future<CacheUse> used;
+    if (cache.valid()) used = MatchCacheAside(state, cache, texts);
+    const std::vector<int32_t> rows_ahead = RowsAhead(host, state);
+    if (used.valid()) {
+      const CacheUse use = used.get();
+      if (use.load == CacheLoad::kUnusable) {
+        host.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + use.why +
+                     Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(cache_file));
+      }
     }
     host.ui.Yield();
     texts.Prefetch(state.record.pages, rows_ahead);

@@ -138,52 +138,68 @@ std::string CacheFilePath(const std::string& folder, const std::string& base) {
   return folder + "\\" + NamePart(base) + "-" + Hex(Fnv1a(base)) + ".cache";
 }
 
-CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::string& base,
-                           const std::string& version) {
-  CacheContent content;
+OpenedCache OpenPageCache(FileSystem& fs, const std::string& file, const std::string& base,
+                          const std::string& version) {
+  OpenedCache opened;
+  CacheContent& content = opened.content;
   EntryInfo info;
   std::string err;
-  if (!fs.GetInfo(file, &info, &err)) return content;
+  if (!fs.GetInfo(file, &info, &err)) return opened;
+  const auto unusable = [&](std::string reason) {
+    content.load = CacheLoad::kUnusable;
+    content.why = std::move(reason);
+    opened.reader.reset();
+    return std::move(opened);
+  };
+  opened.reader = fs.OpenForReading(file, &err);
+  if (!opened.reader) return unusable(err);
+  std::string line;
+  if (!opened.reader->ReadLine(&line) || line.rfind(kMagic, 0) != 0) {
+    return unusable(Cp1252Literal("ce n'est pas un cache de Quorvo"));
+  }
+  const std::string header = HeaderLine(base, version);
+  if (!line.starts_with(header) || line.size() == header.size() || line[header.size()] != '\t') {
+    content.load = CacheLoad::kStale;
+    opened.reader.reset();
+    return opened;
+  }
+  if (!ParseCount(std::string_view(line).substr(header.size() + 1), &opened.site_pages)) {
+    return unusable(Cp1252Literal("en-tête du cache incohérent"));
+  }
+  opened.size = info.size;
+  return opened;
+}
+
+CacheContent ReadPageCache(OpenedCache opened) {
+  CacheContent content = std::move(opened.content);
+  if (!opened.reader) return content;
+  LineReader& reader = *opened.reader;
   const auto unusable = [&](std::string reason) {
     content = CacheContent();
     content.load = CacheLoad::kUnusable;
     content.why = std::move(reason);
     return std::move(content);
   };
-  std::unique_ptr<LineReader> reader = fs.OpenForReading(file, &err);
-  if (!reader) return unusable(err);
-  std::string line;
-  if (!reader->ReadLine(&line) || line.rfind(kMagic, 0) != 0) {
-    return unusable(Cp1252Literal("ce n'est pas un cache de Quorvo"));
-  }
-  const std::string header = HeaderLine(base, version);
-  int64_t site_pages = 0;
-  if (!line.starts_with(header) || line.size() == header.size() || line[header.size()] != '\t') {
-    content.load = CacheLoad::kStale;
-    return content;
-  }
-  if (!ParseCount(std::string_view(line).substr(header.size() + 1), &site_pages)) {
-    return unusable(Cp1252Literal("en-tête du cache incohérent"));
-  }
   // Room for what the file can hold at most, taken once: the texts are less
   // than the file, and a page's line has at least its identity, three tabs
   // and its line end. Memory not filled is never touched.
-  const auto room = static_cast<size_t>(std::min<uint64_t>(info.size, uint64_t{1} << 30));
+  const auto room = static_cast<size_t>(std::min<uint64_t>(opened.size, uint64_t{1} << 30));
   content.texts.reserve(room);
   content.pages.reserve(room / 20);
+  std::string line;
   std::vector<std::string> fields;
   uint64_t sum = kFnvStart;
   int64_t count = 0;
   for (;;) {
-    if (!reader->ReadLine(&line)) {
-      return unusable(Cp1252Literal(reader->failed() ? "lecture interrompue" : "cache tronqué"));
+    if (!reader.ReadLine(&line)) {
+      return unusable(Cp1252Literal(reader.failed() ? "lecture interrompue" : "cache tronqué"));
     }
     if (line.starts_with(kEnd) && line.size() > kEnd.size() && line[kEnd.size()] == '\t') {
       int64_t stated = 0;
       uint64_t stated_sum = 0;
       const bool ended = SplitFields(line, &fields) && fields.size() == 3 && ParseCount(fields[1], &stated) &&
                          ParseHex(fields[2], &stated_sum) && stated == count && stated_sum == sum;
-      if (!ended || reader->ReadLine(&line)) return unusable(Cp1252Literal("fin du cache incohérente"));
+      if (!ended || reader.ReadLine(&line)) return unusable(Cp1252Literal("fin du cache incohérente"));
       content.load = CacheLoad::kUsed;
       return content;
     }
@@ -198,17 +214,6 @@ CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::s
     content.texts += fields[2];
     content.texts += fields[3];
   }
-}
-
-int64_t CachedSitePages(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version) {
-  std::string err;
-  std::unique_ptr<LineReader> reader = fs.OpenForReading(file, &err);
-  std::string line;
-  if (!reader || !reader->ReadLine(&line)) return 0;
-  const std::string header = HeaderLine(base, version) + "\t";
-  int64_t pages = 0;
-  if (!line.starts_with(header) || !ParseCount(std::string_view(line).substr(header.size()), &pages)) return 0;
-  return pages;
 }
 
 CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
@@ -266,7 +271,7 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
 
 CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
                         const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why) {
-  return UsePageCache(ReadPageCache(fs, file, base, version), base, table, texts, loaded, why);
+  return UsePageCache(ReadPageCache(OpenPageCache(fs, file, base, version)), base, table, texts, loaded, why);
 }
 
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,

@@ -14,6 +14,7 @@
 #define QUORVO_PAGES_PAGE_CACHE_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,23 @@ struct CacheContent {
   std::vector<Page> pages;            // in the order of the file
 };
 
-// Reads the cache file of `base`; only a file whole and right gives kUsed.
-CacheContent ReadPageCache(FileSystem& fs, const std::string& file, const std::string& base,
-                           const std::string& version);
+// A cache file opened and its header read, before the walk: the rest is read
+// by ReadPageCache, on any thread.
+struct OpenedCache {
+  CacheContent content;                // kStale or kUnusable when the header ends it
+  std::unique_ptr<LineReader> reader;  // after the header, when the pages are to be read
+  uint64_t size = 0;                   // of the file
+  // The number of pages the site had when the cache was written, from the
+  // header: a hint, for the walk to make room for the rows at once.
+  int64_t site_pages = 0;
+};
 
-// The number of pages the site had when the cache of `base` was written, from
-// its header alone; 0 when there is no such cache. A hint, for the walk to
-// make room for the rows at once: the file is not checked.
-int64_t CachedSitePages(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version);
+// Opens the cache file of `base` and reads its header.
+OpenedCache OpenPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version);
+
+// Reads the pages of a cache file opened; only a file whole and right gives
+// kUsed.
+CacheContent ReadPageCache(OpenedCache opened);
 
 // Gives `texts` (which holds nothing yet) the title and keywords `content`
 // holds for each page of `table` whose identity is the one cached; `loaded`
@@ -73,7 +83,7 @@ int64_t CachedSitePages(FileSystem& fs, const std::string& file, const std::stri
 CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
                        int64_t* loaded, std::string* why);
 
-// ReadPageCache then UsePageCache: gives `texts` the title and keywords the
+// OpenPageCache, ReadPageCache then UsePageCache: gives `texts` the title and keywords the
 // cache holds for each page of `table` whose identity is the one cached. A file that is not whole and
 // right is not used at all, not even in part; `loaded` counts the pages
 // taken. `texts` holds nothing yet: it is the run's first source.

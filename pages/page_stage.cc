@@ -20,10 +20,8 @@ namespace {
 // The pages are plain ASCII, so that they read right whatever charset a web
 // server announces: each line is written with references for the characters
 // above 127 (AppendHtmlAscii), but for the shipped script, which is copied as
-// it is.
-
-// Lines made ahead, on any thread, in the pages' ASCII: written later, in
-// order, as they would have been one by one.
+// it is. Lines made ahead, on any thread: written later, in order, as they
+// would have been one by one.
 class LineBlock : public LineWriter {
  public:
   void WriteLine(std::string_view line) override {

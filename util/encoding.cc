@@ -244,22 +244,21 @@ std::string TitleToCp1252(std::string_view text) {
 
 namespace {
 
-// The text with each byte above 127, and each wide character, written by
-// `reference` from its code point.
+// Appends the text to `out` with each byte above 127, and each wide
+// character, written by `reference(code point, out)`; the ASCII characters
+// between them go as they are, at once.
 template <typename Reference>
-std::string AsciiFromCp1252(std::string_view cp1252, Reference reference) {
-  std::string out;
-  out.reserve(cp1252.size());
-  for (size_t i = 0; i < cp1252.size();) {
-    if (static_cast<unsigned char>(cp1252[i]) < 0x80) {
-      out.push_back(cp1252[i++]);
-      continue;
-    }
+void AppendAsciiFromCp1252(std::string* out, std::string_view cp1252, Reference reference) {
+  size_t i = 0;
+  while (i < cp1252.size()) {
+    size_t other = i;
+    while (other < cp1252.size() && static_cast<unsigned char>(cp1252[other]) < 0x80) ++other;
+    out->append(cp1252.substr(i, other - i));
+    if (other == cp1252.size()) return;
     size_t length;
-    out += reference(static_cast<unsigned>(CodePointAt(cp1252.substr(i), &length)));
-    i += length;
+    reference(static_cast<unsigned>(CodePointAt(cp1252.substr(other), &length)), out);
+    i = other + length;
   }
-  return out;
 }
 
 }  // namespace
@@ -272,15 +271,7 @@ std::string HtmlAsciiFromCp1252(std::string_view cp1252) {
 }
 
 void AppendHtmlAscii(std::string* out, std::string_view cp1252) {
-  size_t i = 0;
-  while (i < cp1252.size()) {
-    // The ASCII characters up to the next other one go as they are, at once.
-    size_t other = i;
-    while (other < cp1252.size() && static_cast<unsigned char>(cp1252[other]) < 0x80) ++other;
-    out->append(cp1252.substr(i, other - i));
-    if (other == cp1252.size()) return;
-    size_t length;
-    unsigned code = static_cast<unsigned>(CodePointAt(cp1252.substr(other), &length));
+  AppendAsciiFromCp1252(out, cp1252, [](unsigned code, std::string* to) {
     char reference[16];
     char* start = reference + sizeof reference;
     *--start = ';';
@@ -290,13 +281,14 @@ void AppendHtmlAscii(std::string* out, std::string_view cp1252) {
     } while (code != 0);
     *--start = '#';
     *--start = '&';
-    out->append(start, static_cast<size_t>(reference + sizeof reference - start));
-    i = other + length;
-  }
+    to->append(start, static_cast<size_t>(reference + sizeof reference - start));
+  });
 }
 
 std::string ScriptAsciiFromCp1252(std::string_view cp1252) {
-  return AsciiFromCp1252(cp1252, [](unsigned code) {
+  std::string out;
+  out.reserve(cp1252.size());
+  AppendAsciiFromCp1252(&out, cp1252, [](unsigned code, std::string* to) {
     char buf[16];
     if (code > 0xFFFF) {
       code -= 0x10000;
@@ -304,8 +296,9 @@ std::string ScriptAsciiFromCp1252(std::string_view cp1252) {
     } else {
       std::snprintf(buf, sizeof buf, "\\u%04x", code);
     }
-    return std::string(buf);
+    to->append(buf);
   });
+  return out;
 }
 
 }  // namespace quorvo
