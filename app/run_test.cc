@@ -3,16 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <new>
 
 #include "pages/page_cache.h"
+#include "pages/page_reading.h"
 #include "testing/fixtures.h"
 #include "util/encoding.h"
 #include "util/text.h"
 
 namespace quorvo {
 namespace {
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  for (size_t from = 0;;) {
+    const size_t at = text.find(separator, from);
+    parts.push_back(text.substr(from, at - from));
+    if (at == std::string::npos) return parts;
+    from = at + separator.size();
+  }
+}
 
 TEST(AutoSwitchTest, OnlyTheSwitchAlone) {
   for (const char* yes : {"/A", "/a", "/auto", "/AUTO", "/Auto"}) EXPECT_TRUE(IsAutoSwitch(yes)) << yes;
@@ -445,6 +457,57 @@ TEST_F(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
       EXPECT_EQ(Warnings()[0].rfind(Cp1252Literal("Cache des titres inutilisable ("), 0), 0u) << Warnings()[0];
     }
     EXPECT_EQ(fs_.Content(CacheFile()), good) << c.name;  // rebuilt
+  }
+}
+
+// A cache whose page lines were rewritten, its check line made right again:
+// texts no page could give make the whole file unusable.
+TEST_F(RunCacheTest, TextsNoPageGivesRefuseTheWholeCache) {
+  ASSERT_EQ(Run(true), kRunCompleted);
+  const std::string good = fs_.Content(CacheFile());
+  // The lines of the pages a, b and c, between the header and the check line.
+  const size_t first = good.find("\r\n") + 2;
+  const size_t end = good.rfind("END");
+  std::vector<std::string> lines = Split(good.substr(first, end - first - 2), "\r\n");
+  ASSERT_EQ(lines.size(), 3u);
+  const auto with = [&](size_t line, const std::string& title, const std::string& keywords) {
+    std::vector<std::string> changed = lines;
+    std::vector<std::string> fields = Split(changed[line], "\t");
+    changed[line] = fields[0] + "\t" + fields[1] + "\t" + title + "\t" + keywords;
+    std::string content = good.substr(0, first);
+    uint64_t sum = kFnvStart;
+    for (const std::string& l : changed) {
+      content += l + "\r\n";
+      sum = WordHash(l, sum);
+    }
+    char check[17];
+    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(sum));
+    return content + "END\t3\t" + check + "\r\n";
+  };
+  // clang-format off
+  const struct { const char* name; std::string content; const char* why; } cases[] = {
+      {"markup in a title", with(1, "<script>alert(1)</script>" + std::string(10000, 'x'), ""),
+       "ligne 3 : titre ou mots cl\xe9s qu'aucune page ne donne"},
+      {"a line break in keywords", with(2, "Page c", "un\\nrecord"), "ligne 4 : titre"},
+      {"a title too long", with(0, std::string(kPageTextChars + 1, 'x'), ""), "ligne 2 : titre"},
+      {"keywords too long", with(0, "Page a", std::string(kPageTextChars + 1, 'x')), "ligne 2 : titre"},
+      {"a '>' in keywords", with(0, "Page a", "a>b"), "ligne 2 : titre"},
+      {"a line longer than any page gives", with(2, std::string(1024 * 1024, 'x'), ""), "ligne 4 trop longue"},
+  };
+  // clang-format on
+  EXPECT_EQ(with(0, "Page a", ""), good);  // the lines rewritten as they were
+  for (const auto& c : cases) {
+    fs_.AddFile(CacheFile(), c.content);
+    ui_ = RecordingWindowSystem();
+    std::vector<std::string> opened;
+    ASSERT_EQ(Run(true, &opened), kRunCompleted) << c.name;
+    EXPECT_EQ(opened.size(), 3u) << c.name;  // not even the untouched lines are used
+    ASSERT_EQ(Warnings().size(), 1u) << c.name;
+    EXPECT_NE(Warnings()[0].find(std::string("Cache des titres inutilisable (") + c.why), std::string::npos)
+        << c.name << ": " << Warnings()[0];
+    EXPECT_EQ(fs_.Content(CacheFile()), good) << c.name;  // rebuilt
+    const auto pages = Pages();
+    EXPECT_EQ(pages, PagesWithoutCache()) << c.name;
   }
 }
 

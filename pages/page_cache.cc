@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pages/page_reading.h"
 #include "platform/files.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -15,6 +16,12 @@ namespace {
 constexpr std::string_view kMagic = "QUORVO-CACHE";
 constexpr std::string_view kFormat = "4";
 constexpr std::string_view kEnd = "END";
+// The longest line a cache written by a run can hold: a path of the longest
+// a system allows (32,767 characters, each up to kWideLength bytes), an
+// identity, a title and keywords of the longest a page gives, each byte of
+// them doubled by its escape at most, and the tabs. A longer line is damage,
+// and is never held whole in memory.
+constexpr size_t kLongestLine = 2 * (32767 * kWideLength) + 16 + 2 * 2 * kPageTextChars + 3;
 
 std::string Hex(uint64_t value) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -153,6 +160,7 @@ OpenedCache OpenPageCache(FileSystem& fs, const std::string& file, const std::st
   };
   opened.reader = fs.OpenForReading(file, &err);
   if (!opened.reader) return unusable(err);
+  opened.reader->LimitLinesTo(kLongestLine);
   std::string line;
   if (!opened.reader->ReadLine(&line) || line.rfind(kMagic, 0) != 0) {
     return unusable(Cp1252Literal("ce n'est pas un cache de Quorvo"));
@@ -204,8 +212,15 @@ CacheContent ReadPageCache(OpenedCache opened) {
       return content;
     }
     uint64_t identity = 0;
+    const auto at_line = [&] { return Cp1252Literal("ligne ") + std::to_string(count + 2); };
+    if (line.size() > kLongestLine) return unusable(at_line() + Cp1252Literal(" trop longue"));
     if (!SplitFields(line, &fields) || fields.size() != 4 || !ParseHex(fields[1], &identity)) {
-      return unusable(Cp1252Literal("ligne ") + std::to_string(count + 2) + Cp1252Literal(" malformée"));
+      return unusable(at_line() + Cp1252Literal(" malformée"));
+    }
+    // Texts no page gives (a title with markup, a line break in keywords)
+    // were never written by a run: the whole file is suspect.
+    if (!CouldBeRead(fields[2], fields[3])) {
+      return unusable(at_line() + Cp1252Literal(" : titre ou mots clés qu'aucune page ne donne"));
     }
     sum = WordHash(line, sum);
     ++count;

@@ -152,6 +152,12 @@ bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, s
 
 }  // namespace
 
+bool CouldBeRead(std::string_view title, std::string_view keywords) {
+  return title.size() <= kPageTextChars && keywords.size() <= kPageTextChars &&
+         title.find_first_of("<\r\n") == std::string_view::npos &&
+         keywords.find_first_of(">\r\n") == std::string_view::npos;
+}
+
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path) {
   TitleAndKeywords out;
   out.unreadable = true;

@@ -64,6 +64,12 @@ struct TitleAndKeywords {
   std::string keywords;
   bool unreadable = false;  // the page could not be opened or read (the texts are empty)
 };
+// Whether `title` and `keywords` are texts that PageTitleAndKeywords can give:
+// each at most kPageTextChars long and without a line break, the title without
+// "<" (it ends there) and the keywords without ">" (they end there). Texts
+// from elsewhere that claim to be a page's are trusted only when this holds.
+bool CouldBeRead(std::string_view title, std::string_view keywords);
+
 // Opens the page and reads its title, then its keywords again from the
 // page's start, with one opening of the page and no more than its first
 // kPageReadBytes; UTF-8 texts are converted to Windows-1252 and cut to

@@ -4,6 +4,7 @@
 #ifndef QUORVO_PLATFORM_FILE_SYSTEM_H_
 #define QUORVO_PLATFORM_FILE_SYSTEM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,6 +54,10 @@ class LineReader {
   // Reads no further than the first `bytes` bytes of the file: the line cut
   // there is the last one.
   virtual void LimitTo(uint64_t bytes) = 0;
+  // Gives no more than `bytes` + 1 bytes of a line: a longer line comes cut
+  // there (the caller tells it by its size), the rest of it passed over
+  // without being held in memory.
+  virtual void LimitLinesTo(size_t bytes) = 0;
 };
 
 // Writes a text file line by line, each line followed by CR LF.

@@ -65,7 +65,8 @@ bool ChunkedLineReader::ReadLine(std::string* line) {
     const size_t avail = size_ - pos_;
     size_t i = 0;
     while (i < avail && start[i] != '\n' && start[i] != '\r') ++i;
-    line->append(start, i);
+    const size_t room = line_limit_ + 1 - line->size();
+    line->append(start, i < room ? i : room);
     any = true;
     if (i == avail) {
       pos_ = size_;

@@ -20,6 +20,7 @@ class ChunkedLineReader : public LineReader {
   bool failed() const override { return failed_; }
   void Rewind() override;
   void LimitTo(uint64_t bytes) override { limit_ = bytes; }
+  void LimitLinesTo(size_t bytes) override { line_limit_ = bytes; }
 
  protected:
   // Fills `buf` with up to `capacity` bytes; returns the count, 0 at the end,
@@ -37,6 +38,7 @@ class ChunkedLineReader : public LineReader {
   // chunk ends on a read into the same buffer.
   static constexpr size_t kLeastRead = 4 * 1024;
   uint64_t limit_ = UINT64_MAX;
+  size_t line_limit_ = SIZE_MAX - 1;
   uint64_t taken_ = 0;  // bytes read from the source since its start
   // Every byte read so far, in a buffer filled only by reading.
   std::unique_ptr<char[]> data_;

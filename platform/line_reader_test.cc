@@ -71,6 +71,20 @@ TEST(LineReaderTest, ALimitCutsTheLastLineAndHoldsAfterARewind) {
   }
 }
 
+TEST(LineReaderTest, ALineLimitCutsLongLinesAndKeepsTheNextOnes) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\f.txt", "abc\r\n" + std::string(3 * 1024 * 1024, 'x') + "\r\nabcd\r\nnext");
+  fs.set_read_size(5);
+  std::string err;
+  auto reader = fs.OpenForReading("C:\\f.txt", &err);
+  reader->LimitLinesTo(3);
+  using V = std::vector<std::string>;
+  V lines;
+  std::string line;
+  while (reader->ReadLine(&line)) lines.push_back(line);
+  EXPECT_EQ(lines, (V{"abc", "xxxx", "abcd", "next"}));
+}
+
 TEST(LineReaderTest, RewindStartsOverBeforeAndAfterTheKeptBytes) {
   for (size_t size : {100u, 3u * 1024 * 1024}) {
     MemoryFileSystem fs;

@@ -1,6 +1,7 @@
 // Any page: the title and keywords readers end, give trimmed one-line texts,
 // and reading both with one opening gives what two openings give, once
-// converted, each control reference a blank, and trimmed.
+// converted, each control reference a blank, and trimmed; texts the
+// titles cache takes back as a page's.
 #include <cstdlib>
 #include <string>
 
@@ -34,5 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   if (both.title != read(title) || both.keywords != read(keywords)) {
     std::abort();
   }
+  // What a page gives, the titles cache takes back.
+  if (!quorvo::CouldBeRead(both.title, both.keywords)) std::abort();
   return 0;
 }
