@@ -291,6 +291,10 @@ int RunSequence(const Host& host, RunState& state) {
   if (!completed) state.exit_status = kPageFailed;
   if (completed && !cache_file.empty() && state.site_walk_ns > 0) {
     std::string err;
+    // What a run killed while it wrote this site's cache left: runs on this
+    // site are kept apart by its lock.
+    const size_t sep = cache_file.rfind('\\');
+    if (lock) RemoveLeftoverReplacements(host.fs, cache_file.substr(0, sep), {cache_file.substr(sep + 1)});
     if (!SavePageCache(host.fs, cache_file, root, VersionNumber(host.program), state.record.pages, texts,
                        state.site_walk_ns, &err)) {
       host.ui.Warn(

@@ -545,6 +545,22 @@ TEST_F(RunCacheTest, AnUnwritableCacheFolderWarnsAndTheRunSucceeds) {
   }
 }
 
+TEST_F(RunCacheTest, TheCachesOwnLeftoversGoWhenItIsWritten) {
+  ASSERT_EQ(Run(true), kRunCompleted);
+  const std::string name = CacheFile().substr(CacheFile().rfind('\\') + 1);
+  const std::string folder = "C:\\cache\\quorvo\\";
+  // A run killed while it wrote the cache left its new file.
+  fs_.AddFile(folder + "." + name + ".Ab3xY9.tmp", "QUORVO-CACHE half");
+  // Not this site's cache's, or not of that form: kept.
+  const std::vector<std::string> kept = {folder + ".other-0123456789abcdef.cache.Ab3xY9.tmp",
+                                         folder + "." + name + ".Ab3xY.tmp", folder + "notes.txt"};
+  for (const std::string& path : kept) fs_.AddFile(path, "kept");
+  ASSERT_EQ(Run(true), kRunCompleted);
+  EXPECT_FALSE(fs_.Exists(folder + "." + name + ".Ab3xY9.tmp"));
+  for (const std::string& path : kept) EXPECT_TRUE(fs_.Exists(path)) << path;
+  EXPECT_TRUE(fs_.Exists(CacheFile()));
+}
+
 TEST_F(RunCacheTest, WithoutTheCacheEveryPageIsOpenedAndTheCacheIsLeftAlone) {
   ASSERT_EQ(Run(true), kRunCompleted);
   fs_.AddFile("C:\\site\\a.htm", "<title>Page A</title>", {2024, 3, 5});

@@ -437,4 +437,21 @@ expect "modes: group-writable page kept so" [ "$(stat -c %a "$site/recent.htm")"
 expect "modes: private page kept so" [ "$(stat -c %a "$site/all.htm")" = 640 ]
 expect "modes: new page under the umask" [ "$(stat -c %a "$site/search.htm")" = 640 ]
 
+# A run killed while it writes the titles cache leaves its new file there;
+# the next run that writes that cache takes it away.
+case_dir cache-kill
+run
+touch "$site/plan.htm"
+hold_at "$XDG_CACHE_HOME/quorvo" "$dir/held"
+"${hold[@]}" "$prog/quorvo" /auto > /dev/null 2> "$dir/err" &
+pid=$!
+until [ -e "$dir/held" ] || ! kill -0 "$pid" 2> /dev/null; do sleep 0.01; done
+expect "cache kill: the run was held in the cache" [ -e "$dir/held" ]
+kill -KILL "$pid"
+{ wait "$pid"; } 2> /dev/null
+expect "cache kill: the killed run left its new cache" [ -n "$(find "$XDG_CACHE_HOME/quorvo" -name '.*.tmp')" ]
+run
+expect "cache kill: the next run ends 0 (got $status)" [ "$status" = 0 ]
+expect "cache kill: no leftover" no_temp "$XDG_CACHE_HOME/quorvo"
+
 finish
