@@ -241,9 +241,16 @@ int RunSequence(const Host& host, RunState& state) {
   // Each page is opened once, by the first stage that lists it, unless the
   // site's cache holds what it read the last time and it has not changed.
   PageTexts texts(host.fs, host.ui);
-  const std::string cache_file = state.use_cache && !host.program.cache_home.empty()
-                                     ? CacheFilePath(host.program.cache_home + "\\" + host.program.own_folder, root)
-                                     : "";
+  std::string cache_file = state.use_cache && !host.program.cache_home.empty()
+                               ? CacheFilePath(host.program.cache_home + "\\" + host.program.own_folder, root)
+                               : "";
+  std::string why;
+  if (!cache_file.empty() && !CacheIsPrivate(host.fs, cache_file, &why)) {
+    // Titles someone else could have written are never published.
+    host.ui.Warn(Cp1252Literal("Cache des titres ignoré, ni lu ni écrit (") + why +
+                 Cp1252Literal(") ; toutes les pages sont relues"));
+    cache_file.clear();
+  }
   try {
     state.walk_steady_ns = host.clock.SteadyNs();
     std::future<CacheContent> cache;

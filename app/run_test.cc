@@ -561,6 +561,32 @@ TEST_F(RunCacheTest, TheCachesOwnLeftoversGoWhenItIsWritten) {
   EXPECT_TRUE(fs_.Exists(CacheFile()));
 }
 
+TEST_F(RunCacheTest, ACacheOthersMayWriteIsNeitherReadNorWritten) {
+  ASSERT_EQ(Run(true), kRunCompleted);
+  EXPECT_TRUE(fs_.OwnerOnly("C:\\cache\\quorvo"));
+  EXPECT_TRUE(fs_.OwnerOnly(CacheFile()));
+  // Titles someone else put in the cache.
+  std::string planted = fs_.Content(CacheFile());
+  planted.replace(planted.find("Page a"), 6, "Page z");
+  fs_.AddFile(CacheFile(), planted);
+  for (const std::string& shared : {std::string("C:\\cache\\quorvo"), CacheFile()}) {
+    MemoryFileSystem fs = fs_;
+    fs.Share(shared);
+    std::swap(fs, fs_);
+    ui_ = RecordingWindowSystem();
+    std::vector<std::string> opened;
+    EXPECT_EQ(Run(true, &opened), kRunCompleted) << shared;
+    EXPECT_EQ(opened.size(), 3u) << shared;
+    EXPECT_EQ(Pages().at("all.htm").find("Page z"), std::string::npos) << shared;
+    EXPECT_EQ(fs_.Content(CacheFile()), planted) << shared;  // not written either
+    EXPECT_EQ(Warnings(),
+              std::vector<std::string>{Cp1252Literal("Cache des titres ignoré, ni lu ni écrit (") + shared +
+                                       ": another user may write it) ; toutes les pages sont relues"})
+        << shared;
+    std::swap(fs, fs_);
+  }
+}
+
 TEST_F(RunCacheTest, WithoutTheCacheEveryPageIsOpenedAndTheCacheIsLeftAlone) {
   ASSERT_EQ(Run(true), kRunCompleted);
   fs_.AddFile("C:\\site\\a.htm", "<title>Page A</title>", {2024, 3, 5});

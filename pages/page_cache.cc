@@ -289,10 +289,20 @@ CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::stri
   return UsePageCache(ReadPageCache(OpenPageCache(fs, file, base, version)), base, table, texts, loaded, why);
 }
 
+bool CacheIsPrivate(FileSystem& fs, const std::string& file, std::string* why) {
+  const size_t sep = file.find_last_of("\\/");
+  for (const std::string& path : {sep == std::string::npos ? std::string() : file.substr(0, sep), file}) {
+    EntryInfo info;
+    std::string missing;
+    if (!path.empty() && fs.GetInfo(path, &info, &missing) && !fs.IsPrivate(path, why)) return false;
+  }
+  return true;
+}
+
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
                    const PageTable& table, const PageTexts& texts, int64_t site_walk_ns, std::string* err) {
   const size_t sep = file.find_last_of("\\/");
-  if (sep != std::string::npos && !MakeDirectories(fs, file.substr(0, sep), err)) return false;
+  if (sep != std::string::npos && !MakeDirectories(fs, file.substr(0, sep), err, Access::kOwnerOnly)) return false;
   return ReplaceFile(
       fs, file,
       [&](LineWriter& out) {
@@ -322,7 +332,7 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
         out.WriteLine(std::string(kEnd) + "\t" + std::to_string(count) + "\t" + Hex(sum));
         return true;
       },
-      err);
+      err, Access::kOwnerOnly);
 }
 
 }  // namespace quorvo

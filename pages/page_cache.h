@@ -90,7 +90,13 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
 CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
                         const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why);
 
-// Writes the cache file by replacement (its folder made when missing): each
+// Whether the cache file `file` may be trusted: it and its folder, where they
+// exist, are the user's alone (FileSystem::IsPrivate), so that no one else
+// can have put there the titles a run would publish. False with the reason.
+bool CacheIsPrivate(FileSystem& fs, const std::string& file, std::string* why);
+
+// Writes the cache file by replacement, for its owner alone (its folder made
+// so when missing): each
 // page of `table` with a known identity whose texts `texts` holds as read,
 // unless it changed less than kCacheTickNs before `site_walk_ns` (the file
 // system's time when the walk began, as the pages written tell it). Pages the

@@ -70,6 +70,12 @@ class LineWriter {
   virtual bool Close(std::string* err) = 0;
 };
 
+// Who may use a folder or file the process makes.
+enum class Access {
+  kUsual,      // as the process's defaults allow (the umask)
+  kOwnerOnly,  // the user the process runs as, alone
+};
+
 // An exclusive lock on a directory, held until it is destroyed.
 class DirectoryLock {
  public:
@@ -100,7 +106,14 @@ class FileSystem {
 
   // Creates a directory whose parent exists; false with a message when it
   // cannot.
-  virtual bool MakeDirectory(std::string_view path, std::string* err) = 0;
+  virtual bool MakeDirectory(std::string_view path, Access access, std::string* err) = 0;
+
+  // Whether the entry at `path` (links followed) is the user's alone, as it
+  // must be for a file whose content the process trusts: owned by the user
+  // the process runs as, and writable by no one else. False, with the reason
+  // naming the path in `why`, when it is not or cannot be read. Where the
+  // system keeps a user's own folders to that user, true.
+  virtual bool IsPrivate(std::string_view path, std::string* why) = 0;
 
   // Whether this process may create files in the directory.
   virtual bool CanCreateIn(std::string_view directory) = 0;
@@ -119,10 +132,11 @@ class FileSystem {
   // Creates a new empty file to be renamed over `path`: in the same folder,
   // under a name of its own that begins with "." (given in `temp_path`),
   // created exclusively so that no other process ever writes it, with the
-  // permission bits of `path` when it exists and the usual ones otherwise.
+  // permission bits of `path` when it exists and the usual ones otherwise;
+  // kOwnerOnly: readable and writable by the owner alone, whatever `path`'s.
   // Null, with a message, when it cannot be created.
   virtual std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
-                                                        std::string* err) = 0;
+                                                        std::string* err, Access access) = 0;
 
   // Takes an exclusive lock on a directory without waiting; the lock adds no
   // file. Null when it is not taken: `busy` tells whether another process

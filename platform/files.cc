@@ -21,9 +21,9 @@ bool DirectoryExists(FileSystem& fs, std::string_view path) {
 }
 
 bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
-                 std::string* err) {
+                 std::string* err, Access access) {
   std::string temp;
-  std::unique_ptr<LineWriter> out = fs.CreateReplacement(path, &temp, err);
+  std::unique_ptr<LineWriter> out = fs.CreateReplacement(path, &temp, err, access);
   if (!out) return false;
   std::string ignored;
   bool keep = false;
@@ -41,12 +41,12 @@ bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bo
   return false;
 }
 
-bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err) {
+bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err, Access access) {
   while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.remove_suffix(1);
   if (path.empty() || DirectoryExists(fs, path)) return true;
   const size_t sep = path.find_last_of("/\\");
-  if (sep != std::string_view::npos && !MakeDirectories(fs, path.substr(0, sep), err)) return false;
-  return fs.MakeDirectory(path, err);
+  if (sep != std::string_view::npos && !MakeDirectories(fs, path.substr(0, sep), err, access)) return false;
+  return fs.MakeDirectory(path, access, err);
 }
 
 std::string ReplacementName(std::string_view file_name, std::string_view unique) {

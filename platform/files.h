@@ -28,11 +28,11 @@ bool DirectoryExists(FileSystem& fs, std::string_view path);
 // `path` is left as it was, and false comes back with a message naming the
 // file; an exception out of `write` removes the dot-file too, and goes on.
 bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
-                 std::string* err);
+                 std::string* err, Access access = Access::kUsual);
 
-// Creates the directory `path` and its missing parents; false with a message
-// when one cannot be made.
-bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err);
+// Creates the directory `path` and its missing parents, each with `access`;
+// false with a message when one cannot be made.
+bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err, Access access = Access::kUsual);
 
 // The name of a replacement of the file named `file_name`: "." + file_name +
 // "." + `unique` + ".tmp", `unique` being kReplacementUniqueSize letters or

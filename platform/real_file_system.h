@@ -68,7 +68,8 @@ class RealFileSystem : public FileSystem {
                              std::string* err) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
-  bool MakeDirectory(std::string_view path, std::string* err) override;
+  bool MakeDirectory(std::string_view path, Access access, std::string* err) override;
+  bool IsPrivate(std::string_view path, std::string* why) override;
   bool CanCreateIn(std::string_view directory) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   // Sixty-four pages at once: a network disk answers each opening after a
@@ -76,8 +77,8 @@ class RealFileSystem : public FileSystem {
   // folders at once than the processor has cores, and one.)
   int ConcurrentReads() const override { return 64; }
   std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
-  std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
-                                                std::string* err) override;
+  std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
+                                                Access access) override;
   std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;
 
  private:

@@ -217,9 +217,29 @@ bool RealFileSystem::RemoveFile(std::string_view path, std::string* err) {
   return true;
 }
 
-bool RealFileSystem::MakeDirectory(std::string_view path, std::string* err) {
-  if (::mkdir(HostPath(path).c_str(), 0777) != 0) {
+bool RealFileSystem::MakeDirectory(std::string_view path, Access access, std::string* err) {
+  if (::mkdir(HostPath(path).c_str(), access == Access::kOwnerOnly ? 0700 : 0777) != 0) {
     *err = ErrorText(path, errno);
+    return false;
+  }
+  return true;
+}
+
+bool RealFileSystem::IsPrivate(std::string_view path, std::string* why) {
+  // As ssh takes its own files: whoever else may write the entry, or the
+  // folder it is in, could have put there what the process would trust.
+  struct stat st;
+  const std::string host = HostPath(path);
+  if (::stat(host.c_str(), &st) != 0) {
+    *why = ErrorText(path, errno);
+    return false;
+  }
+  if (st.st_uid != ::geteuid()) {
+    *why = ShownPath(path) + Cp1252Literal(" : appartient à un autre utilisateur");
+    return false;
+  }
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    *why = ShownPath(path) + Cp1252Literal(" : d'autres utilisateurs peuvent y écrire");
     return false;
   }
   return true;
@@ -259,7 +279,7 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
 }
 
 std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
-                                                              std::string* err) {
+                                                              std::string* err, Access access) {
   // The folder part ends at the last separator, "\\" or "/" alike, in the
   // system path and the host path both.
   const size_t sep = path.find_last_of("/\\");
@@ -277,7 +297,9 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
   // names, nor the set-user-ID, set-group-ID and sticky bits.
   struct stat st {};
   const std::string host = HostPath(path);
-  const mode_t mode = ::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777) : UsualFileMode();
+  const mode_t mode = access == Access::kOwnerOnly                         ? 0600
+                      : ::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777)
+                                                                               : UsualFileMode();
   if (::fchmod(fd, mode) != 0) {
     *err = ErrorText(path, errno);
     ::close(fd);

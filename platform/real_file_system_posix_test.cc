@@ -77,7 +77,7 @@ TEST_F(RealFileSystemTest, MapsBackslashesAndWritesCrLf) {
   std::string path = dir_ + "\\sub\\" + Cp1252Literal("œuvre.htm");
   std::string err;
   std::string temp;
-  auto out = fs_.CreateReplacement(path, &temp, &err);
+  auto out = fs_.CreateReplacement(path, &temp, &err, Access::kUsual);
   ASSERT_TRUE(out) << err;
   out->WriteLine(Cp1252Literal("Modifié"));
   out->WriteLine("");
@@ -139,8 +139,8 @@ TEST_F(RealFileSystemTest, ReplacementsAreUniqueAndKeepThePermissionBits) {
   Touch("\xC3\xA9t\xC3\xA9.htm");
   ASSERT_EQ(::chmod(host_page.c_str(), 0664), 0);
   std::string first, second, err;
-  auto a = fs_.CreateReplacement(page, &first, &err);
-  auto b = fs_.CreateReplacement(page, &second, &err);
+  auto a = fs_.CreateReplacement(page, &first, &err, Access::kUsual);
+  auto b = fs_.CreateReplacement(page, &second, &err, Access::kUsual);
   ASSERT_TRUE(a && b) << err;
   EXPECT_NE(first, second);
   for (const std::string& temp : {first, second}) {
@@ -156,12 +156,55 @@ TEST_F(RealFileSystemTest, ReplacementsAreUniqueAndKeepThePermissionBits) {
   // A page that did not exist gets the usual bits under the umask.
   const mode_t old_mask = ::umask(027);
   std::string fresh;
-  auto c = fs_.CreateReplacement(dir_ + "\\new.htm", &fresh, &err);
+  auto c = fs_.CreateReplacement(dir_ + "\\new.htm", &fresh, &err, Access::kUsual);
   ::umask(old_mask);
   ASSERT_TRUE(c) << err;
   EXPECT_EQ(ModeOf(HostPath(fresh)), 0640u);
   // Exactly the form the clean-up of leftovers looks for.
   EXPECT_TRUE(IsReplacementOf(FileNamePart(fresh), "new.htm")) << fresh;
+}
+
+TEST_F(RealFileSystemTest, OwnerOnlyFoldersAndFilesAndWhatIsPrivate) {
+  // A umask that lets the group write: the owner-only folders and files
+  // are made for the owner alone all the same.
+  const mode_t old_mask = ::umask(002);
+  std::string err, temp;
+  const bool made = MakeDirectories(fs_, dir_ + "\\a\\b", &err, Access::kOwnerOnly);
+  Touch("a/b/c.cache");
+  ::chmod((host_dir_ + "/a/b/c.cache").c_str(), 0664);
+  auto out = fs_.CreateReplacement(dir_ + "\\a\\b\\c.cache", &temp, &err, Access::kOwnerOnly);
+  ::umask(old_mask);
+  ASSERT_TRUE(made && out) << err;
+  EXPECT_EQ(ModeOf(host_dir_ + "/a"), 0700u);
+  EXPECT_EQ(ModeOf(host_dir_ + "/a/b"), 0700u);
+  EXPECT_EQ(ModeOf(HostPath(temp)), 0600u);
+
+  const struct {
+    const char* name;
+    mode_t mode;
+    const char* why;  // empty when private
+  } cases[] = {
+      {"a", 0700, ""},
+      {"a/b/c.cache", 0644, ""},
+      {"a/b", 0770, " : d'autres utilisateurs peuvent y \xe9" "crire"},
+      {"a/b/c.cache", 0602, " : d'autres utilisateurs peuvent y \xe9" "crire"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(::chmod((host_dir_ + "/" + c.name).c_str(), c.mode), 0) << c.name;
+    std::string why;
+    const std::string path = dir_ + "/" + c.name;
+    EXPECT_EQ(fs_.IsPrivate(path, &why), *c.why == '\0') << c.name;
+    if (*c.why != '\0') EXPECT_EQ(why, path + c.why) << c.name;
+  }
+  std::string why;
+  EXPECT_FALSE(fs_.IsPrivate(dir_ + "\\missing", &why));
+  EXPECT_NE(why.find("missing"), std::string::npos) << why;
+  if (::geteuid() == 0) {  // only root can give a file away
+    ASSERT_EQ(::chown((host_dir_ + "/a").c_str(), 65534, 65534), 0);
+    ::chmod((host_dir_ + "/a").c_str(), 0700);
+    EXPECT_FALSE(fs_.IsPrivate(dir_ + "\\a", &why));
+    EXPECT_EQ(why, dir_ + "/a : appartient \xe0 un autre utilisateur");
+  }
 }
 
 TEST_F(RealFileSystemTest, APageThatIsALinkPassesOnNoBitsAndIsReplacedNotWrittenThrough) {
@@ -171,7 +214,7 @@ TEST_F(RealFileSystemTest, APageThatIsALinkPassesOnNoBitsAndIsReplacedNotWritten
   ASSERT_EQ(::symlink(target.c_str(), (host_dir_ + "/recent.htm").c_str()), 0);
   std::string temp, err;
   const mode_t old_mask = ::umask(022);
-  auto out = fs_.CreateReplacement(dir_ + "\\recent.htm", &temp, &err);
+  auto out = fs_.CreateReplacement(dir_ + "\\recent.htm", &temp, &err, Access::kUsual);
   ::umask(old_mask);
   ASSERT_TRUE(out) << err;
   EXPECT_EQ(ModeOf(HostPath(temp)), 0644u);  // the usual bits, not the set-user-ID target's
@@ -187,7 +230,7 @@ TEST_F(RealFileSystemTest, AReplacementBesideAPathWrittenWithSlashes) {
   // "/" parts a system path as "\\" does: the new file lands beside the page
   // and its name is the one the file system gave it, so it can be removed.
   std::string temp, err;
-  auto out = fs_.CreateReplacement(dir_ + "/new.htm", &temp, &err);
+  auto out = fs_.CreateReplacement(dir_ + "/new.htm", &temp, &err, Access::kUsual);
   ASSERT_TRUE(out) << err;
   out.reset();
   EXPECT_EQ(temp.rfind(dir_ + "/.new.htm.", 0), 0u) << temp;

@@ -300,13 +300,18 @@ bool RealFileSystem::RemoveFile(std::string_view path, std::string* err) {
   return true;
 }
 
-bool RealFileSystem::MakeDirectory(std::string_view path, std::string* err) {
+// A folder or file takes the rights of the folder it is made in: the cache's,
+// under %LOCALAPPDATA%, are those of the user's own profile, which no other
+// ordinary user may read or write.
+bool RealFileSystem::MakeDirectory(std::string_view path, Access /*access*/, std::string* err) {
   if (!::CreateDirectoryW(WindowsPath(path).c_str(), nullptr)) {
     *err = ErrorText(path, static_cast<int>(::GetLastError()));
     return false;
   }
   return true;
 }
+
+bool RealFileSystem::IsPrivate(std::string_view /*path*/, std::string* /*why*/) { return true; }
 
 bool RealFileSystem::CanCreateIn(std::string_view directory) {
   // Windows tells it only by trying: a file of a unique name, gone at once.
@@ -356,7 +361,7 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
 }
 
 std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
-                                                              std::string* err) {
+                                                              std::string* err, Access /*access*/) {
   const std::string folder(PathPrefix(path));
   const std::string_view name = path.substr(folder.size());
   for (int attempt = 0;; ++attempt) {

@@ -21,7 +21,7 @@ class WindowsFileSystemTest : public ::testing::Test {
     root_ = *SystemTextOfWide(wide) + "quorvo-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
             std::to_string(::GetTickCount64());
     std::string err;
-    ASSERT_TRUE(fs_.MakeDirectory(root_, &err)) << err;
+    ASSERT_TRUE(fs_.MakeDirectory(root_, Access::kUsual, &err)) << err;
   }
   void TearDown() override { RemoveTree(root_); }
   // Removes a tree through the system: each file, then each folder.
@@ -45,7 +45,7 @@ class WindowsFileSystemTest : public ::testing::Test {
   bool Write(const std::string& path, const std::vector<std::string>& lines) {
     std::string temp;
     std::string err;
-    std::unique_ptr<LineWriter> out = fs_.CreateReplacement(path, &temp, &err);
+    std::unique_ptr<LineWriter> out = fs_.CreateReplacement(path, &temp, &err, Access::kUsual);
     if (!out) return false;
     for (const std::string& line : lines) out->WriteLine(line);
     return out->Close(&err) && fs_.Rename(temp, path, &err);
@@ -126,7 +126,7 @@ TEST_F(WindowsFileSystemTest, PathsLongerThanTwoHundredSixtyCharacters) {
   std::string err;
   for (int i = 0; i < 12; ++i) {
     dir += "\\dossier-au-nom-assez-long-" + std::to_string(i);
-    ASSERT_TRUE(fs_.MakeDirectory(dir, &err)) << err;
+    ASSERT_TRUE(fs_.MakeDirectory(dir, Access::kUsual, &err)) << err;
   }
   ASSERT_GT(dir.size(), 300u);
   ASSERT_TRUE(Write(dir + "\\page.htm", {"<TITLE>loin</TITLE>"}));

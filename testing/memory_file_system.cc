@@ -185,7 +185,13 @@ bool MemoryFileSystem::RemoveFile(std::string_view path, std::string* err) {
   return true;
 }
 
-bool MemoryFileSystem::MakeDirectory(std::string_view path, std::string* err) {
+bool MemoryFileSystem::IsPrivate(std::string_view path, std::string* why) {
+  if (shared_.count(Key(path)) == 0) return true;
+  *why = Key(path) + ": another user may write it";
+  return false;
+}
+
+bool MemoryFileSystem::MakeDirectory(std::string_view path, Access access, std::string* err) {
   const std::string key = Key(path);
   const std::string parent = Parent(key);
   Node* dir = parent.empty() ? nullptr : Find(parent);
@@ -195,6 +201,7 @@ bool MemoryFileSystem::MakeDirectory(std::string_view path, std::string* err) {
   }
   created_.push_back(key);
   AddDirectory(key);
+  if (access == Access::kOwnerOnly) owner_only_.insert(key);
   return true;
 }
 
@@ -212,6 +219,11 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::s
   }
   Node moved = *source;
   moved.changed = ++changes_;
+  if (owner_only_.erase(Key(from)) != 0) {
+    owner_only_.insert(Key(to));
+  } else {
+    owner_only_.erase(Key(to));
+  }
   nodes_.erase(Key(from));
   nodes_[Key(to)] = moved;
   return true;
@@ -248,7 +260,7 @@ std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std:
 }
 
 std::unique_ptr<LineWriter> MemoryFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
-                                                                std::string* err) {
+                                                                std::string* err, Access access) {
   const std::string key = Key(path);
   // The folder part ends at the last separator, "\\" or "/", as on the host.
   const size_t sep = key.find_last_of("\\/");
@@ -260,7 +272,9 @@ std::unique_ptr<LineWriter> MemoryFileSystem::CreateReplacement(std::string_view
     *temp_path = folder + ReplacementName(name, unique);
     if (Find(*temp_path) == nullptr) break;
   }
-  return Create(*temp_path, err);
+  std::unique_ptr<LineWriter> out = Create(*temp_path, err);
+  if (out && access == Access::kOwnerOnly) owner_only_.insert(Key(*temp_path));
+  return out;
 }
 
 class MemoryFileSystem::Lock : public DirectoryLock {

@@ -38,6 +38,12 @@ class MemoryFileSystem : public FileSystem {
   // The date files created from now on get (1970-01-01 until set).
   void set_write_time(DateTime when) { write_time_ = when; }
 
+  // Another user owns `path`, or may write it: IsPrivate says so.
+  void Share(std::string_view path) { shared_.insert(Key(path)); }
+  // Whether `path` was made (a folder) or last replaced (a file) for its
+  // owner alone.
+  bool OwnerOnly(std::string_view path) const { return owner_only_.count(Key(path)) != 0; }
+
   // Makes `op` on `path` fail from now on.
   void FailOn(Op op, std::string_view path);
 
@@ -57,7 +63,9 @@ class MemoryFileSystem : public FileSystem {
                              std::string* err) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
-  bool MakeDirectory(std::string_view path, std::string* err) override;
+  bool MakeDirectory(std::string_view path, Access access, std::string* err) override;
+  // True but for the entries given to Share.
+  bool IsPrivate(std::string_view path, std::string* why) override;
   // True but for the directories given to FailOn(Op::kCreate, directory).
   bool CanCreateIn(std::string_view directory) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
@@ -67,8 +75,8 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err);
   // The new file is named ".NAME.000001.tmp", or the next number when that
   // one exists.
-  std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
-                                                std::string* err) override;
+  std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
+                                                Access access) override;
   std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;
 
  private:
@@ -92,6 +100,8 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, Node> nodes_;
   std::set<std::pair<Op, std::string>> failures_;
   std::set<std::string> held_locks_;
+  std::set<std::string> shared_;
+  std::set<std::string> owner_only_;
   DateTime write_time_;
   size_t read_size_ = 0;
   uint64_t next_inode_ = 1;

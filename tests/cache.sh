@@ -100,6 +100,77 @@ expect "a truncated cache: the run ends 0" [ $? = 0 ]
 expect "a truncated cache: a warning says so" grep -q "Cache des titres inutilisable" "$work/log"
 expect "a truncated cache: the pages are the same" cmp -s <(untimed "$work/all-before.htm") <(untimed "$site/all.htm")
 expect "a truncated cache: it is rebuilt" grep -q "^END" "$cache"
+expect "the cache folder is made for its owner alone" [ "$(stat -c %a "$XDG_CACHE_HOME/quorvo")" = 700 ]
+expect "the cache file is written for its owner alone" [ "$(stat -c %a "$cache")" = 600 ]
+
+# Texts no page gives, written into the cache with its check line made right
+# again (tests/poison_cache.mjs): the whole cache is refused, and rebuilt.
+here=$(dirname "$0")
+lacks() { ! grep -q "$1" "$2"; }
+fresh_cache() {  # a cache just written by a run that read every page; sets cache, page, title, keywords
+  rm -f "$XDG_CACHE_HOME/quorvo/"*.cache
+  run
+  cache=$(ls "$XDG_CACHE_HOME/quorvo/"*.cache)
+  IFS=$'\t' read -r page _ title keywords < <(grep -a -m1 '^page' "$cache" | tr -d '\r' | iconv -f LATIN1 -t UTF-8)
+}
+fresh_cache
+cp "$cache" "$work/right.cache"
+node "$here/poison_cache.mjs" "$cache" "$page" "$title" "$keywords"
+expect "a cache rewritten with its own texts is the same file" cmp -s "$cache" "$work/right.cache"
+cp "$site/all.htm" "$work/all-before.htm"
+poisoned() {  # poisoned NAME TITLE KEYWORDS [LETTERS]
+  local name="$1"
+  shift
+  fresh_cache
+  node "$here/poison_cache.mjs" "$cache" "$page" "$@"
+  run
+  expect "$name: the run ends 0" [ $? = 0 ]
+  expect "$name: a warning says the cache is unusable" grep -q "Cache des titres inutilisable (ligne" "$work/log"
+  expect "$name: the pages are those read from the pages" \
+    cmp -s <(untimed "$work/all-before.htm") <(untimed "$site/all.htm")
+  expect "$name: the cache is rebuilt" cmp -s "$cache" "$work/right.cache"
+}
+poisoned "markup in a title" "<script>alert(1)</script>" "" 10000
+poisoned "a line break in keywords" "$title" 'un\nrecord'
+poisoned "a title of 10,000 characters" "" "" 10000
+poisoned "a title of 50 MB" "" "" 50000000
+
+# A cache someone else could have written is neither read nor written: a
+# cache folder others may write, and (as another user) a cache planted in a
+# shared folder, its titles made up.
+if [ "$(id -u)" = 0 ]; then
+  # Root ignores permissions: the other user's run is made as nobody, who
+  # may read and write the site (before the cache: a change of rights is a
+  # change of the pages' identities).
+  chmod -R a+rwX "$prog" "$site"
+  chmod a+x "$work"
+  wait_for_tick
+fi
+fresh_cache
+node "$here/poison_cache.mjs" "$cache" "$page" "Titre planté" "$keywords"
+cp "$cache" "$work/planted.cache"
+chmod 0777 "$XDG_CACHE_HOME/quorvo"
+run
+expect "a cache folder others may write: the run ends 0" [ $? = 0 ]
+expect "a cache folder others may write: a warning names it" \
+  grep -q "Cache des titres ignoré, ni lu ni écrit ($XDG_CACHE_HOME/quorvo : d'autres utilisateurs peuvent y écrire)" "$work/log"
+expect "a cache folder others may write: its titles are not published" lacks "Titre plant" "$site/all.htm"
+expect "a cache folder others may write: it is not written" cmp -s "$cache" "$work/planted.cache"
+chmod 0700 "$XDG_CACHE_HOME/quorvo"
+if [ "$(id -u)" = 0 ]; then
+  shared="$work/shared"
+  mkdir -p "$shared/quorvo"
+  chmod 1777 "$shared"
+  cp "$work/planted.cache" "$shared/quorvo/$(basename "$cache")"
+  chmod 0644 "$shared/quorvo/"*.cache  # for all to read
+  setpriv --reuid=65534 --regid=65534 --clear-groups env XDG_CACHE_HOME="$shared" "$prog/quorvo" -q /auto \
+    2> "$work/log"
+  expect "a cache planted by another user: the run ends 0" [ $? = 0 ]
+  expect "a cache planted by another user: a warning names it" \
+    grep -q "Cache des titres ignoré, ni lu ni écrit ($shared/quorvo : appartient à un autre utilisateur)" "$work/log"
+  expect "a cache planted by another user: its titles are not published" lacks "Titre plant" "$site/all.htm"
+fi
+
 rm -rf "$XDG_CACHE_HOME"
 mkdir -p "$XDG_CACHE_HOME"
 chmod 0555 "$XDG_CACHE_HOME"
