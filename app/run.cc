@@ -1,12 +1,11 @@
 #include "app/run.h"
 
 #include <algorithm>
-#include <future>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "pages/page_cache.h"
@@ -14,6 +13,7 @@
 #include "platform/files.h"
 #include "util/encoding.h"
 #include "util/text.h"
+#include "util/threads.h"
 #include "walk/walk.h"
 
 namespace quorvo {
@@ -59,47 +59,40 @@ std::vector<int32_t> RowsAhead(const Host& host, RunState& state) {
   return rows;
 }
 
-// `work` run on a thread of its own when `aside` and a thread can be had,
-// else when its result is asked for.
-template <typename Work>
-auto RunAside(bool aside, const Work& work) -> std::future<decltype(work())> {
-  if (aside) {
-    try {
-      return std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-      // No thread to be had.
-    }
-  }
-  return std::async(std::launch::deferred, work);
-}
-
-// The pages of the site's cache, read while the site is walked when the file
-// system reads several files at once (a disk that waits on each reading does
-// the walk's listings and this one together); else read when asked for.
-std::future<CacheContent> ReadCacheAside(const Host& host, OpenedCache opened) {
-  auto held = std::make_shared<OpenedCache>(std::move(opened));
-  return RunAside(host.fs.ConcurrentReads() > 1, [held] { return ReadPageCache(std::move(*held)); });
-}
-
 struct CacheUse {
   CacheLoad load = CacheLoad::kNone;
   std::string why;  // for kUnusable
 };
 
+// The pages of the site's cache, read while the site is walked when the file
+// system reads several files at once (a disk that waits on each reading does
+// the walk's listings and this one together); else read when asked for. The
+// task owns what it reads.
+Threads::Task<CacheContent> ReadCacheAside(const Host& host, Threads& threads, OpenedCache opened) {
+  auto held = std::make_shared<OpenedCache>(std::move(opened));
+  auto read = [held] { return ReadPageCache(std::move(*held)); };
+  if (host.fs.ConcurrentReads() > 1) return threads.Aside(std::move(read));
+  return threads.Later(std::move(read));
+}
+
 // Gives `texts` the titles the cache holds for the pages that did not change
-// since the last run, on a thread of its own when one can be had.
-std::future<CacheUse> MatchCacheAside(const RunState& state, std::future<CacheContent>& cache, PageTexts& texts) {
-  return RunAside(true, [&state, &cache, &texts] {
+// since the last run, on a thread of the run's. Shared: `table` is only read,
+// by the task and the run's thread both; `texts` is the task's until Get.
+Threads::Task<CacheUse> MatchCacheAside(Threads& threads, Threads::Task<CacheContent> cache, std::string base,
+                                        const PageTable& table, PageTexts& texts) {
+  auto held = std::make_shared<Threads::Task<CacheContent>>(std::move(cache));
+  return threads.Aside([held, base = std::move(base), &table, &texts] {
     CacheUse use;
     int64_t loaded = 0;
-    use.load = UsePageCache(cache.get(), state.settings.REPERTOIRE, state.record.pages, &texts, &loaded, &use.why);
+    use.load = UsePageCache(held->Get(), base, table, &texts, &loaded, &use.why);
     return use;
   });
 }
 
 // Stages 2 to 4: walk under the settings' filter, then write the page. False
 // when the user asked the run to stop.
-bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageKindTraits& kind) {
+bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageMakers& makers,
+               const PageKindTraits& kind) {
   if (host.ui.StopRequested()) return false;
   host.ui.SetBusy(true);
   SetCaption(host, kind.stage_caption);
@@ -114,7 +107,8 @@ bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageKi
   // The previous page stays until the new one replaces it; it is never listed.
   std::erase(rows, FindRow(state.record.pages, output));
   const PageOutcome outcome =
-      WritePage(host, s, PageSource{state.record.pages, rows, texts}, state.total_page_count, kind.kind, output);
+      WritePage(host, s, PageSource{state.record.pages, rows, texts, makers}, state.total_page_count, kind.kind,
+                output);
   // The later stages list the new page as a walk would now find it.
   EntryInfo written;
   std::string err;
@@ -237,10 +231,18 @@ int RunSequence(const Host& host, RunState& state) {
     const SiteSettings& s = state.settings;
     RemoveLeftoverReplacements(host.fs, s.REPERTOIRE, {s.NEWS, s.ALL, s.SEARCH});
   }
-  bool completed = true;
+  // How the run ends: the user may stop it at a page boundary; no memory, or
+  // a limit on the files it may open, stops it where it is met.
+  enum class Ending { kCompleted, kStopped, kOutOfMemory, kOutOfResources } ending = Ending::kCompleted;
+  // The run's threads, sized from the machine; every task given them ends
+  // before they do.
+  const Threads::Sizes sizes =
+      Threads::SizesFor(static_cast<int>(std::thread::hardware_concurrency()), host.fs.OpenFilesLeft(),
+                        host.fs.ConcurrentReads());
+  Threads threads(std::max({sizes.readers - 1, sizes.listers, sizes.makers - 1}));
   // Each page is opened once, by the first stage that lists it, unless the
   // site's cache holds what it read the last time and it has not changed.
-  PageTexts texts(host.fs, host.ui);
+  PageTexts texts(host.fs, host.ui, &threads, sizes.readers);
   std::string cache_file = state.use_cache && !host.program.cache_home.empty()
                                ? CacheFilePath(host.program.cache_home + "\\" + host.program.own_folder, root)
                                : "";
@@ -253,14 +255,14 @@ int RunSequence(const Host& host, RunState& state) {
   }
   try {
     state.walk_steady_ns = host.clock.SteadyNs();
-    std::future<CacheContent> cache;
+    Threads::Task<CacheContent> cache;
     int64_t expected_pages = 0;
     if (!cache_file.empty()) {
       OpenedCache opened = OpenPageCache(host.fs, cache_file, root, VersionNumber(host.program));
       expected_pages = opened.site_pages;
-      cache = ReadCacheAside(host, std::move(opened));
+      cache = ReadCacheAside(host, threads, std::move(opened));
     }
-    RecordSite(host.fs, host.ui, root, &state.record, expected_pages);
+    RecordSite(host.fs, host.ui, root, &state.record, expected_pages, &threads, sizes.listers);
     const auto& unreadable = state.record.unreadable;
     if (!unreadable.empty() && unreadable.front().first == root) {
       return Refuse(host, UnreadableBaseText(unreadable.front().second));
@@ -269,12 +271,12 @@ int RunSequence(const Host& host, RunState& state) {
     // The pages that changed are read by many threads: they start while the
     // cache is matched and the rows to read are found. A cache that cannot be
     // used is rebuilt by this run.
-    texts.StartReaders();
-    std::future<CacheUse> used;
-    if (cache.valid()) used = MatchCacheAside(state, cache, texts);
+    threads.Prepare(sizes.readers - 1);
+    Threads::Task<CacheUse> used;
+    if (cache.valid()) used = MatchCacheAside(threads, std::move(cache), root, state.record.pages, texts);
     const std::vector<int32_t> rows_ahead = RowsAhead(host, state);
     if (used.valid()) {
-      const CacheUse use = used.get();
+      const CacheUse use = used.Get();
       if (use.load == CacheLoad::kUnusable) {
         host.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + use.why +
                      Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(cache_file));
@@ -284,8 +286,10 @@ int RunSequence(const Host& host, RunState& state) {
     texts.Prefetch(state.record.pages, rows_ahead);
 
     for (const PageKindTraits& kind : kPageKinds) {
-      completed = PageStage(host, state, texts, kind);
-      if (!completed) break;
+      if (!PageStage(host, state, texts, PageMakers{&threads, sizes.makers}, kind)) {
+        ending = Ending::kStopped;
+        break;
+      }
       host.ui.Yield();
     }
   } catch (const std::bad_alloc&) {
@@ -293,8 +297,15 @@ int RunSequence(const Host& host, RunState& state) {
     host.ui.ShowMessage(
         Cp1252Literal("Mémoire insuffisante : la mise à jour s'arrête ; les pages qui n'ont pas "
                       "été écrites gardent leur version précédente."));
-    completed = false;
+    ending = Ending::kOutOfMemory;
+  } catch (const LimitReached& limit) {
+    // Never a page that lacks a folder or titles for the machine's sake.
+    host.ui.ShowMessage(Cp1252Literal("Ressources insuffisantes : ") + limit.what() + LineBreaks() +
+                        Cp1252Literal("La mise à jour s'arrête ; les pages qui n'ont pas été écrites gardent leur "
+                                      "version précédente."));
+    ending = Ending::kOutOfResources;
   }
+  const bool completed = ending == Ending::kCompleted;
   if (!completed) state.exit_status = kPageFailed;
   if (completed && !cache_file.empty() && state.site_walk_ns > 0) {
     std::string err;
@@ -312,7 +323,8 @@ int RunSequence(const Host& host, RunState& state) {
   // not be read is listed without its title: the run is partial.
   if (!state.record.unreadable.empty() || texts.unreadable() > 0) state.exit_status = kPageFailed;
 
-  std::string summary = Cp1252Literal("Résumé") + (completed ? "" : Cp1252Literal(" (arrêt demandé)")) + " :";
+  const char* const kEndings[] = {"", " (arrêt demandé)", " (mémoire insuffisante)", " (ressources insuffisantes)"};
+  std::string summary = Cp1252Literal("Résumé") + Cp1252Literal(kEndings[static_cast<int>(ending)]) + " :";
   for (const std::string& line : state.page_lines) summary += LineBreaks() + line;
   for (const auto& [folder, reason] : state.record.unreadable) {
     summary += LineBreaks() + Cp1252Literal("  répertoire illisible, ses pages manquent : ") + reason;

@@ -307,9 +307,10 @@ TEST_F(RunEdgeTest, AnAllocationFailureIsToldAndKeepsTheOldPage) {
   // A file system whose reading of one page runs out of memory.
   class Exhausted : public MemoryFileSystem {
    public:
-    std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override {
+    using MemoryFileSystem::OpenForReading;
+    std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) override {
       if (path == "C:\\site\\a.htm") throw std::bad_alloc();
-      return MemoryFileSystem::OpenForReading(path, err);
+      return MemoryFileSystem::OpenForReading(path, err, limited);
     }
   } fs;
   Host host{fs, clock_, ui_, program_};

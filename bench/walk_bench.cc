@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/real_file_system.h"
@@ -55,10 +56,21 @@ int main(int argc, char** argv) {
     int32_t pages = 0;
     for (int i = 0; i < runs; ++i) {
       quorvo::PageTable table;
+      quorvo::SiteRecord record;
       auto start = std::chrono::steady_clock::now();
-      quorvo::Walk(fs, ui, root, w.filter, &table);
+      if (w.filter.counting) {
+        // As a run walks: folders listed ahead by the run's threads.
+        const int listers = quorvo::Threads::SizesFor(static_cast<int>(std::thread::hardware_concurrency()),
+                                                      fs.OpenFilesLeft(), fs.ConcurrentReads())
+                                .listers;
+        quorvo::Threads threads(listers);
+        quorvo::RecordSite(fs, ui, root, &record, 0, &threads, listers);
+        pages = record.pages.size();
+      } else {
+        quorvo::Walk(fs, ui, root, w.filter, &table);
+        pages = table.size();
+      }
       times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      pages = table.size();
     }
     double median = Median(times);
     std::printf("%-20s %8d pages  median %8.3f s  %7.2f us/page\n", w.name, pages, median,

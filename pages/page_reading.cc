@@ -129,19 +129,30 @@ PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string
 
 namespace {
 
-std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std::string& path) {
+std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std::string& path, std::string* limit) {
   std::string err;
-  std::unique_ptr<LineReader> page = fs.OpenForReading(path, &err);
-  if (!page) ui.Warn(Cp1252Literal("Page illisible, listée sans titre : ") + err);
+  bool limited = false;
+  std::unique_ptr<LineReader> page = fs.OpenForReading(path, &err, &limited);
+  if (page) return page;
+  if (limited) {
+    *limit = err;
+  } else {
+    ui.Warn(Cp1252Literal("Page illisible, listée sans titre : ") + err);
+  }
   return page;
 }
 
 // What a reader gave, converted from UTF-8, each reference to a control
 // character a blank (a line break would split the search page's record);
 // empty, with a warning, when the page could not be read.
-bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text) {
+bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text,
+            std::string* limit) {
   if (page.failed()) {
-    ui.Warn(Cp1252Literal("Page illisible, listée sans titre : ") + ShownPath(path));
+    if (page.limited()) {
+      *limit = ShownPath(path) + Cp1252Literal(" : lecture impossible faute de ressources");
+    } else {
+      ui.Warn(Cp1252Literal("Page illisible, listée sans titre : ") + ShownPath(path));
+    }
     text->clear();
     return false;
   }
@@ -161,14 +172,14 @@ bool CouldBeRead(std::string_view title, std::string_view keywords) {
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path) {
   TitleAndKeywords out;
   out.unreadable = true;
-  std::unique_ptr<LineReader> page = OpenPage(fs, ui, path);
+  std::unique_ptr<LineReader> page = OpenPage(fs, ui, path, &out.limit);
   if (!page) return out;
   page->LimitTo(kPageReadBytes);
   out.title = ReadTitle(*page);
-  if (!Finish(ui, *page, path, &out.title)) return out;
+  if (!Finish(ui, *page, path, &out.title, &out.limit)) return out;
   page->Rewind();
   out.keywords = ReadKeywords(*page);
-  if (!Finish(ui, *page, path, &out.keywords)) {
+  if (!Finish(ui, *page, path, &out.keywords, &out.limit)) {
     out.title.clear();
     return out;
   }

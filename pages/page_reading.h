@@ -63,6 +63,10 @@ struct TitleAndKeywords {
   std::string title;
   std::string keywords;
   bool unreadable = false;  // the page could not be opened or read (the texts are empty)
+  // When it could not because of a limit of the process or the machine (too
+  // many open files, no memory), why: nothing was told then, as the page
+  // may be read once other files are closed.
+  std::string limit;
 };
 // Whether `title` and `keywords` are texts that PageTitleAndKeywords can give:
 // each at most kPageTextChars long and without a line break, the title without
@@ -74,7 +78,7 @@ bool CouldBeRead(std::string_view title, std::string_view keywords);
 // page's start, with one opening of the page and no more than its first
 // kPageReadBytes; UTF-8 texts are converted to Windows-1252 and cut to
 // kPageTextChars. A page that cannot be opened or read gives empty texts and
-// a warning.
+// a warning, but for a limit of the process or the machine (`limit`).
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path);
 
 }  // namespace quorvo

@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <thread>
 
 #include "pages/page_reading.h"
 #include "pages/search_record.h"
@@ -12,7 +11,6 @@
 #include "util/credits.h"
 #include "util/encoding.h"
 #include "util/text.h"
-#include "util/workers.h"
 
 namespace quorvo {
 namespace {
@@ -89,20 +87,25 @@ ListedRows ListRows(const Host& host, const PageSource& source, const DateTime& 
 }
 
 // Writes the lines `lines` makes for each listed row (its index in `rows`),
-// in order: the lines of a block of rows made on as many threads as there
-// are cores, a batch of blocks at a time.
-void WriteRows(const Host& host, size_t rows, const std::function<void(size_t, LineWriter&)>& lines,
-               AsciiPageWriter& out) {
+// in order: the lines of a block of rows made on the run's threads, as many
+// at once as there are cores, a batch of blocks at a time. Each call of
+// `lines` writes its own block.
+void WriteRows(const Host& host, const PageMakers& makers, size_t rows,
+               const std::function<void(size_t, LineWriter&)>& lines, AsciiPageWriter& out) {
   constexpr size_t kBlockRows = 256;
   constexpr size_t kBatchBlocks = 32;
-  Workers makers(rows > kBlockRows ? static_cast<int>(std::thread::hardware_concurrency()) - 1 : 0);
   for (size_t from = 0; from < rows; from += kBlockRows * kBatchBlocks) {
     const size_t count = std::min(kBlockRows * kBatchBlocks, rows - from);
     std::vector<LineBlock> blocks((count + kBlockRows - 1) / kBlockRows);
-    makers.ForEach(blocks.size(), [&](size_t b) {
+    const auto make = [&](size_t b) {
       const size_t first = from + b * kBlockRows;
       for (size_t i = first; i < std::min(first + kBlockRows, from + count); ++i) lines(i, blocks[b]);
-    });
+    };
+    if (makers.threads != nullptr) {
+      makers.threads->ForEach(blocks.size(), makers.width, make);
+    } else {
+      for (size_t b = 0; b < blocks.size(); ++b) make(b);
+    }
     for (const LineBlock& block : blocks) out.WriteBlock(block);
     host.ui.Yield();
   }
@@ -119,7 +122,7 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSo
   out.WriteLine("<input type=\"hidden\" name=\"list\" value=\"");
   const ListedRows listed = ListRows(host, source, window_start, false);
   WriteRows(
-      host, listed.rows.size(),
+      host, source.makers, listed.rows.size(),
       [&](size_t i, LineWriter& block) {
         const int32_t r = listed.rows[i];
         block.WriteLine(SearchRecord(source.pages.row(r), s.REPERTOIRE, listed.TextsOf(source.texts, r)));
@@ -142,7 +145,7 @@ int64_t WriteList(const Host& host, const SiteSettings& s, const PageSource& sou
   frame.ListStart();
   const ListedRows listed = ListRows(host, source, window_start, TraitsOf(kind).yields_per_row);
   WriteRows(
-      host, listed.rows.size(),
+      host, source.makers, listed.rows.size(),
       [&](size_t i, LineWriter& block) {
         const int32_t r = listed.rows[i];
         WriteListRow(block, MakeEntry(source.pages.row(r), s.REPERTOIRE, listed.TextsOf(source.texts, r).title));

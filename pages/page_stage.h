@@ -11,6 +11,7 @@
 #include "pages/page_texts.h"
 #include "platform/host.h"
 #include "settings/site_settings.h"
+#include "util/threads.h"
 #include "walk/page_table.h"
 
 namespace quorvo {
@@ -22,12 +23,20 @@ struct PageOutcome {
   int64_t indexed = 0;   // the rows listed on it
 };
 
+// Where the lines of a page are made several at once: the run's threads,
+// `width` at once (the caller's included); none: the caller alone.
+struct PageMakers {
+  Threads* threads = nullptr;
+  int width = 1;
+};
+
 // The pages a page stage lists from: rows of the site's table, and where their
 // titles and keywords are read and kept.
 struct PageSource {
   const PageTable& pages;
   const std::vector<int32_t>& rows;  // ascending
   PageTexts& texts;
+  PageMakers makers = {};
 };
 
 // Writes the page of `kind` from the rows of `source` to `output_path`;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "util/workers.h"
 
 namespace quorvo {
 namespace {
@@ -24,6 +23,9 @@ TitleAndKeywords PageTexts::Of(int32_t row, const std::string& path) {
   const auto r = static_cast<size_t>(row);
   if (r >= slot_of_row_.size() || slot_of_row_[r] == kUnread) {
     TitleAndKeywords read = PageTitleAndKeywords(fs_, ui_, path);
+    // A limit met by this thread alone: once more, then it is the run's end.
+    if (!read.limit.empty()) read = PageTitleAndKeywords(fs_, ui_, path);
+    if (!read.limit.empty()) throw LimitReached(read.limit);
     ++opened_;
     if (read.unreadable) ++unreadable_;
     Keep(row, read.title, read.keywords, read.unreadable);
@@ -50,18 +52,30 @@ void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& row
     if (at >= slot_of_row_.size() || slot_of_row_[at] == kUnread) wanted.push_back(r);
   }
   if (wanted.empty()) return;
-  // This thread reads too, so the pages are read even when no other thread
-  // can be started (a limit on processes): then one at a time.
-  StartReaders();
   for (size_t from = 0; from < wanted.size(); from += kAheadBatch) {
     const size_t count = std::min(kAheadBatch, wanted.size() - from);
+    // Each call writes its own slot of `read` and `told`.
     std::vector<TitleAndKeywords> read(count);
     std::vector<std::vector<std::string>> told(count);
-    readers_->ForEach(count, [&](size_t i) {
+    const auto read_one = [&](size_t i) {
       WarningList warnings;
       read[i] = PageTitleAndKeywords(fs_, warnings, table.row(wanted[from + i]).path);
       told[i] = std::move(warnings.warnings);
-    });
+    };
+    // This thread reads too, so the pages are read even when no other
+    // thread can be started (a limit on processes): then one at a time.
+    if (threads_ != nullptr) {
+      threads_->ForEach(count, readers_, read_one);
+    } else {
+      for (size_t i = 0; i < count; ++i) read_one(i);
+    }
+    // The pages that met a limit (too many open files, no memory), read
+    // again one at a time: the batch is over, its readers closed their pages.
+    for (size_t i = 0; i < count; ++i) {
+      if (read[i].limit.empty()) continue;
+      read_one(i);
+      if (!read[i].limit.empty()) throw LimitReached(read[i].limit);
+    }
     for (size_t i = 0; i < count; ++i) {
       const int32_t r = wanted[from + i];
       ++opened_;
@@ -69,10 +83,6 @@ void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& row
       if (read[i].unreadable) pending_warnings_[table.row(r).path] = std::move(told[i]);
     }
   }
-}
-
-void PageTexts::StartReaders() {
-  if (!readers_) readers_ = std::make_unique<Workers>(std::max(1, fs_.ConcurrentReads()) - 1);
 }
 
 void PageTexts::Preload(int32_t row, std::string_view title, std::string_view keywords) {

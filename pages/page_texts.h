@@ -14,31 +14,32 @@
 #include "pages/page_reading.h"
 #include "platform/file_system.h"
 #include "platform/window_system.h"
-#include "util/workers.h"
+#include "util/threads.h"
 #include "walk/page_table.h"
 
 namespace quorvo {
 
 class PageTexts {
  public:
-  PageTexts(FileSystem& fs, WindowSystem& ui) : fs_(fs), ui_(ui) {}
+  // Prefetch reads with `threads`, when given, `readers` pages at once (the
+  // caller's thread included).
+  PageTexts(FileSystem& fs, WindowSystem& ui, Threads* threads = nullptr, int readers = 1)
+      : fs_(fs), ui_(ui), threads_(threads), readers_(readers) {}
 
   // The title and keywords of the page at `path`, row `row` of the table
   // (converted from UTF-8, empty with a warning when the page cannot be
   // read). The first call for a row reads the page; later ones give what it
-  // read.
+  // read. A page that cannot be read because of a limit of the process or
+  // the machine, even tried twice, throws LimitReached.
   TitleAndKeywords Of(int32_t row, const std::string& path);
 
   // Reads now the pages of `rows` (their paths in `table`) that are not held
-  // yet, several at once (FileSystem::ConcurrentReads), so that a disk that
-  // answers each opening slowly has several in flight. Of gives each as if
-  // it read it then, with its warnings then.
+  // yet, several at once, so that a disk that answers each opening slowly
+  // has several in flight. Of gives each as if it read it then, with its
+  // warnings then. A page that meets a limit of the process or the machine
+  // is read again alone once the others are closed; if it still cannot be,
+  // LimitReached is thrown.
   void Prefetch(const PageTable& table, const std::vector<int32_t>& rows);
-
-  // Starts now, in the background, the threads Prefetch reads with (else its
-  // first call does), so that they are there when it comes: called while the
-  // run does other work on one core.
-  void StartReaders();
 
   // The page of `row` was written since it was read: the next call reads it
   // again. `inserted`: the row is new, and the rows from it on moved down one.
@@ -87,7 +88,8 @@ class PageTexts {
   std::map<std::string, std::vector<std::string>> pending_warnings_;
   int64_t unreadable_ = 0;
   int64_t opened_ = 0;
-  std::unique_ptr<Workers> readers_;  // once started
+  Threads* threads_;
+  int readers_;
 };
 
 }  // namespace quorvo

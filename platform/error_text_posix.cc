@@ -45,4 +45,6 @@ std::string ErrorReason(int error) {
 
 std::string ErrorText(std::string_view path, int error) { return ShownPath(path) + ": " + ErrorReason(error); }
 
+bool IsLimitError(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM || error == EAGAIN; }
+
 }  // namespace quorvo

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ class LineReader {
   // read error (then failed() is true).
   virtual bool ReadLine(std::string* line) = 0;
   virtual bool failed() const = 0;
+  // Whether the read error was a limit of the process or of the machine (no
+  // memory or system resources), not the file's fault.
+  virtual bool limited() const = 0;
   // Starts again at the first line; what was read is not read from the disk
   // again.
   virtual void Rewind() = 0;
@@ -76,6 +80,15 @@ enum class Access {
   kOwnerOnly,  // the user the process runs as, alone
 };
 
+// Thrown where a folder or a page could not be read because of a limit of the
+// process or of the machine (open files, memory), even when tried again
+// alone: the pages a run would write would lack it. what() names the path and
+// the limit.
+class LimitReached : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // An exclusive lock on a directory, held until it is destroyed.
 class DirectoryLock {
  public:
@@ -95,9 +108,11 @@ class FileSystem {
 
   // As ListDirectory, each entry with the date and identity of what it names
   // (links followed), taken in the same pass; an entry whose information
-  // cannot be read comes without it.
+  // cannot be read comes without it. On failure, `limited` tells whether the
+  // cause is a limit of the process or the machine (IsLimitError) rather than
+  // the folder.
   virtual bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                                     std::vector<std::string>* warnings, std::string* err) = 0;
+                                     std::vector<std::string>* warnings, std::string* err, bool* limited) = 0;
 
   // The kind, date and identity of an entry, links followed.
   virtual bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) = 0;
@@ -126,8 +141,17 @@ class FileSystem {
   // Replaces `to` by `from` in one step.
   virtual bool Rename(std::string_view from, std::string_view to, std::string* err) = 0;
 
-  // Null, with a message, when the file cannot be opened.
-  virtual std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) = 0;
+  // Null, with a message, when the file cannot be opened; `limited` then
+  // tells whether the cause is a limit of the process or the machine.
+  virtual std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) = 0;
+  std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) {
+    bool limited = false;
+    return OpenForReading(path, err, &limited);
+  }
+
+  // How many more files the process may open at once: its limit less those
+  // it holds now; a large number where the system sets none that matters.
+  virtual int OpenFilesLeft() const = 0;
 
   // Creates a new empty file to be renamed over `path`: in the same folder,
   // under a name of its own that begins with "." (given in `temp_path`),

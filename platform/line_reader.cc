@@ -29,6 +29,7 @@ bool ChunkedLineReader::Refill() {
   const long n = Fill(data_.get() + size_, want);
   if (n <= 0) {
     failed_ = n < 0;
+    limited_ = n == kLimited;
     eof_ = true;
     return false;
   }

@@ -18,14 +18,17 @@ class ChunkedLineReader : public LineReader {
  public:
   bool ReadLine(std::string* line) override;
   bool failed() const override { return failed_; }
+  bool limited() const override { return limited_; }
   void Rewind() override;
   void LimitTo(uint64_t bytes) override { limit_ = bytes; }
   void LimitLinesTo(size_t bytes) override { line_limit_ = bytes; }
 
  protected:
   // Fills `buf` with up to `capacity` bytes; returns the count, 0 at the end,
-  // or -1 on a read error.
+  // -1 on a read error, or kLimited when the error is a limit of the process
+  // or the machine.
   virtual long Fill(char* buf, size_t capacity) = 0;
+  static constexpr long kLimited = -2;
   // Goes back to the first byte of the source; false when it cannot.
   virtual bool Restart() = 0;
 
@@ -47,6 +50,7 @@ class ChunkedLineReader : public LineReader {
   size_t pos_ = 0;
   bool eof_ = false;
   bool failed_ = false;
+  bool limited_ = false;
   bool dropped_ = false;  // bytes were let go: Rewind() reads again
   bool skip_lf_ = false;  // the last line ended with CR: a following LF belongs to it
 };

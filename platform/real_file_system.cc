@@ -41,12 +41,13 @@ bool BufferedLineWriter::Close(std::string* err) {
 
 bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
                                    std::vector<std::string>* warnings, std::string* err) {
-  return List(path, false, entries, warnings, err);
+  bool limited = false;
+  return List(path, false, entries, warnings, err, &limited);
 }
 
 bool RealFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                                           std::vector<std::string>* warnings, std::string* err) {
-  return List(path, true, entries, warnings, err);
+                                           std::vector<std::string>* warnings, std::string* err, bool* limited) {
+  return List(path, true, entries, warnings, err, limited);
 }
 
 }  // namespace quorvo

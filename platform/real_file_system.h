@@ -65,7 +65,7 @@ class RealFileSystem : public FileSystem {
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
                      std::string* err) override;
   bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
-                             std::string* err) override;
+                             std::string* err, bool* limited) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
   bool MakeDirectory(std::string_view path, Access access, std::string* err) override;
@@ -76,14 +76,18 @@ class RealFileSystem : public FileSystem {
   // round trip, and the server serves many at once. (The walk lists no more
   // folders at once than the processor has cores, and one.)
   int ConcurrentReads() const override { return 64; }
-  std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
+  using FileSystem::OpenForReading;
+  std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) override;
+  int OpenFilesLeft() const override;
   std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
                                                 Access access) override;
   std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;
 
  private:
+  // Beyond this many files, a limit never matters to a run.
+  static constexpr int kManyFiles = 1 << 16;
   bool List(std::string_view path, bool with_info, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
-            std::string* err);
+            std::string* err, bool* limited);
 };
 
 }  // namespace quorvo

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,7 @@ class FdLineReader : public ChunkedLineReader {
     for (;;) {
       ssize_t n = ::read(fd_, buf, capacity);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && IsLimitError(errno)) return kLimited;
       return static_cast<long>(n);
     }
   }
@@ -147,11 +149,13 @@ std::optional<std::string> SystemName(std::string_view host_name) {
 }
 
 bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,
-                          std::vector<std::string>* warnings, std::string* err) {
+                          std::vector<std::string>* warnings, std::string* err, bool* limited) {
+  *limited = false;
   std::string host = HostPath(path);
   if (host.empty()) host = ".";
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) {
+    *limited = IsLimitError(errno);
     *err = ErrorText(path, errno);
     return false;
   }
@@ -187,6 +191,7 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
   int error = errno;
   ::closedir(dir);
   if (error != 0) {
+    *limited = IsLimitError(error);
     *err = ErrorText(path, error);
     return false;
   }
@@ -194,6 +199,18 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
   std::sort(entries->begin(), entries->end(),
             [](const DirEntry& a, const DirEntry& b) { return CompareCodeValue(a.name, b.name) < 0; });
   return true;
+}
+
+int RealFileSystem::OpenFilesLeft() const {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return kManyFiles;
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > static_cast<rlim_t>(kManyFiles)) return kManyFiles;
+  // Those open now are counted one by one: a limit this low is a few
+  // thousand at most.
+  const int most = static_cast<int>(limit.rlim_cur);
+  int open = 0;
+  for (int fd = 0; fd < most; ++fd) open += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+  return most - open;
 }
 
 bool RealFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::string* err) {
@@ -261,11 +278,13 @@ bool RealFileSystem::Rename(std::string_view from, std::string_view to, std::str
   return true;
 }
 
-std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path, std::string* err) {
+std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path, std::string* err, bool* limited) {
   // Opened without blocking so that a FIFO cannot hang the run; only regular
   // files are read.
+  *limited = false;
   int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
+    *limited = IsLimitError(errno);
     *err = ErrorText(path, errno);
     return nullptr;
   }

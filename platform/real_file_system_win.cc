@@ -80,7 +80,9 @@ class HandleLineReader : public ChunkedLineReader {
  protected:
   long Fill(char* buf, size_t capacity) override {
     DWORD n = 0;
-    if (!::ReadFile(handle_, buf, static_cast<DWORD>(std::min<size_t>(capacity, 1 << 30)), &n, nullptr)) return -1;
+    if (!::ReadFile(handle_, buf, static_cast<DWORD>(std::min<size_t>(capacity, 1 << 30)), &n, nullptr)) {
+      return IsLimitError(static_cast<int>(::GetLastError())) ? kLimited : -1;
+    }
     return static_cast<long>(n);
   }
   bool Restart() override {
@@ -196,13 +198,16 @@ std::optional<std::string> SystemName(std::string_view host_name) {
 }
 
 bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,
-                          std::vector<std::string>* warnings, std::string* err) {
+                          std::vector<std::string>* warnings, std::string* err, bool* limited) {
+  *limited = false;
   const std::wstring host = WindowsPath(path);
   WIN32_FIND_DATAW data;
   HANDLE find = ::FindFirstFileExW((host + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                    FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) {
-    *err = ErrorText(path, static_cast<int>(::GetLastError()));
+    const int error = static_cast<int>(::GetLastError());
+    *limited = IsLimitError(error);
+    *err = ErrorText(path, error);
     return false;
   }
   entries->clear();
@@ -260,6 +265,7 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
   error = ::GetLastError();
   ::FindClose(find);
   if (error != ERROR_NO_MORE_FILES) {
+    *limited = IsLimitError(static_cast<int>(error));
     *err = ErrorText(path, static_cast<int>(error));
     return false;
   }
@@ -311,6 +317,9 @@ bool RealFileSystem::MakeDirectory(std::string_view path, Access /*access*/, std
   return true;
 }
 
+// Windows sets no limit on the handles of a process that a run could reach.
+int RealFileSystem::OpenFilesLeft() const { return kManyFiles; }
+
 bool RealFileSystem::IsPrivate(std::string_view /*path*/, std::string* /*why*/) { return true; }
 
 bool RealFileSystem::CanCreateIn(std::string_view directory) {
@@ -346,10 +355,13 @@ bool RealFileSystem::Rename(std::string_view from, std::string_view to, std::str
   return true;
 }
 
-std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path, std::string* err) {
+std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path, std::string* err, bool* limited) {
+  *limited = false;
   HANDLE handle = OpenToRead(WindowsPath(path), FILE_FLAG_SEQUENTIAL_SCAN);
   if (handle == INVALID_HANDLE_VALUE) {
-    *err = ErrorText(path, static_cast<int>(::GetLastError()));
+    const int error = static_cast<int>(::GetLastError());
+    *limited = IsLimitError(error);
+    *err = ErrorText(path, error);
     return nullptr;
   }
   if (::GetFileType(handle) != FILE_TYPE_DISK) {

@@ -146,8 +146,21 @@ bool MemoryFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry
   return true;
 }
 
+bool MemoryFileSystem::Limits(Op op, std::string_view path) {
+  auto it = limits_.find({op, Key(path)});
+  if (it == limits_.end() || it->second == 0) return false;
+  if (it->second > 0) --it->second;
+  return true;
+}
+
 bool MemoryFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                                             std::vector<std::string>* warnings, std::string* err) {
+                                             std::vector<std::string>* warnings, std::string* err, bool* limited) {
+  *limited = Limits(Op::kList, path);
+  if (*limited) {
+    listed_.push_back(Key(path));
+    *err = Key(path) + ": too many open files";
+    return false;
+  }
   if (!ListDirectory(path, entries, warnings, err)) return false;
   const std::string prefix = Key(path) == "\\" ? "\\" : Key(path) + "\\";
   for (DirEntry& e : *entries) {
@@ -229,8 +242,14 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::s
   return true;
 }
 
-std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view path, std::string* err) {
+std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view path, std::string* err,
+                                                             bool* limited) {
   opened_.push_back(Key(path));
+  *limited = Limits(Op::kRead, path);
+  if (*limited) {
+    *err = Key(path) + ": too many open files";
+    return nullptr;
+  }
   Node* node = Find(path);
   if (node == nullptr || node->kind != EntryKind::kFile || Fails(Op::kRead, path)) {
     *err = Key(path) + ": cannot open";

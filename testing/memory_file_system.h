@@ -46,6 +46,11 @@ class MemoryFileSystem : public FileSystem {
 
   // Makes `op` on `path` fail from now on.
   void FailOn(Op op, std::string_view path);
+  // Makes the next `times` listings (kList) or openings (kRead) of `path`
+  // fail as a limit of the process would (too many open files); -1: all.
+  void LimitOn(Op op, std::string_view path, int times = -1) { limits_[{op, Key(path)}] = times; }
+  // What OpenFilesLeft gives.
+  void set_open_files_left(int files) { open_files_left_ = files; }
 
   // Files opened from now on give at most `bytes` a read, as a pipe or a
   // network file system may (0: all they can).
@@ -60,7 +65,7 @@ class MemoryFileSystem : public FileSystem {
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
                      std::string* err) override;
   bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
-                             std::string* err) override;
+                             std::string* err, bool* limited) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
   bool MakeDirectory(std::string_view path, Access access, std::string* err) override;
@@ -69,7 +74,9 @@ class MemoryFileSystem : public FileSystem {
   // True but for the directories given to FailOn(Op::kCreate, directory).
   bool CanCreateIn(std::string_view directory) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
-  std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err) override;
+  using FileSystem::OpenForReading;
+  std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) override;
+  int OpenFilesLeft() const override { return open_files_left_; }
   // Creates the file empty, replacing one that exists; null, with a message,
   // when it cannot be created.
   std::unique_ptr<LineWriter> Create(std::string_view path, std::string* err);
@@ -95,12 +102,16 @@ class MemoryFileSystem : public FileSystem {
   static std::string Key(std::string_view path);
   static std::string Parent(const std::string& key);
   bool Fails(Op op, std::string_view path) const;
+  // Whether this `op` on `path` fails as a limit (LimitOn); counts it.
+  bool Limits(Op op, std::string_view path);
   Node* Find(std::string_view path);
 
   std::map<std::string, Node> nodes_;
   std::set<std::pair<Op, std::string>> failures_;
   std::set<std::string> held_locks_;
   std::set<std::string> shared_;
+  std::map<std::pair<Op, std::string>, int> limits_;
+  int open_files_left_ = 1 << 16;
   std::set<std::string> owner_only_;
   DateTime write_time_;
   size_t read_size_ = 0;

@@ -10,14 +10,13 @@
 #include <new>
 #include <optional>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "util/encoding.h"
 #include "util/text.h"
+#include "util/threads.h"
 
 namespace quorvo {
 namespace {
@@ -98,7 +97,8 @@ namespace {
 // to enter, with what reading it told, in the order the walk tells it.
 struct FolderListing {
   bool listed = false;
-  std::string err;  // why it could not be listed
+  std::string err;       // why it could not be listed
+  bool limited = false;  // because of a limit of the process or the machine
   std::vector<std::string> warnings;
   std::vector<Subfolder> subdirs;
   std::vector<PageRow> rows;
@@ -126,7 +126,7 @@ void AddPage(FileSystem& fs, std::string path, const DirEntry& listed, FolderLis
 FolderListing ReadFolder(FileSystem& fs, const WalkFilter& filter, const std::string& dir) {
   FolderListing out;
   std::vector<DirEntry> entries;
-  out.listed = fs.ListDirectoryWithInfo(dir, &entries, &out.warnings, &out.err);
+  out.listed = fs.ListDirectoryWithInfo(dir, &entries, &out.warnings, &out.err, &out.limited);
   if (!out.listed) return out;
   for (DirEntry& e : entries) {
     if (e.kind == EntryKind::kDirectory) {
@@ -138,38 +138,33 @@ FolderListing ReadFolder(FileSystem& fs, const WalkFilter& filter, const std::st
   return out;
 }
 
-// Folders listed ahead of the walk by threads of their own, when the file
+// Folders listed ahead of the walk by threads of the run's, when the file
 // system can list several at once: listing a large tree is mostly waiting
 // for the disk, or the system's work on another core. The walk asks for the
 // folders it will enter, in the order it will enter them, and takes each
 // listing when it gets there; what it tells, it tells then, so nothing the
 // user sees changes. At most kWindow listings are asked and not taken.
+//
+// Shared with the listers (guarded by mutex_): the folders asked, and their
+// listings. The listers read the file system and the filter, which outlive
+// them: ~ListingAhead waits for them.
 class ListingAhead {
  public:
   static constexpr size_t kWindow = 256;
 
-  ListingAhead(FileSystem& fs, const WalkFilter& filter) : fs_(fs), filter_(filter) {
-    // Listing is mostly the system's work on the processor: a thread for
-    // each core and one to wait on the disk; more only contend.
-    const int threads =
-        std::min(fs.ConcurrentReads(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) + 1);
+  // `width`: folders listed at once, the walk's own thread included.
+  ListingAhead(FileSystem& fs, const WalkFilter& filter, Threads* threads, int width) : fs_(fs), filter_(filter) {
+    if (threads == nullptr) return;
     try {
-      for (int t = 1; t < threads; ++t) pool_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      // No thread can start (a limit on processes): the walk lists alone.
+      for (int t = 1; t < width; ++t) listers_.push_back(threads->Aside([this] { return List(); }));
+    } catch (...) {
+      // No memory for more: those given, or the walk alone, list.
     }
   }
-  ~ListingAhead() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    work_.notify_all();
-    pool_.clear();  // joins
-  }
+  ~ListingAhead() { Stop(); }
 
   // Whether another folder may be asked for now.
-  bool Room() const { return !pool_.empty() && asked_.size() < kWindow; }
+  bool Room() const { return !listers_.empty() && asked_.size() < kWindow; }
 
   void Ask(const std::string& dir) {
     {
@@ -198,8 +193,19 @@ class ListingAhead {
     done_.wait(lock, [&] { return item->state == State::kRead; });
     std::optional<FolderListing> listing = std::move(item->listing);
     lock.unlock();
-    if (!listing) listing = ReadFolder(fs_, filter_, dir);  // its thread ran out of memory
+    if (!listing) listing = ReadFolder(fs_, filter_, dir);  // its lister ran out of memory
     return listing;
+  }
+
+  // Lists no more ahead, and returns once the listers have let go of their
+  // folders; what was asked is read by the walk's thread when taken.
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_all();
+    listers_.clear();  // each waited for, or never started
   }
 
  private:
@@ -210,11 +216,12 @@ class ListingAhead {
     std::optional<FolderListing> listing;
   };
 
-  void Work() {
+  // A lister: lists the folders asked, in the order asked, until the stop.
+  bool List() {
     std::unique_lock lock(mutex_);
     for (;;) {
       work_.wait(lock, [&] { return stopping_ || !to_read_.empty(); });
-      if (stopping_) return;
+      if (stopping_) return true;
       const std::shared_ptr<Item> item = std::move(to_read_.front());
       to_read_.pop_front();
       if (item->state != State::kAsked) continue;  // the walk read it itself
@@ -223,8 +230,8 @@ class ListingAhead {
       std::optional<FolderListing> listing;
       try {
         listing = ReadFolder(fs_, filter_, item->dir);
-      } catch (const std::bad_alloc&) {
-        // Left to the walk's own thread, where running out of memory is told.
+      } catch (...) {
+        // Out of memory: left to the walk's own thread, where it is told.
       }
       lock.lock();
       item->listing = std::move(listing);
@@ -234,14 +241,14 @@ class ListingAhead {
   }
 
   FileSystem& fs_;
-  const WalkFilter& filter_;
+  const WalkFilter& filter_;  // the walk's, which outlives this
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable done_;
   std::unordered_map<std::string, std::shared_ptr<Item>> asked_;  // by folder, until taken
   std::deque<std::shared_ptr<Item>> to_read_;                     // in the order asked, until started
   bool stopping_ = false;
-  std::vector<std::jthread> pool_;  // last: joined first
+  std::vector<Threads::Task<bool>> listers_;  // last: dropped first
 };
 
 // One walk: a stack of the folders on the current path, each with the
@@ -249,10 +256,17 @@ class ListingAhead {
 class SiteWalk {
  public:
   // `shown`, when given, receives each folder shown; `unreadable`, each
-  // folder that could not be listed, with the reason.
+  // folder that could not be listed, with the reason. Folders are listed
+  // ahead by `threads`, when given, `listers` at once.
   SiteWalk(FileSystem& fs, WindowSystem& ui, const WalkFilter& filter, std::vector<std::string>* shown = nullptr,
-           std::vector<std::pair<std::string, std::string>>* unreadable = nullptr)
-      : fs_(fs), ui_(ui), filter_(filter), shown_(shown), unreadable_(unreadable), ahead_(fs, filter_) {}
+           std::vector<std::pair<std::string, std::string>>* unreadable = nullptr, Threads* threads = nullptr,
+           int listers = 1)
+      : fs_(fs),
+        ui_(ui),
+        filter_(filter),
+        shown_(shown),
+        unreadable_(unreadable),
+        ahead_(fs, filter_, threads, listers) {}
 
   // Makes room for about `pages` rows and the table's row 0: a site grows
   // or shrinks a little from one run to the next. Room not filled is never
@@ -296,6 +310,13 @@ class SiteWalk {
     std::optional<FolderListing> listing = ahead_.Take(frame.dir);
     if (!Identify(shown, info, &frame)) return;
     if (!listing) listing = ReadFolder(fs_, filter_, frame.dir);
+    if (!listing->listed && listing->limited) {
+      // Too many files open, or no memory: the run's limits, not the
+      // folder's. Tried again alone, once the listers have let go.
+      ahead_.Stop();
+      listing = ReadFolder(fs_, filter_, frame.dir);
+      if (!listing->listed && listing->limited) throw LimitReached(listing->err);
+    }
     for (const std::string& w : listing->warnings) ui_.Warn(w);
     if (!listing->listed) {
       ui_.Warn(Cp1252Literal("Répertoire illisible, ignoré : ") + listing->err);
@@ -441,11 +462,12 @@ void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFil
   table->Assign(SiteWalk(fs, ui, filter).Run(root));
 }
 
-void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record, int64_t expected_pages) {
+void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record, int64_t expected_pages,
+                Threads* threads, int listers) {
   record->root = std::string(root);
   record->folders.clear();
   record->unreadable.clear();
-  SiteWalk walk(fs, ui, CountingFilter(), &record->folders, &record->unreadable);
+  SiteWalk walk(fs, ui, CountingFilter(), &record->folders, &record->unreadable, threads, listers);
   walk.Expect(expected_pages);
   record->pages.Assign(walk.Run(root));
 }

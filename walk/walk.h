@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/window_system.h"
+#include "util/threads.h"
 #include "walk/page_table.h"
 
 namespace quorvo {
@@ -59,8 +60,12 @@ struct SiteRecord {
 
 // The counting walk (CountingFilter), kept in `record`. `expected_pages`, when
 // known (the last run's count), lets the walk make room for its rows at once.
+// `threads`, when given, list folders ahead of the walk, `listers` at once
+// (the walk's thread included). A folder that cannot be listed because of a
+// limit of the process or the machine, even tried again alone, ends the walk
+// with LimitReached: the record would lack its pages.
 void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record,
-                int64_t expected_pages = 0);
+                int64_t expected_pages = 0, Threads* threads = nullptr, int listers = 1);
 
 // The rows of `record.pages` that a walk of the same tree under `filter`
 // would find, ascending, each folder that walk enters shown in the status

@@ -218,7 +218,7 @@ class ListingFileSystem : public RealFileSystem {
   explicit ListingFileSystem(int at_once) : at_once_(at_once) {}
   int ConcurrentReads() const override { return at_once_; }
   bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
-                             std::string* err) override {
+                             std::string* err, bool* limited) override {
     if (std::this_thread::get_id() != walker_) {
       {
         std::lock_guard lock(mutex_);
@@ -232,7 +232,7 @@ class ListingFileSystem : public RealFileSystem {
       std::unique_lock lock(mutex_);
       listed_.wait(lock, [this] { return listed_elsewhere > 0; });
     }
-    return RealFileSystem::ListDirectoryWithInfo(path, entries, warnings, err);
+    return RealFileSystem::ListDirectoryWithInfo(path, entries, warnings, err, limited);
   }
   int listed_elsewhere = 0;  // under mutex_ while the walk runs
 
@@ -278,7 +278,10 @@ TEST(WalkAheadTest, ListingFoldersAheadChangesNothingTheWalkTells) {
     SiteRecord record;
     RecordingWindowSystem ui;
   };
-  const auto walk = [&](ListingFileSystem& fs, Seen* seen) { RecordSite(fs, seen->ui, host + "\\", &seen->record); };
+  const auto walk = [&](ListingFileSystem& fs, Seen* seen) {
+    Threads threads(fs.ConcurrentReads());
+    RecordSite(fs, seen->ui, host + "\\", &seen->record, 0, &threads, fs.ConcurrentReads());
+  };
   ListingFileSystem alone(1);
   ListingFileSystem ahead(8);
   Seen one;

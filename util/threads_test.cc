@@ -1,0 +1,121 @@
+#include "util/threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace quorvo {
+namespace {
+
+TEST(ThreadsTest, EachIndexOnceInEveryBatch) {
+  for (const int limit : {0, 1, 7}) {
+    Threads threads(limit);
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{5000}, size_t{3}}) {
+      for (const int width : {1, 4, 64}) {
+        std::vector<std::atomic<int>> calls(count);
+        threads.ForEach(count, width, [&](size_t i) { calls[i].fetch_add(1); });
+        for (size_t i = 0; i < count; ++i) {
+          ASSERT_EQ(calls[i].load(), 1) << limit << " threads, width " << width << ", batch of " << count << ", index "
+                                        << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(ThreadsTest, CallsRunTogetherAndAllEndBeforeTheBatch) {
+  // Each call waits until all four have begun: the batch ends only if the
+  // threads, started as the work comes, take their share.
+  Threads threads(3);
+  std::mutex mutex;
+  std::condition_variable all_in;
+  int in = 0;
+  std::atomic<int> ended{0};
+  threads.ForEach(4, 4, [&](size_t) {
+    std::unique_lock lock(mutex);
+    if (++in == 4) all_in.notify_all();
+    all_in.wait(lock, [&] { return in == 4; });
+    lock.unlock();
+    ended.fetch_add(1);
+  });
+  EXPECT_EQ(ended.load(), 4);
+}
+
+TEST(ThreadsTest, AThrowEndsTheBatchOnceEveryCallIsOut) {
+  // On the caller's thread or on one of the set's, the first exception goes
+  // on from ForEach, after which no call of the batch runs.
+  Threads threads(4);
+  const std::thread::id caller = std::this_thread::get_id();
+  for (const bool on_caller : {true, false}) {
+    std::atomic<bool> returned{false};
+    std::atomic<bool> late{false};
+    std::atomic<bool> other_threw{false};
+    EXPECT_THROW(threads.ForEach(100000, 5,
+                                 [&](size_t) {
+                                   if (returned.load()) late = true;
+                                   const bool mine = std::this_thread::get_id() == caller;
+                                   if (mine == on_caller) {
+                                     other_threw = !mine;
+                                     throw std::bad_alloc();
+                                   }
+                                   // The caller waits for another thread to have thrown.
+                                   while (mine && !other_threw.load()) std::this_thread::yield();
+                                 }),
+                 std::bad_alloc)
+        << (on_caller ? "on the caller" : "on a thread of the set");
+    returned = true;
+    // The threads are still there for the next batch.
+    std::atomic<int> calls{0};
+    threads.ForEach(100, 5, [&](size_t) { calls.fetch_add(1); });
+    EXPECT_EQ(calls.load(), 100);
+    EXPECT_FALSE(late.load()) << (on_caller ? "on the caller" : "on a thread of the set");
+  }
+}
+
+TEST(ThreadsTest, ATaskAsideGivesItsResultOrWhatItThrew) {
+  for (const int limit : {0, 2}) {
+    Threads threads(limit);
+    const std::thread::id caller = std::this_thread::get_id();
+    auto result = threads.Aside([] { return std::string(40, 'x'); });
+    auto failed = threads.Aside([]() -> int { throw std::runtime_error("disk"); });
+    auto later = threads.Later([caller] { return std::this_thread::get_id() == caller; });
+    EXPECT_EQ(result.Get(), std::string(40, 'x')) << limit;
+    EXPECT_THROW(failed.Get(), std::runtime_error) << limit;
+    EXPECT_TRUE(later.Get()) << limit;  // run by whoever waits for it
+  }
+}
+
+TEST(ThreadsTest, ATaskDroppedNeverRunsOrIsWaitedFor) {
+  // One thread, held by a first task: the second is dropped before it
+  // starts and never runs; the first, dropped while it runs, is waited for.
+  Threads threads(1);
+  std::atomic<bool> started{false};
+  std::atomic<bool> release{false};
+  std::atomic<bool> ended{false};
+  std::atomic<bool> second_ran{false};
+  auto first = threads.Aside([&] {
+    started = true;
+    while (!release.load()) std::this_thread::yield();
+    ended = true;
+    return 1;
+  });
+  while (!started.load()) std::this_thread::yield();
+  {
+    auto second = threads.Aside([&] { return second_ran = true; });
+  }
+  std::thread releaser([&] { release = true; });
+  first.Drop();
+  EXPECT_TRUE(ended.load());
+  releaser.join();
+  threads.ForEach(8, 2, [](size_t) {});  // the thread is free again
+  EXPECT_FALSE(second_ran.load());
+}
+
+}  // namespace
+}  // namespace quorvo
