@@ -269,6 +269,54 @@ TEST_F(RunEdgeTest, AnUnreadablePageIsListedWithoutTitleCountedAndMakesTheRunPar
   EXPECT_NE(summary[0].find(Cp1252Literal("  1 page illisible, listée sans titre")), std::string::npos) << summary[0];
 }
 
+// Too many open files, no memory: a folder or a page that meets a limit of
+// the process is tried again alone; if it still cannot be read, the run stops
+// before any page is replaced, rather than publish pages that lack it.
+TEST_F(RunEdgeTest, TheMachinesLimitsAreNeverTakenForTheSitesFaults) {
+  using Op = MemoryFileSystem::Op;
+  const MemoryFileSystem empty;
+  fs_ = empty;
+  SetUp();
+  Site();
+  ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted);
+  const std::string all = fs_.Content("C:\\site\\all.htm");
+  // clang-format off
+  const struct { const char* name; Op op; const char* path; int times; bool stops; } cases[] = {
+      {"a folder, once", Op::kList, "C:\\site\\voyages", 1, false},
+      {"a page, once", Op::kRead, "C:\\site\\voyages\\rome.htm", 1, false},
+      {"a folder, always", Op::kList, "C:\\site\\voyages", -1, true},
+      {"the base folder, always", Op::kList, "C:\\site", -1, true},
+      {"a page, twice", Op::kRead, "C:\\site\\a.htm", 2, true},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    fs_ = empty;
+    ui_ = RecordingWindowSystem();
+    state_ = RunState();
+    SetUp();
+    Site();
+    fs_.LimitOn(c.op, c.path, c.times);
+    if (!c.stops) {
+      EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted) << c.name;
+      EXPECT_EQ(fs_.Content("C:\\site\\all.htm"), all) << c.name;
+      EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kWarning), std::vector<std::string>{}) << c.name;
+      continue;
+    }
+    EXPECT_EQ(StartUnattended(host_, state_), kPageFailed) << c.name;
+    ASSERT_EQ(Messages().size(), 1u) << c.name;
+    EXPECT_EQ(Messages()[0], Cp1252Literal("Ressources insuffisantes : ") + c.path +
+                                 Cp1252Literal(": too many open files\r\nLa mise à jour s'arrête ; les pages qui "
+                                               "n'ont pas été écrites gardent leur version précédente."))
+        << c.name;
+    EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous") << c.name;
+    EXPECT_FALSE(fs_.Exists("C:\\site\\all.htm")) << c.name;
+    EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kSummary).at(0).rfind(
+                  Cp1252Literal("Résumé (ressources insuffisantes) :"), 0),
+              0u)
+        << c.name;
+  }
+}
+
 TEST_F(RunEdgeTest, TheBaseFolderGivesTheSamePagesHoweverItEnds) {
   Site();
   ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted);  // the pages exist, and are counted, from now on
