@@ -560,6 +560,48 @@ TEST_F(RunCacheTest, TextsNoPageGivesRefuseTheWholeCache) {
   }
 }
 
+// A cache too large for the memory there is costs a warning, never the run.
+TEST_F(RunCacheTest, ACacheThatDoesNotFitInMemoryIsOnlyWarnedOf) {
+  ASSERT_EQ(Run(true), kRunCompleted);
+  class Exhausting : public LineReader {
+   public:
+    explicit Exhausting(std::unique_ptr<LineReader> reader) : reader_(std::move(reader)) {}
+    bool ReadLine(std::string* line) override {
+      if (++lines_ == 3) throw std::bad_alloc();
+      return reader_->ReadLine(line);
+    }
+    bool failed() const override { return reader_->failed(); }
+    bool limited() const override { return reader_->limited(); }
+    void Rewind() override { reader_->Rewind(); }
+    void LimitTo(uint64_t bytes) override { reader_->LimitTo(bytes); }
+    void LimitLinesTo(size_t bytes) override { reader_->LimitLinesTo(bytes); }
+
+   private:
+    std::unique_ptr<LineReader> reader_;
+    int lines_ = 0;
+  };
+  class CacheOutOfMemory : public MemoryFileSystem {
+   public:
+    using MemoryFileSystem::OpenForReading;
+    std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) override {
+      std::unique_ptr<LineReader> reader = MemoryFileSystem::OpenForReading(path, err, limited);
+      if (!reader || !path.ends_with(".cache")) return reader;
+      return std::make_unique<Exhausting>(std::move(reader));
+    }
+  } fs;
+  static_cast<MemoryFileSystem&>(fs) = fs_;
+  Host host{fs, clock_, ui_, program_};
+  RunState state;
+  const size_t before = fs.opened().size();
+  EXPECT_EQ(StartUnattended(host, state), kRunCompleted);
+  EXPECT_EQ(std::count_if(fs.opened().begin() + static_cast<std::ptrdiff_t>(before), fs.opened().end(),
+                          [](const std::string& path) { return path.ends_with(".htm"); }),
+            3);  // every page read again
+  EXPECT_EQ(Warnings(), std::vector<std::string>{Cp1252Literal("Cache des titres inutilisable (mémoire insuffisante "
+                                                               "pour le lire), toutes les pages sont relues : ") +
+                                                 ShownPath(CacheFile())});
+}
+
 TEST_F(RunCacheTest, TheSitesCountInTheHeaderIsOnlyAHint) {
   ASSERT_EQ(Run(true), kRunCompleted);
   ASSERT_EQ(Run(true), kRunCompleted);  // the three pages are in the site now

@@ -178,7 +178,10 @@ OpenedCache OpenPageCache(FileSystem& fs, const std::string& file, const std::st
   return opened;
 }
 
-CacheContent ReadPageCache(OpenedCache opened) {
+namespace {
+
+// What ReadPageCache gives, out of memory aside.
+CacheContent ReadPages(OpenedCache& opened) {
   CacheContent content = std::move(opened.content);
   if (!opened.reader) return content;
   LineReader& reader = *opened.reader;
@@ -192,8 +195,12 @@ CacheContent ReadPageCache(OpenedCache opened) {
   // than the file, and a page's line has at least its identity, three tabs
   // and its line end. Memory not filled is never touched.
   const auto room = static_cast<size_t>(std::min<uint64_t>(opened.size, uint64_t{1} << 30));
-  content.texts.reserve(room);
-  content.pages.reserve(room / 20);
+  try {
+    content.texts.reserve(room);
+    content.pages.reserve(room / 20);
+  } catch (const std::bad_alloc&) {
+    // Only a hint: what is read takes the room it needs as it comes.
+  }
   std::string line;
   std::vector<std::string> fields;
   uint64_t sum = kFnvStart;
@@ -231,15 +238,11 @@ CacheContent ReadPageCache(OpenedCache opened) {
   }
 }
 
-CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
-                       int64_t* loaded, std::string* why) {
-  *loaded = 0;
-  if (content.load != CacheLoad::kUsed) {
-    *why = std::move(content.why);
-    return content.load;
-  }
+int64_t MatchPages(CacheContent& content, const std::string& base, const PageTable& table, PageTexts* texts) {
   const std::vector<CacheContent::Page>& pages = content.pages;
-  texts->Adopt(std::move(content.texts), table.size(), pages.size());
+  // The rows matched, and the page of each: given to `texts` once all are
+  // found, so that running out of memory on the way leaves it as it was.
+  std::vector<std::pair<int32_t, uint32_t>> matched;
   // The pages come in the table's order: each row is looked for after the
   // page the row before matched first, then among all, by their paths'
   // hashes in a table made once there is need (open addressing: a slot holds
@@ -276,13 +279,46 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
     }
     if (at == pages.size()) continue;
     next = at + 1;
-    const CacheContent::Page& page = pages[at];
-    if (page.identity != row.identity) continue;
-    texts->Place(r, page.offset, page.title_size, page.keywords_size);
-    ++*loaded;
+    if (pages[at].identity == row.identity) matched.emplace_back(r, static_cast<uint32_t>(at));
+  }
+  texts->Adopt(std::move(content.texts), table.size(), pages.size());
+  for (const auto& [r, at] : matched) texts->Place(r, pages[at].offset, pages[at].title_size, pages[at].keywords_size);
+  return static_cast<int64_t>(matched.size());
+}
+
+
+// Out of memory for the cache: a warning, never the run's end.
+std::string NoMemoryText() { return Cp1252Literal("mémoire insuffisante pour le lire"); }
+
+}  // namespace
+
+CacheContent ReadPageCache(OpenedCache opened) {
+  try {
+    return ReadPages(opened);
+  } catch (const std::bad_alloc&) {
+    CacheContent content;
+    content.load = CacheLoad::kUnusable;
+    content.why = NoMemoryText();
+    return content;
+  }
+}
+
+CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
+                       int64_t* loaded, std::string* why) {
+  *loaded = 0;
+  if (content.load != CacheLoad::kUsed) {
+    *why = std::move(content.why);
+    return content.load;
+  }
+  try {
+    *loaded = MatchPages(content, base, table, texts);
+  } catch (const std::bad_alloc&) {
+    *why = NoMemoryText();  // `texts` holds nothing from the cache
+    return CacheLoad::kUnusable;
   }
   return CacheLoad::kUsed;
 }
+
 
 CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
                         const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why) {

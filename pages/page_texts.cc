@@ -100,11 +100,15 @@ void PageTexts::Keep(int32_t row, std::string_view title, std::string_view keywo
 }
 
 void PageTexts::Adopt(std::string held, int32_t rows, size_t pages) {
-  texts_ = std::move(held);
-  slot_of_row_.assign(static_cast<size_t>(rows) + 1, kUnread);
+  // Made aside first: out of memory leaves what is held as it was.
+  std::vector<int32_t> slot_of_row(static_cast<size_t>(rows) + 1, kUnread);
+  std::vector<Slot> slots;
   // A slot for each cached page placed and each page read: the rows, and the
   // few pages read again once written.
-  slots_.reserve(std::max(pages, static_cast<size_t>(rows)) + 16);
+  slots.reserve(std::max(pages, static_cast<size_t>(rows)) + 16);
+  texts_ = std::move(held);
+  slot_of_row_ = std::move(slot_of_row);
+  slots_ = std::move(slots);
 }
 
 void PageTexts::Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size) {

@@ -51,7 +51,7 @@ class PageTexts {
 
   // Takes `held`, titles and keywords one after the other, as the texts that
   // Place then gives to up to `pages` of the table's `rows`; only before any
-  // other call.
+  // other call. Out of memory, it throws and holds what it held.
   void Adopt(std::string held, int32_t rows, size_t pages);
   // The texts of `row` as an earlier run read them, at `offset` in what
   // Adopt took: as Preload, without a copy.

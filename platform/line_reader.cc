@@ -41,6 +41,7 @@ bool ChunkedLineReader::Refill() {
 void ChunkedLineReader::Rewind() {
   pos_ = 0;
   skip_lf_ = false;
+  skip_rest_ = false;
   if (dropped_) {
     size_ = 0;
     dropped_ = false;
@@ -53,6 +54,17 @@ void ChunkedLineReader::Rewind() {
 bool ChunkedLineReader::ReadLine(std::string* line) {
   line->clear();
   bool any = false;
+  // The rest of a line given cut goes first, read only when the caller
+  // reads on.
+  while (skip_rest_) {
+    if (pos_ == size_ && !Refill()) return false;
+    while (pos_ < size_ && data_[pos_] != '\n' && data_[pos_] != '\r') ++pos_;
+    if (pos_ < size_) {
+      skip_rest_ = false;
+      skip_lf_ = data_[pos_] == '\r';
+      ++pos_;
+    }
+  }
   for (;;) {
     if (pos_ == size_ && !Refill()) return any;
     if (skip_lf_) {
@@ -69,6 +81,12 @@ bool ChunkedLineReader::ReadLine(std::string* line) {
     const size_t room = line_limit_ + 1 - line->size();
     line->append(start, i < room ? i : room);
     any = true;
+    if (i >= room) {
+      // Longer than the limit: given cut now, the rest passed over later.
+      pos_ += room;
+      skip_rest_ = true;
+      return true;
+    }
     if (i == avail) {
       pos_ = size_;
       continue;

@@ -454,4 +454,20 @@ run
 expect "cache kill: the next run ends 0 (got $status)" [ "$status" = 0 ]
 expect "cache kill: no leftover" no_temp "$XDG_CACHE_HOME/quorvo"
 
+# A damaged cache of 1 GB, read under a limit on the address space: the cache
+# costs a warning, the run goes on and writes every page.
+if [ -z "$sanitized" ]; then  # the sanitizers need more room than any limit
+  case_dir cache-huge
+  run
+  cache=$(ls "$XDG_CACHE_HOME/quorvo/"site-*.cache | head -1)
+  for c in "$XDG_CACHE_HOME/quorvo/"site-*.cache; do
+    head -1 "$c" > "$dir/header" && cp "$dir/header" "$c" && truncate -s 1G "$c"
+  done
+  (ulimit -v 1500000 && exec timeout 120 "$prog/quorvo" /auto) > /dev/null 2> "$dir/err"
+  status=$?
+  expect "huge cache: exit 0 (got $status)" [ "$status" = 0 ]
+  expect "huge cache: a warning" grep -q "Cache des titres inutilisable" "$dir/err"
+  expect "huge cache: every title" grep -q "Rome" "$site/all.htm"
+fi
+
 finish
