@@ -5,6 +5,7 @@
 #define QUORVO_APP_SESSION_H_
 
 #include "app/run_state.h"
+#include "pages/page_stage.h"
 #include "platform/clock.h"
 #include "platform/real_file_system.h"
 #include "settings/parameters_dialog.h"
@@ -42,7 +43,7 @@ class Session {
   RealClock clock_;
   ProgramInfo program_;
   RunState state_;
-  ParametersDialog dialog_{fs_, program_, state_.settings};
+  ParametersDialog dialog_{fs_, program_, state_.settings, IsGeneratedPage};
 };
 
 }  // namespace quorvo

@@ -110,6 +110,47 @@ TEST_F(ParametersFormTest, ApplyThenClose) {
   EXPECT_EQ(Ini().find("lost.htm"), std::string::npos);
 }
 
+TEST_F(ParametersFormTest, AHandMadePageIsReplacedOnlyWhenTheUserSaysSo) {
+  fs_.AddFile("/srv/site\\plan.htm", "<title>Plan du site</title>");
+  Type("Text4", "/srv/site");
+  Type("Text2", "plan.htm");
+  Click("Command1");
+  using Event = RecordingWindowSystem::Event;
+  ASSERT_EQ(ui_.Texts(Event::kQuestion).size(), 1u);
+  EXPECT_NE(ui_.Texts(Event::kQuestion)[0].find("plan.htm"), std::string::npos);
+  EXPECT_EQ(runs_, 0);
+  EXPECT_EQ(Ini().find("plan.htm"), std::string::npos);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, "Text2"));
+  ui_.AnswerNext(true);
+  Click("Command1");
+  EXPECT_EQ(runs_, 1);
+  EXPECT_NE(Ini().find("ALL=plan.htm\r\n"), std::string::npos);
+}
+
+TEST(QuestionTest, NonIsTheDefault) {
+  StatusWindow window("quorvo v1.0.0");
+  QtWindowSystem ui(window);
+  QString yes;
+  QString no;
+  bool no_is_default = false;
+  // Once the box is up: its buttons seen, then Enter pressed.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    poll.stop();
+    yes = box->button(QMessageBox::Yes)->text();
+    no = box->button(QMessageBox::No)->text();
+    no_is_default = box->defaultButton() == box->button(QMessageBox::No);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  poll.start(0);
+  EXPECT_FALSE(ui.Ask("La remplacer ?"));
+  EXPECT_EQ(yes, "Oui");
+  EXPECT_EQ(no, "Non");
+  EXPECT_TRUE(no_is_default);
+}
+
 TEST_F(ParametersFormTest, TheBaseFolderLabelShowsItsWholeText) {
   auto* label = Find<QLabel>(*form_, "Label4");
   auto* box = Find<QLineEdit>(*form_, "Text4");

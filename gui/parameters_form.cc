@@ -198,7 +198,7 @@ void ParametersForm::Focus(DialogFocus focus) {
 }
 
 void ParametersForm::Ok() {
-  DialogOutcome out = dialog_.Ok(Fields());
+  DialogOutcome out = dialog_.Ok(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
   if (!out.message.empty()) ui_.ShowMessage(out.message);
   Focus(out.focus);
   if (out.start_run) {
@@ -209,7 +209,7 @@ void ParametersForm::Ok() {
 }
 
 void ParametersForm::Apply() {
-  DialogOutcome out = dialog_.Apply(Fields());
+  DialogOutcome out = dialog_.Apply(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
   if (!out.message.empty()) ui_.ShowMessage(out.message);
   Focus(out.focus);
   cancel_button_->setText(ToQt(dialog_.CancelCaption()));

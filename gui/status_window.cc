@@ -105,6 +105,23 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
   if (busy_) QApplication::restoreOverrideCursor();
 }
 
+bool QtWindowSystem::Ask(std::string_view question) {
+  if (question_hook_) return question_hook_(std::string(question));
+  QWidget* over = QApplication::activeWindow();
+  if (over == nullptr && window_.isVisible()) over = &window_;
+  QMessageBox box(QMessageBox::Question, "Quorvo", ToQt(question), QMessageBox::Yes | QMessageBox::No, over);
+  box.setWindowIcon(ProgramIcon());
+  box.button(QMessageBox::Yes)->setText("Oui");
+  box.button(QMessageBox::No)->setText("Non");
+  // Enter keeps the page: replacing one is never the default.
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const bool yes = box.exec() == QMessageBox::Yes;
+  if (busy_) QApplication::restoreOverrideCursor();
+  return yes;
+}
+
 void QtWindowSystem::Warn(std::string_view text) {
   if (log_ != nullptr) log_->Warn(text);
 }

@@ -53,12 +53,15 @@ class QtWindowSystem : public WindowSystem {
 
   // Message boxes go to `hook` instead of a box waiting for OK (tests).
   void set_message_hook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
+  // Questions go to `hook`, which answers them (tests).
+  void set_question_hook(std::function<bool(const std::string&)> hook) { question_hook_ = std::move(hook); }
 
   void ShowStatusWindow() override;
   void SetCaption(std::string_view caption) override;
   void SetStatusText(std::string_view text) override;
   void SetBusy(bool busy) override;
   void ShowMessage(std::string_view text) override;
+  bool Ask(std::string_view question) override;
   void Warn(std::string_view text) override;
   void Yield() override;
   void ShowSummary(std::string_view text) override;
@@ -67,6 +70,7 @@ class QtWindowSystem : public WindowSystem {
  private:
   StatusWindow& window_;
   std::function<void(const std::string&)> hook_;
+  std::function<bool(const std::string&)> question_hook_;
   bool unattended_;
   int box_seconds_;
   WindowSystem* log_;

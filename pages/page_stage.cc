@@ -188,6 +188,19 @@ std::vector<std::string> SearchHeadInsert(const std::string& all_page) {
   };
 }
 
+bool IsGeneratedPage(FileSystem& fs, const std::string& path) {
+  std::string err;
+  std::unique_ptr<LineReader> page = fs.OpenForReading(path, &err);
+  if (!page) return false;
+  page->LimitTo(kPageReadBytes);
+  const std::string title = ReadTitle(*page);
+  for (const PageKindTraits& kind : kPageKinds) {
+    // As the frame writes it: in ASCII, read back trimmed.
+    if (title == TrimBlanks(HtmlAsciiFromCp1252(Cp1252Literal(kind.title)))) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> ScriptPlaces(const ProgramInfo& program) {
   std::string prefix = program.directory;
   const size_t sep = prefix.find_last_of("/\\");

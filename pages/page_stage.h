@@ -47,6 +47,10 @@ struct PageSource {
 PageOutcome WritePage(const Host& host, const SiteSettings& settings, const PageSource& source,
                       int64_t total_page_count, PageKind kind, const std::string& output_path);
 
+// Whether the file at `path` is one of the three pages this program writes:
+// its title is one of theirs. False when it cannot be read.
+bool IsGeneratedPage(FileSystem& fs, const std::string& path);
+
 // Where the search script meta_r.txt is looked for, in order: beside the
 // program, then in share/quorvo beside the program's folder (an installed
 // program in PREFIX/bin finds PREFIX/share/quorvo).

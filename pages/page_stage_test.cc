@@ -71,6 +71,17 @@ TEST_F(PageStageTest, RecentPageListsTheWindowAndOpensNothingElse) {
   EXPECT_FALSE(fs_.Exists("C:\\site\\.recent.htm.000001.tmp"));
 }
 
+TEST_F(PageStageTest, TheThreePagesAreKnownByTheirTitles) {
+  Page("plan.htm", "<html><title>Plan du site</title>", {2024, 3, 5});
+  for (const PageKindTraits& kind : kPageKinds) {
+    Write(kind.kind, "page.htm");
+    ASSERT_TRUE(outcome_.written);
+    EXPECT_TRUE(IsGeneratedPage(fs_, "C:\\site\\page.htm")) << kind.title;
+  }
+  EXPECT_FALSE(IsGeneratedPage(fs_, "C:\\site\\plan.htm"));
+  EXPECT_FALSE(IsGeneratedPage(fs_, "C:\\site\\missing.htm"));
+}
+
 TEST_F(PageStageTest, AllPagesWindowIs300Days) {
   Page("a.htm", "<title>A</title>", {2023, 5, 11, 12, 0, 0});  // 300 days before the reference day
   Page("b.htm", "<title>B</title>", {2023, 5, 10, 23, 59, 59});

@@ -20,6 +20,9 @@ class WindowSystem {
   // A message box with an OK button and the caption "Quorvo"; returns once it
   // is closed.
   virtual void ShowMessage(std::string_view text) = 0;
+  // A message box with the buttons Oui and Non, Non the default, and the
+  // caption "Quorvo"; true for Oui. Where nobody can answer, false.
+  virtual bool Ask(std::string_view /*question*/) { return false; }
   // Something the run passed over and goes on without (an unreadable folder).
   virtual void Warn(std::string_view text) = 0;
   // Lets the window system process pending events.

@@ -69,7 +69,28 @@ bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclus
   return true;
 }
 
-DialogOutcome ParametersDialog::Ok(const DialogFields& fields) {
+bool ParametersDialog::ConfirmReplacements(DialogOutcome* out, const AskUser& ask) {
+  if (!ask) return true;
+  const struct {
+    const std::string& name;
+    DialogFocus focus;
+  } pages[] = {{settings_.NEWS, DialogFocus::kNewsPage},
+               {settings_.ALL, DialogFocus::kAllPage},
+               {settings_.SEARCH, DialogFocus::kSearchPage}};
+  for (const auto& page : pages) {
+    const std::string path = FolderPath(settings_.REPERTOIRE) + page.name;
+    if (!FileExists(fs_, path) || (is_own_page_ && is_own_page_(fs_, path))) continue;
+    // A hand-made page would be replaced at every run, for good.
+    if (!ask(Cp1252Literal("La page « ") + page.name +
+             Cp1252Literal(" » existe déjà et n'est pas une page de Quorvo : la remplacer à chaque mise à jour ?"))) {
+      out->focus = page.focus;
+      return false;
+    }
+  }
+  return true;
+}
+
+DialogOutcome ParametersDialog::Ok(const DialogFields& fields, const AskUser& ask) {
   Collect(fields);
   DialogOutcome out;
   if (!CheckNames(&out, "Vous devez donner un nom de répertoire")) return out;
@@ -77,19 +98,19 @@ DialogOutcome ParametersDialog::Ok(const DialogFields& fields) {
     out.focus = DialogFocus::kBaseFolder;
     return out;
   }
-  if (!Save(&out)) return out;
+  if (!ConfirmReplacements(&out, ask) || !Save(&out)) return out;
   out.start_run = true;
   return out;
 }
 
-DialogOutcome ParametersDialog::Apply(const DialogFields& fields) {
+DialogOutcome ParametersDialog::Apply(const DialogFields& fields, const AskUser& ask) {
   Collect(fields);
   DialogOutcome out;
   if (!CheckNames(&out, "Vous devez donner un nom de répertoire !")) {
     if (out.focus == DialogFocus::kUnchanged) out.focus = DialogFocus::kExcludedFolder;
     return out;
   }
-  if (!Save(&out)) return out;
+  if (!ConfirmReplacements(&out, ask) || !Save(&out)) return out;
   applied_ = true;
   return out;
 }

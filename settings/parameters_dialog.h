@@ -4,6 +4,7 @@
 #ifndef QUORVO_SETTINGS_PARAMETERS_DIALOG_H_
 #define QUORVO_SETTINGS_PARAMETERS_DIALOG_H_
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,13 @@ struct DialogFields {
 
 enum class DialogFocus { kUnchanged, kBaseFolder, kExcludedFolder, kNewsPage, kAllPage, kSearchPage };
 
+// Puts a question to the user, with the answers Oui and Non (Non the
+// default); true for Oui.
+using AskUser = std::function<bool(std::string_view question)>;
+
+// Whether the file at `path` is one of the pages this program writes.
+using IsOwnPage = std::function<bool(FileSystem& fs, const std::string& path)>;
+
 // What a press of "OK" or "Appliquer" comes to.
 struct DialogOutcome {
   bool saved = false;
@@ -43,8 +51,11 @@ struct DialogOutcome {
 
 class ParametersDialog {
  public:
-  ParametersDialog(FileSystem& fs, const ProgramInfo& program, SiteSettings& settings)
-      : fs_(fs), program_(program), settings_(settings) {}
+  // `is_own_page` tells the pages this program writes from the site's own
+  // (none is when it is not given).
+  ParametersDialog(FileSystem& fs, const ProgramInfo& program, SiteSettings& settings,
+                   IsOwnPage is_own_page = nullptr)
+      : fs_(fs), program_(program), settings_(settings), is_own_page_(std::move(is_own_page)) {}
 
   // Reads the settings (creating the file when missing) into what the
   // controls show, with the defaults for empty values; the base folder is
@@ -54,13 +65,17 @@ class ParametersDialog {
 
   // "OK": collects, refuses an exclusion without a name, page names that are
   // not plain distinct file names, or a base folder that does not exist or is
-  // the root; otherwise saves and asks for the run.
-  DialogOutcome Ok(const DialogFields& fields);
+  // the root; asks through `ask` before it names a page of the site that this
+  // program does not write (Non: nothing saved, the focus on that name);
+  // otherwise saves and asks for the run. Without `ask`, the names are taken
+  // as they are, as an unattended run takes them.
+  DialogOutcome Ok(const DialogFields& fields, const AskUser& ask = nullptr);
 
   // "Appliquer": collects, refuses an exclusion without a name or page names
-  // that are not plain distinct file names, otherwise saves;
-  // from then on the cancel button reads "Fermer" and "Appliquer" stays off.
-  DialogOutcome Apply(const DialogFields& fields);
+  // that are not plain distinct file names, asks as "OK" does, otherwise
+  // saves; from then on the cancel button reads "Fermer" and "Appliquer"
+  // stays off.
+  DialogOutcome Apply(const DialogFields& fields, const AskUser& ask = nullptr);
 
   // The caption of the cancel button: "Annuler", or "Fermer" after a saved
   // "Appliquer".
@@ -82,10 +97,15 @@ class ParametersDialog {
   // The checks "OK" and "Appliquer" share; false with the outcome's message
   // and focus set.
   bool CheckNames(DialogOutcome* out, const char* missing_exclusion);
+  // Asks about each page name that names an existing file of the base folder
+  // that is not one of this program's pages; false, with the focus on the
+  // first the user keeps, when one is to be kept.
+  bool ConfirmReplacements(DialogOutcome* out, const AskUser& ask);
 
   FileSystem& fs_;
   const ProgramInfo& program_;
   SiteSettings& settings_;
+  IsOwnPage is_own_page_;
   // Saves the settings; false, with the message of a failed save, when the
   // file could not be written.
   bool Save(DialogOutcome* out);

@@ -124,6 +124,51 @@ TEST_F(ParametersDialogTest, PageNamesThatAreNotPlainFileNamesAreRefusedOnTheirF
   EXPECT_EQ(out.focus, DialogFocus::kBaseFolder);
 }
 
+// A page name that names a page of the site this program did not write: the
+// page would be replaced at every run, so the user is asked first.
+TEST_F(ParametersDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {
+  fs_.AddFile("/srv/site\\plan.htm", "<title>Plan du site</title>");
+  fs_.AddFile("/srv/site\\recent.htm", "<title>ours</title>");
+  ParametersDialog dialog(fs_, program_, settings_, [](FileSystem& fs, const std::string& path) {
+    std::string err;
+    std::string line;
+    return fs.OpenForReading(path, &err)->ReadLine(&line) && line == "<title>ours</title>";
+  });
+  const std::string question = Cp1252Literal(
+      "La page « plan.htm » existe déjà et n'est pas une page de Quorvo : la remplacer à chaque mise à jour ?");
+  // clang-format off
+  const struct { const char* name; const char* news; const char* all; bool answer; bool asked; DialogFocus focus; } cases[] = {
+      {"a hand-made page, kept", "recent.htm", "plan.htm", false, true, DialogFocus::kAllPage},
+      {"a hand-made page, replaced", "plan.htm", "all.htm", true, true, DialogFocus::kUnchanged},
+      {"a page of ours", "recent.htm", "all.htm", false, false, DialogFocus::kUnchanged},
+      {"no such page", "nouveau.htm", "tout.htm", false, false, DialogFocus::kUnchanged},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    for (const bool ok : {true, false}) {
+      DialogFields f = Loaded(&dialog);
+      f.base_folder = "/srv/site";
+      f.news_page = c.news;
+      f.all_page = c.all;
+      const std::string before = Ini();
+      std::vector<std::string> asked;
+      const AskUser ask = [&](std::string_view q) {
+        asked.emplace_back(q);
+        return c.answer;
+      };
+      const DialogOutcome out = ok ? dialog.Ok(f, ask) : dialog.Apply(f, ask);
+      const std::string name = std::string(c.name) + (ok ? " (OK)" : " (Appliquer)");
+      EXPECT_EQ(asked, c.asked ? std::vector<std::string>{question} : std::vector<std::string>{}) << name;
+      const bool saved = !c.asked || c.answer;
+      EXPECT_EQ(out.saved, saved) << name;
+      EXPECT_EQ(out.start_run, saved && ok) << name;
+      EXPECT_EQ(out.focus, c.focus) << name;
+      EXPECT_EQ(out.message, "") << name;
+      if (!saved) EXPECT_EQ(Ini(), before) << name;
+    }
+  }
+}
+
 TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
   DialogFields f = Loaded();
   f.base_folder = "/srv/site";

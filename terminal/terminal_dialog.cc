@@ -109,13 +109,24 @@ class TerminalForm {
   // says so, or when the input is over and nobody can say anything.
   bool Leave() {
     if (fields_ == saved_) return true;
+    return Yes("Abandonner les modifications ? (o/N) ", true);
+  }
+
+  // Whether the answer to `prompt` (UTF-8) is yes; `at_end` when the input
+  // is over and nobody can answer.
+  bool Yes(const std::string& prompt, bool at_end) {
     std::string answer;
-    if (!in_.ReadLine("Abandonner les modifications ? (o/N) ", "", &answer)) {
+    if (!in_.ReadLine(prompt, "", &answer)) {
       out_ << "\n";
-      return true;
+      return at_end;
     }
     const std::string a(TrimBlanks(answer));
     return a == "o" || a == "O" || a == "oui" || a == "OUI";
+  }
+
+  // A question of the dialog's rules: Non unless the user says yes.
+  AskUser Asker() {
+    return [this](std::string_view question) { return Yes(Utf8FromCp1252(question) + " (o/N) ", false); };
   }
 
   // A value on one line of the terminal, cut with "…" when too long.
@@ -163,7 +174,7 @@ class TerminalForm {
 
   // "o": true when the run may start.
   bool Ok() {
-    DialogOutcome outcome = dialog_.Ok(fields_);
+    DialogOutcome outcome = dialog_.Ok(fields_, Asker());
     Report(outcome);
     return outcome.start_run;
   }
@@ -174,7 +185,7 @@ class TerminalForm {
       out_ << "Appliquer n'est plus disponible ; o enregistre et lance.\n";
       return;
     }
-    DialogOutcome outcome = dialog_.Apply(fields_);
+    DialogOutcome outcome = dialog_.Apply(fields_, Asker());
     Report(outcome);
     if (outcome.saved) {
       saved_ = fields_;

@@ -43,6 +43,20 @@ TEST_F(TerminalDialogTest, RefusalsApplyAndLeaving) {
   EXPECT_NE(Ini().find("REPERTOIRE=/nowhere\\\r\n"), std::string::npos);  // saved by Appliquer
 }
 
+TEST_F(TerminalDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {
+  fs_.AddFile("/srv/site\\plan.htm", "<title>Plan du site</title>");
+  // Enter keeps the page, and the field is named; "o" replaces it.
+  EXPECT_EQ(Run("1\n/srv/site\n2\nplan.htm\no\n\no\no\n"), TerminalDialogResult::kRun);
+  const std::string question =
+      "La page « plan.htm » existe déjà et n'est pas une page de Quorvo : la remplacer à chaque mise à jour ? (o/N) ";
+  const std::string out = out_.str();
+  const size_t first = out.find(question);
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find("(champ 2)\n", first), std::string::npos) << out;
+  EXPECT_NE(out.find(question, first + question.size()), std::string::npos) << out;
+  EXPECT_NE(Ini().find("NEWS=plan.htm\r\n"), std::string::npos);
+}
+
 TEST_F(TerminalDialogTest, ASaveThatFailsIsNeverCalledSaved) {
   Loaded();  // the skeleton file
   fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.000001.tmp");

@@ -12,7 +12,7 @@ namespace quorvo {
 class RecordingWindowSystem : public WindowSystem {
  public:
   struct Event {
-    enum Kind { kShow, kCaption, kStatus, kBusy, kMessage, kWarning, kYield, kSummary } kind;
+    enum Kind { kShow, kCaption, kStatus, kBusy, kMessage, kQuestion, kWarning, kYield, kSummary } kind;
     std::string text;
   };
 
@@ -24,6 +24,15 @@ class RecordingWindowSystem : public WindowSystem {
   void SetStatusText(std::string_view t) override { events_.push_back({Event::kStatus, std::string(t)}); }
   void SetBusy(bool b) override { events_.push_back({Event::kBusy, b ? "1" : "0"}); }
   void ShowMessage(std::string_view t) override { events_.push_back({Event::kMessage, std::string(t)}); }
+  // Answered with what AnswerNext gave, in turn; Non once none is left.
+  bool Ask(std::string_view t) override {
+    events_.push_back({Event::kQuestion, std::string(t)});
+    if (answers_.empty()) return false;
+    const bool yes = answers_.front();
+    answers_.erase(answers_.begin());
+    return yes;
+  }
+  void AnswerNext(bool yes) { answers_.push_back(yes); }
   void Warn(std::string_view t) override { events_.push_back({Event::kWarning, std::string(t)}); }
   void Yield() override { events_.push_back({Event::kYield, ""}); }
   void ShowSummary(std::string_view t) override { events_.push_back({Event::kSummary, std::string(t)}); }
@@ -45,6 +54,7 @@ class RecordingWindowSystem : public WindowSystem {
 
  private:
   std::vector<Event> events_;
+  std::vector<bool> answers_;
   std::string stop_caption_;
   bool stop_ = false;
 };

@@ -227,7 +227,7 @@ void ParametersForm::Focus(DialogFocus focus) {
 }
 
 void ParametersForm::Ok() {
-  const DialogOutcome out = dialog_.Ok(Fields());
+  const DialogOutcome out = dialog_.Ok(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
   if (!out.message.empty()) ui_.ShowMessage(out.message);
   Focus(out.focus);
   if (out.start_run) {
@@ -237,7 +237,8 @@ void ParametersForm::Ok() {
 }
 
 void ParametersForm::Apply() {
-  const DialogOutcome out = dialog_.Apply(Fields());
+  const DialogOutcome out =
+      dialog_.Apply(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
   if (!out.message.empty()) ui_.ShowMessage(out.message);
   Focus(out.focus);
   SetShownText(Item(kCancel), dialog_.CancelCaption());

@@ -135,6 +135,19 @@ void Win32WindowSystem::ShowMessage(std::string_view text) {
   counting = nullptr;
 }
 
+bool Win32WindowSystem::Ask(std::string_view question) {
+  HWND owner = ::GetActiveWindow();
+  if (owner == nullptr && ::IsWindowVisible(window_.hwnd())) owner = window_.hwnd();
+  const bool was_busy = busy_;
+  if (was_busy) SetBusy(false);
+  // Yes and No in the system's language (Oui and Non on a French system);
+  // Enter keeps the page: replacing one is never the default.
+  const int answer = ::MessageBoxW(owner, ShownText(question).c_str(), L"Quorvo",
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
+  if (was_busy) SetBusy(true);
+  return answer == IDYES;
+}
+
 void Win32WindowSystem::Warn(std::string_view text) {
   if (log_ != nullptr) log_->Warn(text);
 }

@@ -45,6 +45,7 @@ class Win32WindowSystem : public WindowSystem {
   void SetStatusText(std::string_view text) override;
   void SetBusy(bool busy) override;
   void ShowMessage(std::string_view text) override;
+  bool Ask(std::string_view question) override;
   void Warn(std::string_view text) override;
   void Yield() override;
   void ShowSummary(std::string_view text) override;
