@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,6 +207,51 @@ TEST_F(RealFileSystemTest, OwnerOnlyFoldersAndFilesAndWhatIsPrivate) {
     EXPECT_FALSE(fs_.IsPrivate(dir_ + "\\a", &why));
     EXPECT_EQ(why, dir_ + "/a : appartient \xe0 un autre utilisateur");
   }
+}
+
+// The process's own limit on open files is told from the entry's faults, and
+// how many more it may open is known before it meets it.
+TEST_F(RealFileSystemTest, TheLimitOnOpenFilesIsTheProcesssNotThePages) {
+  Touch("a.htm");
+  Touch("b.htm");
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  std::string err;
+  auto a = fs_.OpenForReading(dir_ + "\\a.htm", &err);
+  ASSERT_TRUE(a) << err;
+  const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  const int left = fs_.OpenFilesLeft();
+  // No room for one more file: b cannot be opened, nor the folder listed.
+  int highest = 0;
+  for (int fd = 0; fd < 4096; ++fd) highest = ::fcntl(fd, F_GETFD) != -1 ? fd : highest;
+  struct rlimit low = before;
+  low.rlim_cur = static_cast<rlim_t>(highest + 1);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  // Every number below the limit taken.
+  std::vector<int> filled;
+  for (int fd; (fd = ::dup(null)) >= 0;) filled.push_back(fd);
+  const int left_low = fs_.OpenFilesLeft();
+  bool limited = false;
+  auto b = fs_.OpenForReading(dir_ + "\\b.htm", &err, &limited);
+  const bool b_opened = b != nullptr;
+  bool listed_limited = false;
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string list_err;
+  const bool listed = fs_.ListDirectoryWithInfo(dir_, &entries, &warnings, &list_err, &listed_limited);
+  for (const int fd : filled) ::close(fd);
+  ::close(null);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(left_low, 0);
+  EXPECT_FALSE(b_opened);
+  EXPECT_TRUE(limited) << err;
+  EXPECT_FALSE(listed);
+  EXPECT_TRUE(listed_limited) << list_err;
+  // A missing page is the page's fault.
+  EXPECT_FALSE(fs_.OpenForReading(dir_ + "\\missing.htm", &err, &limited));
+  EXPECT_FALSE(limited) << err;
 }
 
 TEST_F(RealFileSystemTest, APageThatIsALinkPassesOnNoBitsAndIsReplacedNotWrittenThrough) {

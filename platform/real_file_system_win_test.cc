@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/error_text.h"
 #include "platform/real_file_system.h"
 #include "util/encoding.h"
 
@@ -88,7 +89,8 @@ TEST_F(WindowsFileSystemTest, PagesReplacedWholeWithCrLfAndNamesAsTheDiskSpellsT
   std::vector<DirEntry> entries;
   std::vector<std::string> warnings;
   std::string err;
-  ASSERT_TRUE(fs_.ListDirectoryWithInfo(root_, &entries, &warnings, &err)) << err;
+  bool limited = false;
+  ASSERT_TRUE(fs_.ListDirectoryWithInfo(root_, &entries, &warnings, &err, &limited)) << err;
   ASSERT_EQ(entries.size(), 1u);  // no replacement left
   EXPECT_EQ(entries[0].name,
             "\x81"
@@ -148,6 +150,21 @@ TEST_F(WindowsFileSystemTest, OneRunPerSiteAtATime) {
   std::vector<std::string> warnings;
   ASSERT_TRUE(fs_.ListDirectory(root_, &entries, &warnings, &err));
   EXPECT_TRUE(entries.empty());  // the lock file is hidden, and gone once let go
+}
+
+TEST(WindowsLimitTest, TheSystemsOwnLimitsAreToldFromTheEntrysFaults) {
+  for (const DWORD limit : {ERROR_TOO_MANY_OPEN_FILES, ERROR_NOT_ENOUGH_MEMORY, ERROR_OUTOFMEMORY,
+                            ERROR_NO_SYSTEM_RESOURCES, ERROR_COMMITMENT_LIMIT}) {
+    EXPECT_TRUE(IsLimitError(static_cast<int>(limit))) << limit;
+  }
+  for (const DWORD fault : {ERROR_ACCESS_DENIED, ERROR_FILE_NOT_FOUND, ERROR_SHARING_VIOLATION}) {
+    EXPECT_FALSE(IsLimitError(static_cast<int>(fault))) << fault;
+  }
+  // Windows keeps a user's folders to the user: the cache is taken as private.
+  RealFileSystem fs;
+  std::string why;
+  EXPECT_TRUE(fs.IsPrivate("C:\\windows", &why));
+  EXPECT_GT(fs.OpenFilesLeft(), 1000);
 }
 
 TEST_F(WindowsFileSystemTest, MissingThingsAreSaidInFrench) {
