@@ -55,17 +55,18 @@ TEST(ThreadsTest, AThrowEndsTheBatchOnceEveryCallIsOut) {
   for (const bool on_caller : {true, false}) {
     std::atomic<bool> returned{false};
     std::atomic<bool> late{false};
-    std::atomic<bool> other_threw{false};
+    std::atomic<bool> threw{false};
     EXPECT_THROW(threads.ForEach(100000, 5,
                                  [&](size_t) {
                                    if (returned.load()) late = true;
                                    const bool mine = std::this_thread::get_id() == caller;
                                    if (mine == on_caller) {
-                                     other_threw = !mine;
+                                     threw = true;
                                      throw std::bad_alloc();
                                    }
-                                   // The caller waits for another thread to have thrown.
-                                   while (mine && !other_threw.load()) std::this_thread::yield();
+                                   // The others wait for the thrower, however the threads are
+                                   // scheduled: else they might take every index first.
+                                   while (!threw.load()) std::this_thread::yield();
                                  }),
                  std::bad_alloc)
         << (on_caller ? "on the caller" : "on a thread of the set");
