@@ -116,6 +116,15 @@ shot|QuorvoForm3|C:\\form3.png
 click|QuorvoForm3|1
 gone|QuorvoForm3
 expect|QuorvoForm2|201|C:\\site
+# A page name that names the site's own map: asked first, kept on Non.
+set|QuorvoForm2|205|plan.htm
+click|QuorvoForm2|1
+wait|box
+has|box|65535|La page « plan.htm » existe déjà et n'est pas une page de Quorvo
+shot|box|C:\\question.png
+key|box|7|return
+gone|box
+expect|QuorvoForm2|205|plan.htm
 set|QuorvoForm2|205|nouveau.htm
 hover|QuorvoForm2|205|222|4 derniers jours
 shot|QuorvoForm2|C:\\form2.png
@@ -134,6 +143,7 @@ EOF2
   expect "the settings went beside the program" test -f "$ini"
   expect "the base folder was saved" grep -q $'^REPERTOIRE=C:\\\\site\\\\\r$' "$ini"
   expect "the news page name was saved" grep -q $'^NEWS=nouveau.htm\r$' "$ini"
+  expect "the site's own map was kept" cmp -s "$drive_c/site/plan.htm" "$example/plan.htm"
   expect "the exclusion was saved" grep -q $'^PERSO=prive\r$' "$ini"
   for page in nouveau.htm all.htm search.htm; do
     expect "the run wrote $page" test -s "$drive_c/site/$page"
