@@ -41,6 +41,14 @@ hold_at() {
   hold=(env LD_PRELOAD="$hold_write" HOLD_IN="$(realpath "$1")" HOLD_MARK="$2" HOLD_RELEASE="$2.go"
     ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
 }
+# start_held FOLDER: starts the case's program, held at its first write into
+# a replacement in FOLDER, and waits until it is held (or has ended); sets pid.
+start_held() {
+  hold_at "$1" "$dir/held"
+  "${hold[@]}" "$prog/quorvo" /auto > /dev/null 2> "$dir/err" &
+  pid=$!
+  until [ -e "$dir/held" ] || ! kill -0 "$pid" 2> /dev/null; do sleep 0.01; done
+}
 complete() { [ -s "$1" ] && tail -c 9 "$1" | cmp -s - <(printf '</HTML>\r\n'); }
 no_temp() { [ -z "$(find "$1" -name '.*.tmp' 2>/dev/null)" ]; }
 
@@ -297,11 +305,8 @@ run
 for sig in TERM INT HUP; do
   for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
   touch "$site/plan.htm"
-  hold_at "$site" "$dir/held"
-  "${hold[@]}" "$prog/quorvo" /auto > /dev/null 2> "$dir/err" &
-  pid=$!
   # The signal comes while a replacement is being written.
-  until [ -e "$dir/held" ] || ! kill -0 "$pid" 2> /dev/null; do sleep 0.01; done
+  start_held "$site"
   expect "SIG$sig: the run was held in a page" [ -e "$dir/held" ]
   kill -"$sig" "$pid"
   { wait "$pid"; } 2> /dev/null
@@ -442,10 +447,7 @@ expect "modes: new page under the umask" [ "$(stat -c %a "$site/search.htm")" = 
 case_dir cache-kill
 run
 touch "$site/plan.htm"
-hold_at "$XDG_CACHE_HOME/quorvo" "$dir/held"
-"${hold[@]}" "$prog/quorvo" /auto > /dev/null 2> "$dir/err" &
-pid=$!
-until [ -e "$dir/held" ] || ! kill -0 "$pid" 2> /dev/null; do sleep 0.01; done
+start_held "$XDG_CACHE_HOME/quorvo"
 expect "cache kill: the run was held in the cache" [ -e "$dir/held" ]
 kill -KILL "$pid"
 { wait "$pid"; } 2> /dev/null

@@ -5,10 +5,15 @@
 # Never pages that lack titles or folders. Sites: large pages with their
 # title at the end (each held open while it is read) in folders, and one
 # folder of 100,000 pages.
-# Usage: limits.sh QUORVO
+# Usage: limits.sh QUORVO [--sanitized]
+# Under the sanitizers the lowest limit is 8, not 6: their checks open files
+# of their own (UBSan tells readable memory through a pipe), and fail
+# without them.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 bin="$1"
+lowest=6
+[ "${2:-}" = --sanitized ] && lowest=8
 export TZ=UTC LC_ALL=C
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 work=$(mktemp -d /tmp/quorvo-limits-XXXXXX)
@@ -48,7 +53,7 @@ for site in "$big" "$wide"; do
     grep -q "  $(find "$site" -name '*.htm' | wc -l) pages compt" "$work/log"
   mkdir -p "$work/ref-$name"
   for page in recent all search; do untimed "$site/$page.htm" > "$work/ref-$name/$page"; done
-  for files in 6 12 32 48; do
+  for files in $lowest 12 32 48; do
     for page in recent all search; do cp "$site/$page.htm" "$work/$page.before"; done
     (ulimit -n "$files" && exec "$prog/quorvo" -q --no-cache /auto) 2> "$work/log"
     status=$?

@@ -146,8 +146,8 @@ FolderListing ReadFolder(FileSystem& fs, const WalkFilter& filter, const std::st
 // user sees changes. At most kWindow listings are asked and not taken.
 //
 // Shared with the listers (guarded by mutex_): the folders asked, and their
-// listings. The listers read the file system and the filter, which outlive
-// them: ~ListingAhead waits for them.
+// listings. The listers also read the file system, which outlives the walk,
+// and this object's own copy of the filter: ~ListingAhead waits for them.
 class ListingAhead {
  public:
   static constexpr size_t kWindow = 256;
@@ -241,7 +241,7 @@ class ListingAhead {
   }
 
   FileSystem& fs_;
-  const WalkFilter& filter_;  // the walk's, which outlives this
+  const WalkFilter filter_;
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable done_;
