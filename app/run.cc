@@ -92,7 +92,7 @@ Threads::Task<CacheUse> MatchCacheAside(Threads& threads, Threads::Task<CacheCon
 // Stages 2 to 4: walk under the settings' filter, then write the page. False
 // when the user asked the run to stop.
 bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageMakers& makers,
-               const PageKindTraits& kind) {
+               const SearchScript& script, const PageKindTraits& kind) {
   if (host.ui.StopRequested()) return false;
   host.ui.SetBusy(true);
   SetCaption(host, kind.stage_caption);
@@ -107,8 +107,8 @@ bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageMa
   // The previous page stays until the new one replaces it; it is never listed.
   std::erase(rows, FindRow(state.record.pages, output));
   const PageOutcome outcome =
-      WritePage(host, s, PageSource{state.record.pages, rows, texts, makers}, state.total_page_count, kind.kind,
-                output);
+      WritePage(host, s, PageSource{state.record.pages, rows, texts, makers, &script}, state.total_page_count,
+                kind.kind, output);
   // The later stages list the new page as a walk would now find it.
   EntryInfo written;
   std::string err;
@@ -254,6 +254,9 @@ int RunSequence(const Host& host, RunState& state) {
     cache_file.clear();
   }
   try {
+    // The search script is read before anything is written: a limit met
+    // there stops the run with every page as it was.
+    const SearchScript script = LoadScript(host.fs, host.program);
     state.walk_steady_ns = host.clock.SteadyNs();
     Threads::Task<CacheContent> cache;
     int64_t expected_pages = 0;
@@ -286,7 +289,7 @@ int RunSequence(const Host& host, RunState& state) {
     texts.Prefetch(state.record.pages, rows_ahead);
 
     for (const PageKindTraits& kind : kPageKinds) {
-      if (!PageStage(host, state, texts, PageMakers{&threads, sizes.makers}, kind)) {
+      if (!PageStage(host, state, texts, PageMakers{&threads, sizes.makers}, script, kind)) {
         ending = Ending::kStopped;
         break;
       }

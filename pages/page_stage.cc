@@ -131,11 +131,10 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSo
   out.WriteLine("\">");
   out.WriteLine("</FORM>");
   out.WriteLine("</CENTER>");
-  std::string script;
-  std::string message;
-  *complete = LoadScript(host.fs, host.program, &script, &message);
-  if (!*complete) host.ui.ShowMessage(message);
-  out.WriteVerbatim(script);
+  const SearchScript script = source.script != nullptr ? *source.script : LoadScript(host.fs, host.program);
+  *complete = script.found;
+  if (!*complete) host.ui.ShowMessage(script.message);
+  out.WriteVerbatim(script.text);
   return static_cast<int64_t>(listed.rows.size());
 }
 
@@ -213,7 +212,9 @@ bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script,
   std::string err;
   std::unique_ptr<LineReader> in;
   for (const std::string& path : places) {
-    if (FileExists(fs, path)) in = fs.OpenForReading(path, &err);
+    bool limited = false;
+    if (FileExists(fs, path)) in = fs.OpenForReading(path, &err, &limited);
+    if (limited) throw LimitReached(err);
     if (in) break;
   }
   if (!in) {
@@ -234,6 +235,12 @@ bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script,
     first = false;
   }
   return true;
+}
+
+SearchScript LoadScript(FileSystem& fs, const ProgramInfo& program) {
+  SearchScript script;
+  script.found = LoadScript(fs, program, &script.text, &script.message);
+  return script;
 }
 
 PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageSource& source, int64_t total_page_count,

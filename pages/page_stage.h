@@ -30,6 +30,14 @@ struct PageMakers {
   int width = 1;
 };
 
+// The search script, as LoadScript gave it: its text, or the message that
+// tells where it was looked for.
+struct SearchScript {
+  bool found = false;
+  std::string text;
+  std::string message;
+};
+
 // The pages a page stage lists from: rows of the site's table, and where their
 // titles and keywords are read and kept.
 struct PageSource {
@@ -37,6 +45,9 @@ struct PageSource {
   const std::vector<int32_t>& rows;  // ascending
   PageTexts& texts;
   PageMakers makers = {};
+  // The search script loaded before the run wrote anything; null: loaded
+  // when the search page is written.
+  const SearchScript* script = nullptr;
 };
 
 // Writes the page of `kind` from the rows of `source` to `output_path`;
@@ -58,8 +69,10 @@ std::vector<std::string> ScriptPlaces(const ProgramInfo& program);
 
 // The search script: the non-blank lines of the first meta_r.txt found,
 // joined by CR LF. False, with the message a person is shown (naming where it
-// was looked for), when there is none.
+// was looked for), when there is none. A script there that the machine's
+// limits keep from being opened (too many open files) throws LimitReached.
 bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script, std::string* message);
+SearchScript LoadScript(FileSystem& fs, const ProgramInfo& program);
 
 // The lines the search page carries in its head; `all_page` is the all-pages
 // page's file name. Inside the script elements, characters above 127 are
