@@ -205,11 +205,13 @@ int RealFileSystem::OpenFilesLeft() const {
   struct rlimit limit {};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return kManyFiles;
   if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > static_cast<rlim_t>(kManyFiles)) return kManyFiles;
-  // Those open now are counted one by one: a limit this low is a few
-  // thousand at most.
+  // Those open now are counted one by one, among the first numbers only:
+  // a run starts with a few files open, and a limit of thousands leaves
+  // room enough whatever the rest hold.
+  constexpr int kCounted = 256;
   const int most = static_cast<int>(limit.rlim_cur);
   int open = 0;
-  for (int fd = 0; fd < most; ++fd) open += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+  for (int fd = 0; fd < std::min(most, kCounted); ++fd) open += ::fcntl(fd, F_GETFD) != -1 ? 1 : 0;
   return most - open;
 }
 
