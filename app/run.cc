@@ -106,9 +106,8 @@ bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageMa
   std::vector<int32_t> rows = state.filtered_rows;
   // The previous page stays until the new one replaces it; it is never listed.
   std::erase(rows, FindRow(state.record.pages, output));
-  const PageOutcome outcome =
-      WritePage(host, s, PageSource{state.record.pages, rows, texts, makers, &script}, state.total_page_count,
-                kind.kind, output);
+  const PageOutcome outcome = WritePage(host, s, PageSource{state.record.pages, rows, texts, makers, &script},
+                                        state.total_page_count, kind.kind, output);
   // The later stages list the new page as a walk would now find it.
   EntryInfo written;
   std::string err;
@@ -236,9 +235,8 @@ int RunSequence(const Host& host, RunState& state) {
   enum class Ending { kCompleted, kStopped, kOutOfMemory, kOutOfResources } ending = Ending::kCompleted;
   // The run's threads, sized from the machine; every task given them ends
   // before they do.
-  const Threads::Sizes sizes =
-      Threads::SizesFor(static_cast<int>(std::thread::hardware_concurrency()), host.fs.OpenFilesLeft(),
-                        host.fs.ConcurrentReads());
+  const Threads::Sizes sizes = Threads::SizesFor(static_cast<int>(std::thread::hardware_concurrency()),
+                                                 host.fs.OpenFilesLeft(), host.fs.ConcurrentReads());
   Threads threads(std::max({sizes.readers - 1, sizes.listers, sizes.makers - 1}));
   // Each page is opened once, by the first stage that lists it, unless the
   // site's cache holds what it read the last time and it has not changed.

@@ -310,8 +310,9 @@ TEST_F(RunEdgeTest, TheMachinesLimitsAreNeverTakenForTheSitesFaults) {
         << c.name;
     EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous") << c.name;
     EXPECT_FALSE(fs_.Exists("C:\\site\\all.htm")) << c.name;
-    EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kSummary).at(0).rfind(
-                  Cp1252Literal("Résumé (ressources insuffisantes) :"), 0),
+    EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kSummary)
+                  .at(0)
+                  .rfind(Cp1252Literal("Résumé (ressources insuffisantes) :"), 0),
               0u)
         << c.name;
   }
@@ -670,9 +671,8 @@ TEST_F(RunCacheTest, ACacheOthersMayWriteIsNeitherReadNorWritten) {
     EXPECT_EQ(opened.size(), 3u) << shared;
     EXPECT_EQ(Pages().at("all.htm").find("Page z"), std::string::npos) << shared;
     EXPECT_EQ(fs_.Content(CacheFile()), planted) << shared;  // not written either
-    EXPECT_EQ(Warnings(),
-              std::vector<std::string>{Cp1252Literal("Cache des titres ignoré, ni lu ni écrit (") + shared +
-                                       ": another user may write it) ; toutes les pages sont relues"})
+    EXPECT_EQ(Warnings(), std::vector<std::string>{Cp1252Literal("Cache des titres ignoré, ni lu ni écrit (") + shared +
+                                                   ": another user may write it) ; toutes les pages sont relues"})
         << shared;
     std::swap(fs, fs_);
   }

@@ -286,7 +286,6 @@ int64_t MatchPages(CacheContent& content, const std::string& base, const PageTab
   return static_cast<int64_t>(matched.size());
 }
 
-
 // Out of memory for the cache: a warning, never the run's end.
 std::string NoMemoryText() { return Cp1252Literal("mémoire insuffisante pour le lire"); }
 
@@ -318,7 +317,6 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
   }
   return CacheLoad::kUsed;
 }
-
 
 CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
                         const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why) {

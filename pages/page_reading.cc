@@ -145,8 +145,7 @@ std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std
 // What a reader gave, converted from UTF-8, each reference to a control
 // character a blank (a line break would split the search page's record);
 // empty, with a warning, when the page could not be read.
-bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text,
-            std::string* limit) {
+bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text, std::string* limit) {
   if (page.failed()) {
     if (page.limited()) {
       *limit = ShownPath(path) + Cp1252Literal(" : lecture impossible faute de ressources");

@@ -159,8 +159,8 @@ class FileSystem {
   // permission bits of `path` when it exists and the usual ones otherwise;
   // kOwnerOnly: readable and writable by the owner alone, whatever `path`'s.
   // Null, with a message, when it cannot be created.
-  virtual std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path,
-                                                        std::string* err, Access access) = 0;
+  virtual std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
+                                                        Access access) = 0;
 
   // Takes an exclusive lock on a directory without waiting; the lock adds no
   // file. Null when it is not taken: `busy` tells whether another process

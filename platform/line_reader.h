@@ -51,8 +51,8 @@ class ChunkedLineReader : public LineReader {
   bool eof_ = false;
   bool failed_ = false;
   bool limited_ = false;
-  bool dropped_ = false;  // bytes were let go: Rewind() reads again
-  bool skip_lf_ = false;  // the last line ended with CR: a following LF belongs to it
+  bool dropped_ = false;    // bytes were let go: Rewind() reads again
+  bool skip_lf_ = false;    // the last line ended with CR: a following LF belongs to it
   bool skip_rest_ = false;  // the last line was given cut: the rest of it is not a line
 };
 

@@ -318,7 +318,7 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
   // names, nor the set-user-ID, set-group-ID and sticky bits.
   struct stat st {};
   const std::string host = HostPath(path);
-  const mode_t mode = access == Access::kOwnerOnly                         ? 0600
+  const mode_t mode = access == Access::kOwnerOnly                             ? 0600
                       : ::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777)
                                                                                : UsualFileMode();
   if (::fchmod(fd, mode) != 0) {

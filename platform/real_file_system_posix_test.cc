@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,8 +188,12 @@ TEST_F(RealFileSystemTest, OwnerOnlyFoldersAndFilesAndWhatIsPrivate) {
   } cases[] = {
       {"a", 0700, ""},
       {"a/b/c.cache", 0644, ""},
-      {"a/b", 0770, " : d'autres utilisateurs peuvent y \xe9" "crire"},
-      {"a/b/c.cache", 0602, " : d'autres utilisateurs peuvent y \xe9" "crire"},
+      {"a/b", 0770,
+       " : d'autres utilisateurs peuvent y \xe9"
+       "crire"},
+      {"a/b/c.cache", 0602,
+       " : d'autres utilisateurs peuvent y \xe9"
+       "crire"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(::chmod((host_dir_ + "/" + c.name).c_str(), c.mode), 0) << c.name;

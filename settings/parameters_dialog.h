@@ -53,8 +53,7 @@ class ParametersDialog {
  public:
   // `is_own_page` tells the pages this program writes from the site's own
   // (none is when it is not given).
-  ParametersDialog(FileSystem& fs, const ProgramInfo& program, SiteSettings& settings,
-                   IsOwnPage is_own_page = nullptr)
+  ParametersDialog(FileSystem& fs, const ProgramInfo& program, SiteSettings& settings, IsOwnPage is_own_page = nullptr)
       : fs_(fs), program_(program), settings_(settings), is_own_page_(std::move(is_own_page)) {}
 
   // Reads the settings (creating the file when missing) into what the

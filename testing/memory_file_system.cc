@@ -242,8 +242,7 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::s
   return true;
 }
 
-std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view path, std::string* err,
-                                                             bool* limited) {
+std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view path, std::string* err, bool* limited) {
   opened_.push_back(Key(path));
   *limited = Limits(Op::kRead, path);
   if (*limited) {

@@ -157,8 +157,8 @@ class Threads {
   std::condition_variable queued_;  // a job was queued, or the end
   std::condition_variable done_;    // a job ended
   std::deque<std::shared_ptr<Job>> queue_;
-  int idle_ = 0;                 // threads waiting for a job
-  bool cannot_start_ = false;    // the system refused a thread: no more tries
+  int idle_ = 0;               // threads waiting for a job
+  bool cannot_start_ = false;  // the system refused a thread: no more tries
   bool ending_ = false;
   std::vector<std::thread> threads_;
   std::thread starter_;  // Prepare's

@@ -64,8 +64,8 @@ struct SiteRecord {
 // (the walk's thread included). A folder that cannot be listed because of a
 // limit of the process or the machine, even tried again alone, ends the walk
 // with LimitReached: the record would lack its pages.
-void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record,
-                int64_t expected_pages = 0, Threads* threads = nullptr, int listers = 1);
+void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record, int64_t expected_pages = 0,
+                Threads* threads = nullptr, int listers = 1);
 
 // The rows of `record.pages` that a walk of the same tree under `filter`
 // would find, ascending, each folder that walk enters shown in the status

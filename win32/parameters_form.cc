@@ -237,8 +237,7 @@ void ParametersForm::Ok() {
 }
 
 void ParametersForm::Apply() {
-  const DialogOutcome out =
-      dialog_.Apply(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
+  const DialogOutcome out = dialog_.Apply(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
   if (!out.message.empty()) ui_.ShowMessage(out.message);
   Focus(out.focus);
   SetShownText(Item(kCancel), dialog_.CancelCaption());
