@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "platform/host.h"
 #include "settings/site_settings.h"
 #include "walk/walk.h"

@@ -318,11 +318,6 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
   return CacheLoad::kUsed;
 }
 
-CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
-                        const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why) {
-  return UsePageCache(ReadPageCache(OpenPageCache(fs, file, base, version)), base, table, texts, loaded, why);
-}
-
 bool CacheIsPrivate(FileSystem& fs, const std::string& file, std::string* why) {
   const size_t sep = file.find_last_of("\\/");
   for (const std::string& path : {sep == std::string::npos ? std::string() : file.substr(0, sep), file}) {

@@ -83,13 +83,6 @@ CacheContent ReadPageCache(OpenedCache opened);
 CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
                        int64_t* loaded, std::string* why);
 
-// OpenPageCache, ReadPageCache then UsePageCache: gives `texts` the title and keywords the
-// cache holds for each page of `table` whose identity is the one cached. A file that is not whole and
-// right is not used at all, not even in part; `loaded` counts the pages
-// taken. `texts` holds nothing yet: it is the run's first source.
-CacheLoad LoadPageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
-                        const PageTable& table, PageTexts* texts, int64_t* loaded, std::string* why);
-
 // Whether the cache file `file` may be trusted: it and its folder, where they
 // exist, are the user's alone (FileSystem::IsPrivate), so that no one else
 // can have put there the titles a run would publish. False with the reason.

@@ -25,7 +25,6 @@ TitleAndKeywords PageTexts::Of(int32_t row, const std::string& path) {
     // A limit met by this thread alone: once more, then it is the run's end.
     if (!read.limit.empty()) read = PageTitleAndKeywords(fs_, ui_, path);
     if (!read.limit.empty()) throw LimitReached(read.limit);
-    ++opened_;
     if (read.unreadable) ++unreadable_;
     Keep(row, read.title, read.keywords, read.unreadable);
     return read;
@@ -77,15 +76,10 @@ void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& row
     }
     for (size_t i = 0; i < count; ++i) {
       const int32_t r = wanted[from + i];
-      ++opened_;
       Keep(r, read[i].title, read[i].keywords, read[i].unreadable);
       if (read[i].unreadable) pending_warnings_[table.row(r).path] = std::move(told[i]);
     }
   }
-}
-
-void PageTexts::Preload(int32_t row, std::string_view title, std::string_view keywords) {
-  Keep(row, title, keywords, false);
 }
 
 void PageTexts::Keep(int32_t row, std::string_view title, std::string_view keywords, bool unreadable) {

@@ -45,16 +45,13 @@ class PageTexts {
   // again. `inserted`: the row is new, and the rows from it on moved down one.
   void Changed(int32_t row, bool inserted);
 
-  // The texts of `row` as an earlier run read them (pages/page_cache.h):
-  // given by Of without opening the page, unless it changes.
-  void Preload(int32_t row, std::string_view title, std::string_view keywords);
-
   // Takes `held`, titles and keywords one after the other, as the texts that
   // Place then gives to up to `pages` of the table's `rows`; only before any
   // other call. Out of memory, it throws and holds what it held.
   void Adopt(std::string held, int32_t rows, size_t pages);
-  // The texts of `row` as an earlier run read them, at `offset` in what
-  // Adopt took: as Preload, without a copy.
+  // The texts of `row` as an earlier run read them (pages/page_cache.h), at
+  // `offset` in what Adopt took: given by Of without opening the page, unless
+  // it changes.
   void Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size);
   // Whether the texts of `row` are held, read without failure (now or by an
   // earlier run): Of gives them without opening the page or telling anything.
@@ -65,8 +62,6 @@ class PageTexts {
 
   // How many pages could not be opened or read.
   int64_t unreadable() const { return unreadable_; }
-  // How many pages were opened.
-  int64_t opened() const { return opened_; }
 
  private:
   struct Slot {
@@ -87,7 +82,6 @@ class PageTexts {
   // until Of gives them.
   std::map<std::string, std::vector<std::string>> pending_warnings_;
   int64_t unreadable_ = 0;
-  int64_t opened_ = 0;
   Threads* threads_;
   int readers_;
 };

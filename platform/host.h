@@ -1,5 +1,5 @@
 // The host a run works on: its file system, clock, window system and the
-// program's own information; and the exit statuses schedulers see.
+// program's own information.
 #ifndef QUORVO_PLATFORM_HOST_H_
 #define QUORVO_PLATFORM_HOST_H_
 
@@ -15,13 +15,6 @@ struct Host {
   Clock& clock;
   WindowSystem& ui;
   const ProgramInfo& program;
-};
-
-// Exit statuses of a run, for schedulers.
-enum ExitStatus : int {
-  kRunCompleted = 0,
-  kPageFailed = 1,  // a page not written, or the search page without its script
-  kRunRefused = 2,
 };
 
 }  // namespace quorvo
