@@ -41,10 +41,12 @@ hold_at() {
   hold=(env LD_PRELOAD="$hold_write" HOLD_IN="$(realpath "$1")" HOLD_MARK="$2" HOLD_RELEASE="$2.go"
     ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
 }
-# start_held FOLDER: starts the case's program, held at its first write into
-# a replacement in FOLDER, and waits until it is held (or has ended); sets pid.
+# start_held FOLDER [PAGE]: starts the case's program, held at its first
+# write into a replacement in FOLDER (of PAGE only, when given), and waits
+# until it is held (or has ended); sets pid.
 start_held() {
   hold_at "$1" "$dir/held"
+  [ -n "${2:-}" ] && hold+=(HOLD_PAGE="$2")
   "${hold[@]}" "$prog/quorvo" /auto > /dev/null 2> "$dir/err" &
   pid=$!
   until [ -e "$dir/held" ] || ! kill -0 "$pid" 2> /dev/null; do sleep 0.01; done
@@ -342,26 +344,25 @@ status=$?
 expect "unknown option: exit 2 (got $status)" [ "$status" = 2 ]
 expect "unknown option: said, with the usage" grep -q "option inconnue : -x" "$dir/err"
 
-# Runs killed at any moment: each page is the previous one or the new one,
-# complete; a completed rerun leaves no temporary file.
+# Runs killed (SIGKILL, as a power cut) while each page is being written: the
+# page killed in is the previous one, whole; the others are the previous or
+# the new one, complete; a completed rerun leaves no temporary file.
 case_dir killed
 "$(dirname "$bin")/make_site" "$site/big" --pages 20000 --size 2000 > /dev/null 2>&1 \
   || (mkdir -p "$site/big" && cd "$site/big" && for i in $(seq 1 20000); do printf '<TITLE>P</TITLE>' > "p$i.htm"; done)
 run
-for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
-ok=1
-for delay in 0.02 0.05 0.1 0.15 0.2 0.3 0.4 0.6 0.8 1.0 1.3 1.6; do
+for killed in recent all search; do
+  for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
   touch "$site/plan.htm"
-  "$prog/quorvo" /auto > /dev/null 2>&1 &
-  pid=$!
-  sleep "$delay"
-  kill -KILL "$pid" 2> /dev/null
-  wait "$pid" 2> /dev/null
+  start_held "$site" "$killed.htm"
+  expect "killed in $killed.htm: the run was held in that page" [ -e "$dir/held" ]
+  kill -KILL "$pid"
+  { wait "$pid"; } 2> /dev/null
+  expect "killed in $killed.htm: that page is the previous one" cmp -s "$site/$killed.htm" "$dir/$killed.before"
   for page in recent all search; do
-    complete "$site/$page.htm" || { ok=0; echo "  after $delay s: $page.htm incomplete"; }
+    expect "killed in $killed.htm: $page.htm complete" complete "$site/$page.htm"
   done
 done
-expect "killed runs: pages always complete" [ "$ok" = 1 ]
 run
 expect "rerun after kills: exit 0 (got $status)" [ "$status" = 0 ]
 expect "rerun after kills: no temporary file" no_temp "$site"

@@ -1,9 +1,10 @@
 // Holds a run in the middle of writing a page, so that a test can act then
 // (send a signal, start a second run) however fast the run is. Preloaded
 // (LD_PRELOAD), it watches the writes: at the first write into a replacement
-// (a dot-name ending in ".tmp") inside the folder HOLD_IN, it creates the
-// file HOLD_MARK and waits until the file HOLD_RELEASE exists (for ever when
-// HOLD_RELEASE is not set), then writes.
+// (a dot-name ending in ".tmp") inside the folder HOLD_IN — of the file
+// HOLD_PAGE only, when that is set — it creates the file HOLD_MARK and waits
+// until the file HOLD_RELEASE exists (for ever when HOLD_RELEASE is not set),
+// then writes.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -31,7 +32,11 @@ bool IsReplacementIn(int fd, const char* folder) {
   const bool inside = static_cast<size_t>(slash - path) == folder_size && std::strncmp(path, folder, folder_size) == 0;
   const char* name = slash + 1;
   const size_t name_size = std::strlen(name);
-  return inside && name[0] == '.' && name_size > 4 && std::strcmp(name + name_size - 4, ".tmp") == 0;
+  const char* page = std::getenv("HOLD_PAGE");
+  const size_t page_size = page == nullptr ? 0 : std::strlen(page);
+  const bool of_page =
+      page == nullptr || (std::strncmp(name + 1, page, page_size) == 0 && name[1 + page_size] == '.');
+  return inside && of_page && name[0] == '.' && name_size > 4 && std::strcmp(name + name_size - 4, ".tmp") == 0;
 }
 
 void Hold() {
