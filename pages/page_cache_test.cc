@@ -1,0 +1,89 @@
+#include "pages/page_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/memory_file_system.h"
+#include "testing/recording_window_system.h"
+
+namespace quorvo {
+namespace {
+
+TEST(PageCacheTest, OneFileASiteNamedAfterItsLastFolder) {
+  const struct {
+    const char* base;
+    const char* name;  // before the hash
+  } cases[] = {
+      {"C:\\sites\\mon-site_2\\", "mon-site_2-"},
+      {"/srv/www/\xe9t\xe9/", "_t_-"},
+      {"C:\\", "C_-"},
+      {"\\", "site-"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = CacheFilePath("C:\\cache", c.base);
+    EXPECT_EQ(file.rfind(std::string("C:\\cache\\") + c.name, 0), 0u) << c.base << " gives " << file;
+    EXPECT_TRUE(file.ends_with(".cache")) << file;
+  }
+  // Two sites whose last folders read alike never share a file.
+  EXPECT_NE(CacheFilePath("C:\\cache", "C:\\a\\site\\"), CacheFilePath("C:\\cache", "D:\\b\\site\\"));
+}
+
+// What a run saves, the next run gets back: the texts of the pages whose
+// identity did not change, escapes and all, and nothing of a page changed
+// within a clock tick of the walk.
+TEST(PageCacheTest, TheTextsOfUnchangedPagesComeBackAsTheyWere) {
+  MemoryFileSystem fs;
+  RecordingWindowSystem ui;
+  const std::string base = "C:\\site\\";
+  const std::string file = CacheFilePath("C:\\cache", base);
+  const int64_t walk_ns = 1'000'000'000'000;
+  PageTable table;
+  table.Assign({
+      PageRow{base + "a.htm", {}, 11, walk_ns - 10 * kCacheTickNs},
+      PageRow{base + "d\\b.htm", {}, 12, walk_ns - 10 * kCacheTickNs},
+      PageRow{base + "c.htm", {}, 13, walk_ns - kCacheTickNs / 2},  // changed just before the walk
+      PageRow{base + "e.htm", {}, 0, walk_ns - 10 * kCacheTickNs},  // no identity known
+  });
+  for (const auto& [path, content] : {std::pair{"a.htm", "<title>Tab\there \\ back</title>"},
+                                      std::pair{"d\\b.htm", "<meta name=\"keywords\" content=\"k1, k2\">"},
+                                      std::pair{"c.htm", "<title>C</title>"}, std::pair{"e.htm", "<title>E</title>"}}) {
+    fs.AddFile(base + path, content);
+  }
+  PageTexts read(fs, ui);
+  for (int32_t r = 1; r <= table.size(); ++r) read.Of(r, table.row(r).path);
+  std::string err;
+  ASSERT_TRUE(SavePageCache(fs, file, base, "1.0.0", table, read, walk_ns, &err)) << err;
+
+  // The next run: b changed since.
+  const int32_t a = FindRow(table, base + "a.htm");
+  const int32_t b = FindRow(table, base + "d\\b.htm");
+  table.row(b).identity = 22;
+  PageTexts cached(fs, ui);
+  int64_t loaded = 0;
+  std::string why;
+  ASSERT_EQ(UsePageCache(ReadPageCache(OpenPageCache(fs, file, base, "1.0.0")), base, table, &cached, &loaded, &why),
+            CacheLoad::kUsed)
+      << why;
+  EXPECT_EQ(loaded, 1);
+  TitleAndKeywords texts;
+  ASSERT_TRUE(cached.Held(a, &texts));
+  EXPECT_EQ(texts.title, "Tab\there \\ back");
+  for (int32_t r = 1; r <= table.size(); ++r) {
+    if (r != a) EXPECT_FALSE(cached.Holds(r)) << table.row(r).path;
+  }
+
+  // Another version of the program, or another site: not used, no reason.
+  for (const auto& [version, other_base] : {std::pair{"0.9.0", base}, std::pair{"1.0.0", std::string("C:\\other\\")}}) {
+    PageTexts none(fs, ui);
+    EXPECT_EQ(UsePageCache(ReadPageCache(OpenPageCache(fs, file, other_base, version)), other_base, table, &none,
+                           &loaded, &why),
+              CacheLoad::kStale)
+        << version << " " << other_base;
+  }
+  PageTexts none(fs, ui);
+  EXPECT_EQ(UsePageCache(ReadPageCache(OpenPageCache(fs, "C:\\cache\\missing.cache", base, "1.0.0")), base, table,
+                         &none, &loaded, &why),
+            CacheLoad::kNone);
+}
+
+}  // namespace
+}  // namespace quorvo

@@ -1,0 +1,90 @@
+#include "pages/page_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/memory_file_system.h"
+#include "testing/recording_window_system.h"
+#include "util/threads.h"
+
+namespace quorvo {
+namespace {
+
+class PageTextsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<PageRow> rows;
+    for (const char* name : {"a", "b", "c"}) {
+      const std::string path = std::string("C:\\site\\") + name + ".htm";
+      fs_.AddFile(path, std::string("<title>Page ") + name + "</title>");
+      rows.push_back(PageRow{path});
+    }
+    fs_.FailOn(MemoryFileSystem::Op::kRead, "C:\\site\\c.htm");
+    table_.Assign(rows);
+  }
+  std::vector<std::string> Warnings() const { return ui_.Texts(RecordingWindowSystem::Event::kWarning); }
+
+  MemoryFileSystem fs_;
+  RecordingWindowSystem ui_;
+  PageTable table_;
+};
+
+// Read ahead or read when asked, a page is opened once and gives the same
+// texts; what reading it told is told when its texts are asked for.
+TEST_F(PageTextsTest, ReadAheadOrWhenAskedEachPageIsOpenedOnce) {
+  for (const bool ahead : {false, true}) {
+    fs_ = MemoryFileSystem();
+    ui_ = RecordingWindowSystem();
+    SetUp();
+    Threads threads(2);
+    PageTexts texts(fs_, ui_, &threads, 1);  // one reader: the memory file system serves one thread
+    if (ahead) {
+      texts.Prefetch(table_, {1, 2, 3});
+      EXPECT_EQ(fs_.opened().size(), 3u) << ahead;
+      EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "told only when asked for";
+    }
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(texts.Of(1, table_.row(1).path).title, "Page a") << ahead;
+      EXPECT_EQ(texts.Of(2, table_.row(2).path).title, "Page b") << ahead;
+      EXPECT_TRUE(texts.Of(3, table_.row(3).path).title.empty()) << ahead;
+    }
+    EXPECT_EQ(fs_.opened().size(), 3u) << ahead;
+    EXPECT_EQ(Warnings().size(), 1u) << ahead;
+    EXPECT_EQ(texts.unreadable(), 1) << ahead;
+    EXPECT_TRUE(texts.Holds(1) && !texts.Holds(3)) << ahead;  // an unreadable page is not held as read
+  }
+}
+
+TEST_F(PageTextsTest, APageWrittenSinceIsReadAgainAndANewRowMovesTheOthers) {
+  PageTexts texts(fs_, ui_);
+  texts.Of(1, table_.row(1).path);
+  texts.Of(2, table_.row(2).path);
+  fs_.AddFile(table_.row(1).path, "<title>Nouvelle A</title>");
+  texts.Changed(1, false);
+  EXPECT_EQ(texts.Of(1, table_.row(1).path).title, "Nouvelle A");
+  // A row inserted before b: b is row 3 from now on, row 2 unread.
+  texts.Changed(2, true);
+  EXPECT_FALSE(texts.Holds(2));
+  TitleAndKeywords b;
+  ASSERT_TRUE(texts.Held(3, &b));
+  EXPECT_EQ(b.title, "Page b");
+}
+
+// A limit of the process met by a page read ahead is read again alone; met
+// again, it ends the reading with LimitReached, never an empty title.
+TEST_F(PageTextsTest, APageThatMeetsALimitIsReadAgainAloneOrEndsTheReading) {
+  Threads threads(2);  // one reader, as above
+  fs_.LimitOn(MemoryFileSystem::Op::kRead, "C:\\site\\a.htm", 1);
+  PageTexts once(fs_, ui_, &threads, 1);
+  once.Prefetch(table_, {1, 2});
+  EXPECT_EQ(once.Of(1, table_.row(1).path).title, "Page a");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{});
+  fs_.LimitOn(MemoryFileSystem::Op::kRead, "C:\\site\\b.htm", 2);
+  PageTexts twice(fs_, ui_, &threads, 1);
+  EXPECT_THROW(twice.Prefetch(table_, {1, 2}), LimitReached);
+  fs_.LimitOn(MemoryFileSystem::Op::kRead, "C:\\site\\b.htm", 2);
+  PageTexts asked(fs_, ui_);
+  EXPECT_THROW(asked.Of(2, table_.row(2).path), LimitReached);
+}
+
+}  // namespace
+}  // namespace quorvo
