@@ -106,11 +106,9 @@ class Threads {
   // outlives the Task). Throws only when the task cannot be made (memory).
   template <typename Work>
   Task<std::invoke_result_t<Work&>> Aside(Work work) {
-    using Result = std::invoke_result_t<Work&>;
-    auto job = std::make_shared<JobOf<Result>>();
-    job->work = [job = job.get(), work = std::move(work)]() mutable { job->result.emplace(work()); };
+    auto job = MakeJob(std::move(work));
     Submit(job);
-    return Task<Result>(this, std::move(job));
+    return Task<std::invoke_result_t<Work&>>(this, std::move(job));
   }
 
   // `work()` run by whoever waits for it, never by a thread of the set: for
@@ -118,10 +116,7 @@ class Threads {
   // thread at a time), given the same form as the rest.
   template <typename Work>
   Task<std::invoke_result_t<Work&>> Later(Work work) {
-    using Result = std::invoke_result_t<Work&>;
-    auto job = std::make_shared<JobOf<Result>>();
-    job->work = [job = job.get(), work = std::move(work)]() mutable { job->result.emplace(work()); };
-    return Task<Result>(this, std::move(job));
+    return Task<std::invoke_result_t<Work&>>(this, MakeJob(std::move(work)));
   }
 
   // Calls task(i) once for each i below `count`, on the calling thread and
@@ -143,6 +138,13 @@ class Threads {
     std::optional<Result> result;
   };
 
+  // A job that keeps what `work` gives as its result.
+  template <typename Work>
+  static std::shared_ptr<Job> MakeJob(Work work) {
+    auto job = std::make_shared<JobOf<std::invoke_result_t<Work&>>>();
+    job->work = [job = job.get(), work = std::move(work)]() mutable { job->result.emplace(work()); };
+    return job;
+  }
   void Submit(const std::shared_ptr<Job>& job);
   // Runs `job` here unless a thread of the set has it, then waits for its end.
   void Await(Job& job);
