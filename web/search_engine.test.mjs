@@ -1,19 +1,26 @@
 // The search script's engine in node, without a browser: its answers against
-// a plain reading of each record, on seeded random sites and queries, and
-// the same answers whether the word index is built at once or a step at a
-// time. Also the French forms and the letters typed apart from digits.
+// a plain reading of each record written here (never the engine's own), on
+// seeded random sites and queries, and the same answers whether the word
+// index is built at once or a step at a time; a list of faults that
+// comparison must catch, each tried in a copy of the script. Also the French
+// forms and the letters typed apart from digits.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { isDeepStrictEqual } from "node:util";
 import fs from "node:fs";
 import path from "node:path";
 
 // The engine, as the page runs it: the script of meta_r.txt, where there is
-// no document, leaves its search in `quorvoSearch`.
-function loadEngine() {
-  const file = path.join(path.dirname(new URL(import.meta.url).pathname), "meta_r.txt");
-  const page = fs.readFileSync(file, "latin1");
+// no document, leaves its search in `quorvoSearch`. `change`, when given,
+// gives the script's text to run instead (a mutation of it).
+const SCRIPT = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), "meta_r.txt"), "latin1");
+function loadEngine(change = (text) => text) {
+  const page = change(SCRIPT);
+  delete globalThis.quorvoSearch;
   new Function(page.slice(page.indexOf("<script>") + 8, page.lastIndexOf("</script>")))();
-  return globalThis.quorvoSearch;
+  const loaded = globalThis.quorvoSearch;
+  delete globalThis.quorvoSearch;
+  return loaded;
 }
 const engine = loadEngine();
 
@@ -33,7 +40,7 @@ const VOCABULARY = [
   "été", "ete", "e\u0301te\u0301", "Été", "musée", "Musées", "tarte", "tartes", "Tartelette", "cheval", "chevaux",
   "Chevalier", "gâteau", "gâteaux", "jeu", "jeux", "journal", "journaux", "GR20", "GR", "20", "2024", "15",
   "page12", "recette", "recettes", "rec", "l’été", "d'Orsay", "pot-au-feu", "Paris", "pari", "mois", "bois",
-  "x%7Ey", "a%25b", "un%7Cdeux", "Ǆemal", "ﬁl", "Ωmega", "日本", "na\u00efve", "ÉCOLE", "école", "o",
+  "x%7Ey", "a%25b", "un%7Cdeux", "GR 20", "GR-20", "page-12", "Ǆemal", "ﬁl", "Ωmega", "日本", "na\u00efve", "ÉCOLE", "école", "o",
 ];
 const SEPARATORS = [" ", " ", " ", "-", ", ", "’", " : ", ".", "  "];
 
@@ -74,10 +81,53 @@ function makeQuery(rnd) {
   return words.join(pick([" ", " ", "-", "'"]));
 }
 
-// The plain reading: a record's parts decoded, the words of each part, and
+// The plain reading, written here without the engine, slow and literal: a
+// record's parts decoded, the words of each part, a query's words, and
 // whether a query word finds a word (at its start, by the same singular as
 // its own, or, digits after letters, as the word they make together).
-const decode = (text) => text.replace(/%(25|7E|7C|2A)/gi, (m, hex) => String.fromCharCode(parseInt(hex, 16)));
+//
+// A word is a run of these characters (digits, Latin letters, and most of the
+// other scripts' letters), its letter case, accents and ligatures folded.
+const WORD_CHAR = /[0-9A-Za-z\u00c0-\u00d6\u00d8-\u00f6\u00f8-\u1fff\u2c00-\ud7ff\uf900-\uffef]/;
+function runsOf(text) {
+  const runs = [];
+  let start = -1;
+  for (let i = 0; i <= text.length; i++) {
+    const inWord = i < text.length && WORD_CHAR.test(text[i]);
+    if (inWord && start < 0) start = i;
+    if (!inWord && start >= 0) {
+      runs.push({ text: text.slice(start, i), start, end: i });
+      start = -1;
+    }
+  }
+  return runs;
+}
+function folded(text) {
+  let out = "";
+  for (const c of text.toLowerCase().normalize("NFD")) {
+    if (c >= "\u0300" && c <= "\u036f") continue;  // an accent
+    out += { "œ": "oe", "æ": "ae", "ß": "ss" }[c] ?? c;
+  }
+  return out;
+}
+const plainWords = (text) => runsOf(text).flatMap((run) => runsOf(folded(run.text)).map((r) => r.text));
+// The French plurals the search knows, as a table of endings: "gâteaux"
+// is gâteau, "chevaux" cheval, "tartes" tarte, "jeux" jeu; not "mois" (ss
+// and short words stay) nor words with digits.
+function singularOf(word) {
+  if (word.length < 4 || /[0-9]/.test(word)) return word;
+  // plural ending, singular ending, shortest plural, whether "ss" stays
+  for (const [plural, one, shortest, afterS] of [["eaux", "eau", 4, true], ["aux", "al", 5, true],
+                                                 ["s", "", 4, false], ["x", "", 4, false]]) {
+    if (word.length >= shortest && word.endsWith(plural) && (afterS || !word.endsWith("s" + plural))) {
+      return word.slice(0, word.length - plural.length) + one;
+    }
+  }
+  return word;
+}
+const decode = (text) =>
+  text.replaceAll("%25", "%").replaceAll("%7E", "~").replaceAll("%7e", "~").replaceAll("%7C", "|")
+      .replaceAll("%7c", "|").replaceAll("%2A", "*").replaceAll("%2a", "*");
 function fieldsOfRecord(line) {
   const body = line.endsWith("*") ? line.slice(0, -1) : line;
   const tilde = body.indexOf("~");
@@ -97,20 +147,46 @@ function fieldsOfRecord(line) {
 function wordsOfPart(part) {
   const words = [];
   let before = null;
-  for (const m of part.matchAll(new RegExp(`[${engine.WORD}]+`, "g"))) {
-    const runWords = engine.wordsOf(m[0]);
-    if (before && runWords.length && /^[0-9]+$/.test(runWords[0]) && before.end + 1 === m.index &&
-        /^[ -]$/.test(part[before.end]) && before.words.length && !/[0-9]/.test(before.words.at(-1))) {
-      words.push(before.words.at(-1) + runWords[0]);
+  for (const run of runsOf(part)) {
+    const runWords = runsOf(folded(run.text)).map((r) => r.text);
+    const last = before && before.words.at(-1);
+    if (last && runWords.length && /^[0-9]+$/.test(runWords[0]) && before.end + 1 === run.start &&
+        (part[before.end] === " " || part[before.end] === "-") && !/[0-9]/.test(last)) {
+      words.push(last + runWords[0]);
     }
     words.push(...runWords);
-    before = { words: runWords, end: m.index + m[0].length };
+    before = { words: runWords, end: run.end };
   }
   return words;
 }
+// A query: at most 200 characters and 32 words, elided articles cut ("d'orsay"
+// is orsay); words of one or two letters and French function words are
+// optional, unless the query holds nothing else.
+const FUNCTION_WORDS = ["le", "la", "les", "un", "une", "des", "du", "de", "et", "a", "au", "aux", "en", "pour",
+                        "par", "sur", "dans", "avec", "ou"];
+function plainQuery(text) {
+  let cut = "";
+  text = text.slice(0, 200);
+  for (let i = 0; i < text.length; i++) {
+    const elision = ["qu", "l", "d", "j", "n", "s", "c", "m", "t"].find((article) => {
+      const end = i + article.length;
+      return text.slice(i, end).toLowerCase() === article && (text[end] === "'" || text[end] === "’") &&
+             WORD_CHAR.test(text[end + 1] ?? "") && !WORD_CHAR.test(text[i - 1] ?? "");
+    });
+    if (elision) {
+      cut += " ";
+      i += elision.length;
+    } else {
+      cut += text[i];
+    }
+  }
+  const words = plainWords(cut).slice(0, 32);
+  const optional = words.map((w) => w.length <= 2 || FUNCTION_WORDS.includes(w));
+  return { words, optional: optional.every(Boolean) ? optional.map(() => false) : optional };
+}
 function finds(queryWord, before, word) {
   if (word.startsWith(queryWord)) return true;
-  if (engine.singular(word) === engine.singular(queryWord) && word !== queryWord) return true;
+  if (singularOf(word) === singularOf(queryWord)) return true;
   return Boolean(before) && /^[0-9]+$/.test(queryWord) && !/[0-9]/.test(before) && word.startsWith(before + queryWord);
 }
 const wordCache = {};
@@ -127,8 +203,8 @@ function plainSearch(records, query) {
 // Which records count: a line of blanks is none.
 const kept = (records) => records.filter((line) => line.trim());
 
-function built(records, stepByStep) {
-  const index = new engine.Index(records.join("\r\n"));
+function built(records, stepByStep, searchEngine = engine) {
+  const index = new searchEngine.Index(records.join("\r\n"));
   if (stepByStep) {
     // A deadline already past: one step a call.
     while (!index.prepare(0));
@@ -137,25 +213,66 @@ function built(records, stepByStep) {
   }
   return index;
 }
-const answer = (index, text, fuzzy = false) => Array.from(engine.search(index, engine.parseQuery(text), fuzzy).hits);
+const answer = (index, text, fuzzy = false, searchEngine = engine) =>
+  Array.from(searchEngine.search(index, searchEngine.parseQuery(text), fuzzy).hits);
+
+// Where `searchEngine` first answers a query otherwise than the plain reading
+// (or built a step at a time otherwise than at once); null when it never
+// does on these seeded sites.
+function firstDisagreement(searchEngine, sites) {
+  for (const [seed, size] of sites) {
+    const rnd = random(seed);
+    const records = makeRecords(rnd, size);
+    const atOnce = built(records, false, searchEngine), stepped = built(records, true, searchEngine);
+    const lines = kept(records);
+    for (let n = 0; n < 300; n++) {
+      const text = makeQuery(rnd), query = plainQuery(text);
+      if (!query.words.length) continue;
+      const where = `seed ${seed}, "${text}"`;
+      const hits = answer(atOnce, text, false, searchEngine);
+      if (!isDeepStrictEqual(answer(stepped, text, false, searchEngine), hits)) return `${where}: built in steps`;
+      const expected = plainSearch(lines, query), got = [...hits].sort((x, y) => x - y);
+      if (!isDeepStrictEqual(got, expected)) return `${where}: found ${got.length}, the plain reading ${expected.length}`;
+      if (query.words.some((w) => w.length >= 4) &&
+          !isDeepStrictEqual(answer(stepped, text, true, searchEngine), answer(atOnce, text, true, searchEngine))) {
+        return `${where}: with a typing error, built in steps`;
+      }
+    }
+  }
+  return null;
+}
 
 test("every query finds what a plain reading of each record finds, built at once or a step at a time", () => {
   // Small sites, and one whose words are sorted in several parts.
-  for (const [seed, size] of [[1, 400], [2, 400], [3, 400], [4, 6000]]) {
-    const rnd = random(seed);
-    const records = makeRecords(rnd, size);
-    const atOnce = built(records, false), stepped = built(records, true);
-    const lines = kept(records);
-    for (let n = 0; n < 300; n++) {
-      const text = makeQuery(rnd), query = engine.parseQuery(text);
-      if (!query.words.length) continue;
-      const hits = answer(atOnce, text);
-      assert.deepEqual(answer(stepped, text), hits, `seed ${seed}, "${text}"`);
-      assert.deepEqual([...hits].sort((a, b) => a - b), plainSearch(lines, query), `seed ${seed}, "${text}"`);
-      if (query.words.some(engine.allowsTypo)) {
-        assert.deepEqual(answer(stepped, text, true), answer(atOnce, text, true), `seed ${seed}, "${text}" (typo)`);
-      }
-    }
+  assert.equal(firstDisagreement(engine, [[1, 400], [2, 400], [3, 400], [4, 6000]]), null);
+});
+
+// Faults the comparison above must catch, each made in a copy of the script:
+// the text to find (once) and what replaces it.
+const MUTATIONS = [
+  ["jeux no longer finds jeu (the plural in x)", String.raw`/[^s][sx]$/.test(word)`, String.raw`/[^s][s]$/.test(word)`],
+  ["chevaux no longer finds cheval", `word.slice(0, -3) + "al"`, `word.slice(0, -3) + "au"`],
+  ["gateaux no longer finds gateau", `if (word.endsWith("eaux")) return word.slice(0, -1);`, ""],
+  ["accents count", String.raw`.replace(/[\u0300-\u036f]/g, "")`, ""],
+  ["the ligature oe is one letter", String.raw`"\u0153": "oe"`, String.raw`"\u0153": "o"`],
+  ["a dash no longer joins letters and digits", "const JOINS = /^[ -]$/;", "const JOINS = /^[ ]$/;"],
+  ["digits typed after letters are not looked for joined", "if (before && isDigits(word) && isLetters(before))",
+   "if (false)"],
+  ["a word of two letters is required", "w.length <= 2 ||", "w.length <= 1 ||"],
+  ["an elided article is kept", `.replace(ELIDED, " ")`, ""],
+  ["the escape of | is read as letters", "const ESCAPE = /%(?:25|7E|7C|2A)/iy;", "const ESCAPE = /%(?:25|7E|2A)/iy;"],
+  ["the keywords are not searched", "return at > fields.titleEnd && at < fields.keywordsEnd ? 2 : 0;", "return 0;"],
+  ["a query word is looked for whole only", "return [this.lowerBound(prefix), this.lowerBound(prefix + \"\\uffff\")];",
+   "return this.only(prefix);"],
+  ["the first record is never gathered", "for (let r = this.gathered; r < stop; r++)",
+   "for (let r = Math.max(this.gathered, 1); r < stop; r++)"],
+];
+
+test("the comparison catches each listed fault of the engine", () => {
+  for (const [fault, from, to] of MUTATIONS) {
+    assert.equal(SCRIPT.split(from).length, 2, `${fault}: the text to change is in the script once`);
+    const mutated = loadEngine((text) => text.replace(from, () => to));
+    assert.notEqual(firstDisagreement(mutated, [[1, 400], [2, 400], [3, 400]]), null, fault);
   }
 });
 
