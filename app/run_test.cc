@@ -376,11 +376,14 @@ TEST_F(RunEdgeTest, AnAllocationFailureIsToldAndKeepsTheOldPage) {
 }
 
 // The site's cache of titles: a run opens only the pages that changed since
-// the last one, and writes the same pages as a run that opens them all.
-class RunCacheTest : public RunTest {
+// the last one, and writes the same pages as a run that opens them all. On a
+// file system that reads one file at a time, and on one that reads several
+// (the cache read while the site is walked, the pages read ahead at once).
+class RunCacheTest : public RunTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     RunTest::SetUp();
+    fs_.set_concurrent_reads(GetParam());
     program_.cache_home = "C:\\cache";
     fs_.AddFile("C:\\prog\\quorvo.INI",
                 "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
@@ -390,7 +393,8 @@ class RunCacheTest : public RunTest {
     }
     fs_.set_write_time(clock_.Now());
   }
-  // A run; returns its status. `opened` gets the pages it opened.
+  // A run; returns its status. `opened` gets the pages it opened, in path
+  // order.
   int Run(bool use_cache, std::vector<std::string>* opened = nullptr) {
     RunState state;
     state.use_cache = use_cache;
@@ -402,6 +406,7 @@ class RunCacheTest : public RunTest {
         const std::string& path = fs_.opened()[i];
         if (path.ends_with(".htm")) opened->push_back(path);
       }
+      std::sort(opened->begin(), opened->end());
     }
     return status;
   }
@@ -423,7 +428,7 @@ class RunCacheTest : public RunTest {
   std::vector<std::string> Warnings() const { return ui_.Texts(RecordingWindowSystem::Event::kWarning); }
 };
 
-TEST_F(RunCacheTest, ALaterRunOpensOnlyThePagesThatChanged) {
+TEST_P(RunCacheTest, ALaterRunOpensOnlyThePagesThatChanged) {
   std::vector<std::string> opened;
   ASSERT_EQ(Run(true, &opened), kRunCompleted);
   EXPECT_EQ(opened, (std::vector<std::string>{"C:\\site\\a.htm", "C:\\site\\b.htm", "C:\\site\\c.htm"}));
@@ -450,7 +455,7 @@ TEST_F(RunCacheTest, ALaterRunOpensOnlyThePagesThatChanged) {
   EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }
 
-TEST_F(RunCacheTest, APageChangedWithinAClockTickOfTheWalkIsReadAgainNextTime) {
+TEST_P(RunCacheTest, APageChangedWithinAClockTickOfTheWalkIsReadAgainNextTime) {
   // b may change again unseen, keeping its date: dated the second the pages
   // are written, or a second before the walk of a run that takes 20 s (the
   // pages are dated 20 s after the walk began).
@@ -476,7 +481,7 @@ TEST_F(RunCacheTest, APageChangedWithinAClockTickOfTheWalkIsReadAgainNextTime) {
   }
 }
 
-TEST_F(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
+TEST_P(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
   ASSERT_EQ(Run(true), kRunCompleted);
   const std::string good = fs_.Content(CacheFile());
   const size_t title = good.find("Page a");
@@ -512,7 +517,7 @@ TEST_F(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
 
 // A cache whose page lines were rewritten, its check line made right again:
 // texts no page could give make the whole file unusable.
-TEST_F(RunCacheTest, TextsNoPageGivesRefuseTheWholeCache) {
+TEST_P(RunCacheTest, TextsNoPageGivesRefuseTheWholeCache) {
   ASSERT_EQ(Run(true), kRunCompleted);
   const std::string good = fs_.Content(CacheFile());
   // The lines of the pages a, b and c, between the header and the check line.
@@ -562,7 +567,7 @@ TEST_F(RunCacheTest, TextsNoPageGivesRefuseTheWholeCache) {
 }
 
 // A cache too large for the memory there is costs a warning, never the run.
-TEST_F(RunCacheTest, ACacheThatDoesNotFitInMemoryIsOnlyWarnedOf) {
+TEST_P(RunCacheTest, ACacheThatDoesNotFitInMemoryIsOnlyWarnedOf) {
   ASSERT_EQ(Run(true), kRunCompleted);
   class Exhausting : public LineReader {
    public:
@@ -603,7 +608,7 @@ TEST_F(RunCacheTest, ACacheThatDoesNotFitInMemoryIsOnlyWarnedOf) {
                                                  ShownPath(CacheFile())});
 }
 
-TEST_F(RunCacheTest, TheSitesCountInTheHeaderIsOnlyAHint) {
+TEST_P(RunCacheTest, TheSitesCountInTheHeaderIsOnlyAHint) {
   ASSERT_EQ(Run(true), kRunCompleted);
   ASSERT_EQ(Run(true), kRunCompleted);  // the three pages are in the site now
   const std::string good = fs_.Content(CacheFile());
@@ -622,7 +627,7 @@ TEST_F(RunCacheTest, TheSitesCountInTheHeaderIsOnlyAHint) {
   EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }
 
-TEST_F(RunCacheTest, AnUnwritableCacheFolderWarnsAndTheRunSucceeds) {
+TEST_P(RunCacheTest, AnUnwritableCacheFolderWarnsAndTheRunSucceeds) {
   for (const bool folder_exists : {false, true}) {
     ui_ = RecordingWindowSystem();
     if (folder_exists) fs_.AddDirectory("C:\\cache\\quorvo");
@@ -637,7 +642,7 @@ TEST_F(RunCacheTest, AnUnwritableCacheFolderWarnsAndTheRunSucceeds) {
   }
 }
 
-TEST_F(RunCacheTest, TheCachesOwnLeftoversGoWhenItIsWritten) {
+TEST_P(RunCacheTest, TheCachesOwnLeftoversGoWhenItIsWritten) {
   ASSERT_EQ(Run(true), kRunCompleted);
   const std::string name = CacheFile().substr(CacheFile().rfind('\\') + 1);
   const std::string folder = "C:\\cache\\quorvo\\";
@@ -653,7 +658,7 @@ TEST_F(RunCacheTest, TheCachesOwnLeftoversGoWhenItIsWritten) {
   EXPECT_TRUE(fs_.Exists(CacheFile()));
 }
 
-TEST_F(RunCacheTest, ACacheOthersMayWriteIsNeitherReadNorWritten) {
+TEST_P(RunCacheTest, ACacheOthersMayWriteIsNeitherReadNorWritten) {
   ASSERT_EQ(Run(true), kRunCompleted);
   EXPECT_TRUE(fs_.OwnerOnly("C:\\cache\\quorvo"));
   EXPECT_TRUE(fs_.OwnerOnly(CacheFile()));
@@ -678,7 +683,7 @@ TEST_F(RunCacheTest, ACacheOthersMayWriteIsNeitherReadNorWritten) {
   }
 }
 
-TEST_F(RunCacheTest, WithoutTheCacheEveryPageIsOpenedAndTheCacheIsLeftAlone) {
+TEST_P(RunCacheTest, WithoutTheCacheEveryPageIsOpenedAndTheCacheIsLeftAlone) {
   ASSERT_EQ(Run(true), kRunCompleted);
   fs_.AddFile("C:\\site\\a.htm", "<title>Page A</title>", {2024, 3, 5});
   const std::string kept = fs_.Content(CacheFile());
@@ -687,6 +692,10 @@ TEST_F(RunCacheTest, WithoutTheCacheEveryPageIsOpenedAndTheCacheIsLeftAlone) {
   EXPECT_EQ(opened.size(), 3u);
   EXPECT_EQ(fs_.Content(CacheFile()), kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, RunCacheTest, ::testing::Values(1, 8), [](const auto& info) {
+  return info.param == 1 ? std::string("OneAtATime") : std::string("SeveralAtOnce");
+});
 
 }  // namespace
 }  // namespace quorvo

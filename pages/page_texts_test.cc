@@ -9,9 +9,12 @@
 namespace quorvo {
 namespace {
 
-class PageTextsTest : public ::testing::Test {
+// On a file system that reads one file at a time, and on one that reads
+// several, the pages read ahead then as many at once.
+class PageTextsTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    fs_.set_concurrent_reads(GetParam());
     std::vector<PageRow> rows;
     for (const char* name : {"a", "b", "c"}) {
       const std::string path = std::string("C:\\site\\") + name + ".htm";
@@ -30,13 +33,13 @@ class PageTextsTest : public ::testing::Test {
 
 // Read ahead or read when asked, a page is opened once and gives the same
 // texts; what reading it told is told when its texts are asked for.
-TEST_F(PageTextsTest, ReadAheadOrWhenAskedEachPageIsOpenedOnce) {
+TEST_P(PageTextsTest, ReadAheadOrWhenAskedEachPageIsOpenedOnce) {
   for (const bool ahead : {false, true}) {
     fs_ = MemoryFileSystem();
     ui_ = RecordingWindowSystem();
     SetUp();
-    Threads threads(2);
-    PageTexts texts(fs_, ui_, &threads, 1);  // one reader: the memory file system serves one thread
+    Threads threads(GetParam());
+    PageTexts texts(fs_, ui_, &threads, GetParam());
     if (ahead) {
       texts.Prefetch(table_, {1, 2, 3});
       EXPECT_EQ(fs_.opened().size(), 3u) << ahead;
@@ -54,7 +57,7 @@ TEST_F(PageTextsTest, ReadAheadOrWhenAskedEachPageIsOpenedOnce) {
   }
 }
 
-TEST_F(PageTextsTest, APageWrittenSinceIsReadAgainAndANewRowMovesTheOthers) {
+TEST_P(PageTextsTest, APageWrittenSinceIsReadAgainAndANewRowMovesTheOthers) {
   PageTexts texts(fs_, ui_);
   texts.Of(1, table_.row(1).path);
   texts.Of(2, table_.row(2).path);
@@ -71,20 +74,24 @@ TEST_F(PageTextsTest, APageWrittenSinceIsReadAgainAndANewRowMovesTheOthers) {
 
 // A limit of the process met by a page read ahead is read again alone; met
 // again, it ends the reading with LimitReached, never an empty title.
-TEST_F(PageTextsTest, APageThatMeetsALimitIsReadAgainAloneOrEndsTheReading) {
-  Threads threads(2);  // one reader, as above
+TEST_P(PageTextsTest, APageThatMeetsALimitIsReadAgainAloneOrEndsTheReading) {
+  Threads threads(GetParam());
   fs_.LimitOn(MemoryFileSystem::Op::kRead, "C:\\site\\a.htm", 1);
-  PageTexts once(fs_, ui_, &threads, 1);
+  PageTexts once(fs_, ui_, &threads, GetParam());
   once.Prefetch(table_, {1, 2});
   EXPECT_EQ(once.Of(1, table_.row(1).path).title, "Page a");
   EXPECT_EQ(Warnings(), std::vector<std::string>{});
   fs_.LimitOn(MemoryFileSystem::Op::kRead, "C:\\site\\b.htm", 2);
-  PageTexts twice(fs_, ui_, &threads, 1);
+  PageTexts twice(fs_, ui_, &threads, GetParam());
   EXPECT_THROW(twice.Prefetch(table_, {1, 2}), LimitReached);
   fs_.LimitOn(MemoryFileSystem::Op::kRead, "C:\\site\\b.htm", 2);
   PageTexts asked(fs_, ui_);
   EXPECT_THROW(asked.Of(2, table_.row(2).path), LimitReached);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, PageTextsTest, ::testing::Values(1, 4), [](const auto& info) {
+  return info.param == 1 ? std::string("OneAtATime") : std::string("SeveralAtOnce");
+});
 
 }  // namespace
 }  // namespace quorvo

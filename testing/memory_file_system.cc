@@ -41,6 +41,7 @@ class MemoryFileSystem::Writer : public LineWriter {
  public:
   Writer(MemoryFileSystem* fs, std::string key) : fs_(fs), key_(std::move(key)) {}
   void WriteLine(std::string_view line) override {
+    auto hold = fs_->Hold();
     if (fs_->Fails(Op::kWrite, key_)) failed_ = true;
     Node* node = fs_->Find(key_);
     if (node == nullptr) return;
@@ -80,6 +81,7 @@ std::string MemoryFileSystem::Parent(const std::string& key) {
 }
 
 void MemoryFileSystem::AddDirectory(std::string_view path) {
+  auto hold = Hold();
   std::string key = Key(path);
   if (key.empty()) return;
   std::string parent = Parent(key);
@@ -90,6 +92,7 @@ void MemoryFileSystem::AddDirectory(std::string_view path) {
 }
 
 void MemoryFileSystem::AddFile(std::string_view path, std::string_view content, DateTime modified) {
+  auto hold = Hold();
   std::string key = Key(path);
   std::string parent = Parent(key);
   if (!parent.empty()) AddDirectory(parent);
@@ -102,6 +105,7 @@ void MemoryFileSystem::AddFile(std::string_view path, std::string_view content, 
 }
 
 void MemoryFileSystem::AddOther(std::string_view path) {
+  auto hold = Hold();
   std::string key = Key(path);
   std::string parent = Parent(key);
   if (!parent.empty()) AddDirectory(parent);
@@ -110,23 +114,63 @@ void MemoryFileSystem::AddOther(std::string_view path) {
   node.kind = EntryKind::kOther;
 }
 
-bool MemoryFileSystem::Exists(std::string_view path) const { return nodes_.count(Key(path)) != 0; }
+bool MemoryFileSystem::Exists(std::string_view path) const {
+  auto hold = Hold();
+  return nodes_.count(Key(path)) != 0;
+}
 
 std::string MemoryFileSystem::Content(std::string_view path) const {
+  auto hold = Hold();
   auto it = nodes_.find(Key(path));
   return it == nodes_.end() ? std::string() : it->second.content;
 }
 
 std::vector<std::string> MemoryFileSystem::Paths() const {
+  auto hold = Hold();
   std::vector<std::string> out;
   for (const auto& [key, node] : nodes_) out.push_back(key);
   return out;
 }
 
-void MemoryFileSystem::FailOn(Op op, std::string_view path) { failures_.insert({op, Key(path)}); }
+void MemoryFileSystem::HoldLock(std::string_view path) {
+  auto hold = Hold();
+  held_locks_.insert(Key(path));
+}
+
+void MemoryFileSystem::ReleaseLock(std::string_view path) {
+  auto hold = Hold();
+  held_locks_.erase(Key(path));
+}
+
+bool MemoryFileSystem::Locked(std::string_view path) const {
+  auto hold = Hold();
+  return held_locks_.count(Key(path)) != 0;
+}
+
+bool MemoryFileSystem::OwnerOnly(std::string_view path) const {
+  auto hold = Hold();
+  return owner_only_.count(Key(path)) != 0;
+}
+
+void MemoryFileSystem::LimitOn(Op op, std::string_view path, int times) {
+  auto hold = Hold();
+  limits_[{op, Key(path)}] = times;
+}
+
+std::vector<std::string> MemoryFileSystem::OpenedOnce() const {
+  auto hold = Hold();
+  std::set<std::string> once(opened_.begin(), opened_.end());
+  return {once.begin(), once.end()};
+}
+
+void MemoryFileSystem::FailOn(Op op, std::string_view path) {
+  auto hold = Hold();
+  failures_.insert({op, Key(path)});
+}
 
 bool MemoryFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>* entries,
                                      std::vector<std::string>* /*warnings*/, std::string* err) {
+  auto hold = Hold();
   std::string key = Key(path);
   listed_.push_back(key);
   Node* dir = Find(key);
@@ -155,6 +199,7 @@ bool MemoryFileSystem::Limits(Op op, std::string_view path) {
 
 bool MemoryFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
                                              std::vector<std::string>* warnings, std::string* err, bool* limited) {
+  auto hold = Hold();
   *limited = Limits(Op::kList, path);
   if (*limited) {
     listed_.push_back(Key(path));
@@ -172,6 +217,7 @@ bool MemoryFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<
 }
 
 bool MemoryFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::string* err) {
+  auto hold = Hold();
   Node* node = Find(path);
   if (node == nullptr || Fails(Op::kInfo, path)) {
     *err = Key(path) + ": no such entry";
@@ -188,6 +234,7 @@ bool MemoryFileSystem::GetInfo(std::string_view path, EntryInfo* info, std::stri
 }
 
 bool MemoryFileSystem::RemoveFile(std::string_view path, std::string* err) {
+  auto hold = Hold();
   Node* node = Find(path);
   if (node == nullptr || node->kind == EntryKind::kDirectory || Fails(Op::kRemove, path)) {
     *err = Key(path) + ": cannot remove";
@@ -199,12 +246,14 @@ bool MemoryFileSystem::RemoveFile(std::string_view path, std::string* err) {
 }
 
 bool MemoryFileSystem::IsPrivate(std::string_view path, std::string* why) {
+  auto hold = Hold();
   if (shared_.count(Key(path)) == 0) return true;
   *why = Key(path) + ": another user may write it";
   return false;
 }
 
 bool MemoryFileSystem::MakeDirectory(std::string_view path, Access access, std::string* err) {
+  auto hold = Hold();
   const std::string key = Key(path);
   const std::string parent = Parent(key);
   Node* dir = parent.empty() ? nullptr : Find(parent);
@@ -219,11 +268,13 @@ bool MemoryFileSystem::MakeDirectory(std::string_view path, Access access, std::
 }
 
 bool MemoryFileSystem::CanCreateIn(std::string_view directory) {
+  auto hold = Hold();
   Node* dir = Find(directory);
   return dir != nullptr && dir->kind == EntryKind::kDirectory && !Fails(Op::kCreate, directory);
 }
 
 bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
+  auto hold = Hold();
   Node* source = Find(from);
   Node* target = Find(to);
   if (source == nullptr || (target != nullptr && target->kind == EntryKind::kDirectory) || Fails(Op::kRename, to)) {
@@ -243,6 +294,7 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::s
 }
 
 std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view path, std::string* err, bool* limited) {
+  auto hold = Hold();
   opened_.push_back(Key(path));
   *limited = Limits(Op::kRead, path);
   if (*limited) {
@@ -258,6 +310,7 @@ std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view pa
 }
 
 std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std::string* err) {
+  auto hold = Hold();
   std::string key = Key(path);
   Node* node = Find(key);
   std::string parent = Parent(key);
@@ -279,6 +332,7 @@ std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std:
 
 std::unique_ptr<LineWriter> MemoryFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
                                                                 std::string* err, Access access) {
+  auto hold = Hold();
   const std::string key = Key(path);
   // The folder part ends at the last separator, "\\" or "/", as on the host.
   const size_t sep = key.find_last_of("\\/");
@@ -298,7 +352,10 @@ std::unique_ptr<LineWriter> MemoryFileSystem::CreateReplacement(std::string_view
 class MemoryFileSystem::Lock : public DirectoryLock {
  public:
   Lock(MemoryFileSystem* fs, std::string key) : fs_(fs), key_(std::move(key)) {}
-  ~Lock() override { fs_->held_locks_.erase(key_); }
+  ~Lock() override {
+    auto hold = fs_->Hold();
+    fs_->held_locks_.erase(key_);
+  }
 
  private:
   MemoryFileSystem* fs_;
@@ -306,6 +363,7 @@ class MemoryFileSystem::Lock : public DirectoryLock {
 };
 
 std::unique_ptr<DirectoryLock> MemoryFileSystem::TryLockDirectory(std::string_view path, bool* busy, std::string* err) {
+  auto hold = Hold();
   const std::string key = Key(path);
   *busy = false;
   Node* dir = Find(key);

@@ -1,9 +1,12 @@
 // A file system held in memory for tests. It records what the code under test
-// did, and can be told to fail one operation on one path.
+// did, and can be told to fail one operation on one path. Every call may come
+// from any thread: one at a time, each whole (the records' order is then the
+// order the calls came in).
 #ifndef QUORVO_TESTING_MEMORY_FILE_SYSTEM_H_
 #define QUORVO_TESTING_MEMORY_FILE_SYSTEM_H_
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,9 +34,9 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> Paths() const;
 
   // Another process holds the lock of the directory `path` until Release.
-  void HoldLock(std::string_view path) { held_locks_.insert(Key(path)); }
-  void ReleaseLock(std::string_view path) { held_locks_.erase(Key(path)); }
-  bool Locked(std::string_view path) const { return held_locks_.count(Key(path)) != 0; }
+  void HoldLock(std::string_view path);
+  void ReleaseLock(std::string_view path);
+  bool Locked(std::string_view path) const;
 
   // The date files created from now on get (1970-01-01 until set).
   void set_write_time(DateTime when) { write_time_ = when; }
@@ -42,13 +45,17 @@ class MemoryFileSystem : public FileSystem {
   void Share(std::string_view path) { shared_.insert(Key(path)); }
   // Whether `path` was made (a folder) or last replaced (a file) for its
   // owner alone.
-  bool OwnerOnly(std::string_view path) const { return owner_only_.count(Key(path)) != 0; }
+  bool OwnerOnly(std::string_view path) const;
 
   // Makes `op` on `path` fail from now on.
   void FailOn(Op op, std::string_view path);
   // Makes the next `times` listings (kList) or openings (kRead) of `path`
   // fail as a limit of the process would (too many open files); -1: all.
-  void LimitOn(Op op, std::string_view path, int times = -1) { limits_[{op, Key(path)}] = times; }
+  void LimitOn(Op op, std::string_view path, int times = -1);
+  // What ConcurrentReads gives: how many files the code under test reads
+  // at once (1 until set: one after the other, on the caller's thread).
+  void set_concurrent_reads(int readers) { concurrent_reads_ = readers; }
+  int ConcurrentReads() const override { return concurrent_reads_; }
   // What OpenFilesLeft gives.
   void set_open_files_left(int files) { open_files_left_ = files; }
 
@@ -56,11 +63,13 @@ class MemoryFileSystem : public FileSystem {
   // network file system may (0: all they can).
   void set_read_size(size_t bytes) { read_size_ = bytes; }
 
-  // What happened, in order.
+  // What happened, in order (read once the code under test is done).
   const std::vector<std::string>& listed() const { return listed_; }
   const std::vector<std::string>& opened() const { return opened_; }
   const std::vector<std::string>& created() const { return created_; }
   const std::vector<std::string>& removed() const { return removed_; }
+  // Each path opened, once, in path order.
+  std::vector<std::string> OpenedOnce() const;
 
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
                      std::string* err) override;
@@ -98,6 +107,14 @@ class MemoryFileSystem : public FileSystem {
   };
   class Writer;
   class Lock;
+  // One call at a time; a copy of the file system has its own.
+  struct Guard {
+    Guard() = default;
+    Guard(const Guard&) {}
+    Guard& operator=(const Guard&) { return *this; }
+    std::recursive_mutex mutex;
+  };
+  std::unique_lock<std::recursive_mutex> Hold() const { return std::unique_lock(guard_.mutex); }
 
   static std::string Key(std::string_view path);
   static std::string Parent(const std::string& key);
@@ -112,6 +129,8 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> shared_;
   std::map<std::pair<Op, std::string>, int> limits_;
   int open_files_left_ = 1 << 16;
+  int concurrent_reads_ = 1;
+  mutable Guard guard_;
   std::set<std::string> owner_only_;
   DateTime write_time_;
   size_t read_size_ = 0;
