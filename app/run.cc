@@ -40,25 +40,6 @@ std::string PageLine(const std::string& output, const PageOutcome& outcome) {
   return line;
 }
 
-// The pages the stages will list, to be read ahead, several at once, when
-// their titles are not held: the walk under the settings' filter, within the
-// longest window, the three pages themselves left out (they are written
-// before they are listed).
-std::vector<int32_t> RowsAhead(const Host& host, RunState& state) {
-  const SiteSettings& s = state.settings;
-  // The same walk as the stages', out of sight: they show it.
-  std::vector<int32_t> rows = RecordRows(state.record, FilterOfCode(WalkCode(s), s.PERSO));
-  state.filtered_rows = rows;  // the stages walk the same
-  int days = 0;
-  for (const PageKindTraits& kind : kPageKinds) {
-    days = std::max(days, kind.days);
-    std::erase(rows, FindRow(state.record.pages, s.REPERTOIRE + PageFileName(s, kind.kind)));
-  }
-  const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), days);
-  std::erase_if(rows, [&](int32_t r) { return !RowListed(state.record.pages.row(r), window_start); });
-  return rows;
-}
-
 struct CacheUse {
   CacheLoad load = CacheLoad::kNone;
   std::string why;  // for kUnusable
@@ -89,43 +70,6 @@ Threads::Task<CacheUse> MatchCacheAside(Threads& threads, Threads::Task<CacheCon
   });
 }
 
-// Stages 2 to 4: walk under the settings' filter, then write the page. False
-// when the user asked the run to stop.
-bool PageStage(const Host& host, RunState& state, PageTexts& texts, const PageMakers& makers,
-               const SearchScript& script, const PageKindTraits& kind) {
-  if (host.ui.StopRequested()) return false;
-  host.ui.SetBusy(true);
-  SetCaption(host, kind.stage_caption);
-  host.ui.Yield();
-  const SiteSettings& s = state.settings;
-  const std::string output = s.REPERTOIRE + PageFileName(s, kind.kind);
-  // The walk under the settings' filter, from what the counting walk saw.
-  const WalkFilter filter = FilterOfCode(WalkCode(s), s.PERSO);
-  ShowRecordWalk(state.record, filter, host.ui);
-  if (state.filtered_rows.empty()) state.filtered_rows = RecordRows(state.record, filter);
-  std::vector<int32_t> rows = state.filtered_rows;
-  // The previous page stays until the new one replaces it; it is never listed.
-  std::erase(rows, FindRow(state.record.pages, output));
-  const PageOutcome outcome = WritePage(host, s, PageSource{state.record.pages, rows, texts, makers, &script},
-                                        state.total_page_count, kind.kind, output);
-  // The later stages list the new page as a walk would now find it.
-  EntryInfo written;
-  std::string err;
-  if (outcome.written && host.fs.GetInfo(output, &written, &err)) {
-    // The disk's own clock, never compared with ours: only a span of ours
-    // is taken from it.
-    const int64_t at_walk = written.modified_ns - (host.clock.SteadyNs() - state.walk_steady_ns);
-    state.site_walk_ns = state.site_walk_ns == 0 ? at_walk : std::min(state.site_walk_ns, at_walk);
-    bool inserted = false;
-    const int32_t row = NotePage(&state.record, output, written.modified, &inserted);
-    if (inserted) state.filtered_rows.clear();  // found again by the next stage
-    if (row > 0) texts.Changed(row, inserted);
-  }
-  if (!outcome.written || !outcome.complete) state.exit_status = kPageFailed;
-  state.page_lines.push_back(PageLine(output, outcome));
-  return !outcome.stopped;
-}
-
 std::string UnreadableBaseText(const std::string& reason) {
   return Cp1252Literal("Je ne peux pas lire le répertoire de base ; aucune page n'est écrite.") + LineBreaks() + reason;
 }
@@ -139,9 +83,9 @@ std::string WaitText(int seconds) {
 // time or when the base folder cannot be read. A lock the file system cannot
 // give (some network file systems) is told and gone without: the unique
 // temporary files still keep two runs from writing one file.
-bool LockSite(const Host& host, const RunState& state, std::unique_ptr<DirectoryLock>* lock, std::string* message) {
+bool LockSite(const Host& host, const std::string& root, int wait_seconds, std::unique_ptr<DirectoryLock>* lock,
+              std::string* message) {
   constexpr int kPollMilliseconds = 250;
-  const std::string& root = state.settings.REPERTOIRE;
   long waited = 0;
   for (;;) {
     bool busy = false;
@@ -167,12 +111,12 @@ bool LockSite(const Host& host, const RunState& state, std::unique_ptr<Directory
     if (waited == 0) {
       SetCaption(host, " - En attente d'une autre exécution");
       host.ui.SetStatusText(Cp1252Literal("Une autre exécution met à jour ce site ; attente de sa fin (") +
-                            WaitText(state.lock_wait_seconds) + Cp1252Literal(" au plus)..."));
+                            WaitText(wait_seconds) + Cp1252Literal(" au plus)..."));
     }
-    if (waited >= state.lock_wait_seconds * 1000L) {
-      *message =
-          Cp1252Literal("Une autre exécution met encore à jour ce site après ") + WaitText(state.lock_wait_seconds) +
-          Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() + ShownPath(root);
+    if (waited >= wait_seconds * 1000L) {
+      *message = Cp1252Literal("Une autre exécution met encore à jour ce site après ") + WaitText(wait_seconds) +
+                 Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
+                 ShownPath(root);
       return false;
     }
     host.ui.Yield();
@@ -180,6 +124,284 @@ bool LockSite(const Host& host, const RunState& state, std::unique_ptr<Directory
     waited += kPollMilliseconds;
   }
 }
+
+// One run over the site: made for the run, its stages in the order they
+// come, what it finds held until it ends. A run starts from nothing of the
+// one before but the session's state (the settings, the run's options).
+class SiteRun {
+ public:
+  SiteRun(const Host& host, RunState& state) : host_(host), state_(state), start_(host.clock.Now()) {}
+
+  // The whole run; returns its exit status.
+  int Go() {
+    host_.ui.SetBusy(true);
+    SetCaption(host_, " - Préparation des répertoires");
+    host_.ui.Yield();
+    std::string refusal;
+    if (!ReadSettings(&refusal) || !LockTheSite(&refusal)) return Refuse(host_, refusal);
+    PrepareThreads();
+    FindCache();
+    try {
+      // The search script is read before anything is written: a limit met
+      // there stops the run with every page as it was.
+      script_ = LoadScript(host_.fs, host_.program);
+      if (!CountPages(&refusal)) return Refuse(host_, refusal);
+      WritePages();
+    } catch (const std::bad_alloc&) {
+      // The pages not written yet keep their previous version.
+      host_.ui.ShowMessage(
+          Cp1252Literal("Mémoire insuffisante : la mise à jour s'arrête ; les pages qui n'ont pas "
+                        "été écrites gardent leur version précédente."));
+      ending_ = Ending::kOutOfMemory;
+    } catch (const LimitReached& limit) {
+      // Never a page that lacks a folder or titles for the machine's sake.
+      host_.ui.ShowMessage(Cp1252Literal("Ressources insuffisantes : ") + limit.what() + LineBreaks() +
+                           Cp1252Literal("La mise à jour s'arrête ; les pages qui n'ont pas été écrites gardent leur "
+                                         "version précédente."));
+      ending_ = Ending::kOutOfResources;
+    }
+    if (ending_ == Ending::kCompleted) SaveCache();
+    return Summary();
+  }
+
+ private:
+  // How the run ends: the user may stop it at a page boundary; no memory, or
+  // a limit on the files it may open, stops it where it is met.
+  enum class Ending { kCompleted, kStopped, kOutOfMemory, kOutOfResources };
+
+  const std::string& Root() const { return state_.settings.REPERTOIRE; }
+
+  // The settings, read unless they were saved in this session, and their
+  // page names and base folder checked. False with the refusal's message.
+  bool ReadSettings(std::string* refusal) {
+    if (NeverSaved(state_.settings) && !LoadSettings(host_.fs, host_.program, &state_.settings, refusal)) {
+      return false;
+    }
+    if (NeverSaved(state_.settings)) {
+      *refusal = Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !");
+      return false;
+    }
+    PageNameField field;
+    if (!CheckPageNames(state_.settings, refusal, &field) || !CheckBaseFolder(host_.fs, Root(), refusal)) {
+      *refusal += LineBreaks() + ShownPath(Root());
+      return false;
+    }
+    return true;
+  }
+
+  // One run per site at a time, from the counting walk to the last page; what
+  // a run killed while writing a page left is removed once the site is held.
+  bool LockTheSite(std::string* refusal) {
+    if (!LockSite(host_, Root(), state_.lock_wait_seconds, &lock_, refusal)) return false;
+    if (lock_) {
+      const SiteSettings& s = state_.settings;
+      RemoveLeftoverReplacements(host_.fs, s.REPERTOIRE, {s.NEWS, s.ALL, s.SEARCH});
+    }
+    return true;
+  }
+
+  // The run's threads, sized from the machine; every task given them ends
+  // before they do. Each page is opened once, by the first stage that lists
+  // it, unless the site's cache holds what it read the last time and it has
+  // not changed.
+  void PrepareThreads() {
+    sizes_ = Threads::SizesFor(static_cast<int>(std::thread::hardware_concurrency()), host_.fs.OpenFilesLeft(),
+                               host_.fs.ConcurrentReads());
+    threads_.emplace(std::max({sizes_.readers - 1, sizes_.listers, sizes_.makers - 1}));
+    texts_.emplace(host_.fs, host_.ui, &*threads_, sizes_.readers);
+  }
+
+  // The site's cache file, when the run uses one and no one else could have
+  // written it: titles someone else could have written are never published.
+  void FindCache() {
+    if (!state_.use_cache || host_.program.cache_home.empty()) return;
+    cache_file_ = CacheFilePath(host_.program.cache_home + "\\" + host_.program.own_folder, Root());
+    std::string why;
+    if (!CacheIsPrivate(host_.fs, cache_file_, &why)) {
+      host_.ui.Warn(Cp1252Literal("Cache des titres ignoré, ni lu ni écrit (") + why +
+                    Cp1252Literal(") ; toutes les pages sont relues"));
+      cache_file_.clear();
+    }
+  }
+
+  // The counting walk, the cache read meanwhile and matched with what the
+  // walk found, and the pages the stages will list read ahead. False, with
+  // the refusal's message, when the base folder cannot be read.
+  bool CountPages(std::string* refusal) {
+    walk_steady_ns_ = host_.clock.SteadyNs();
+    Threads::Task<CacheContent> cache;
+    int64_t expected_pages = 0;
+    if (!cache_file_.empty()) {
+      OpenedCache opened = OpenPageCache(host_.fs, cache_file_, Root(), VersionNumber(host_.program));
+      expected_pages = opened.site_pages;
+      cache = ReadCacheAside(host_, *threads_, std::move(opened));
+    }
+    RecordSite(host_.fs, host_.ui, Root(), &record_, expected_pages, &*threads_, sizes_.listers);
+    if (!record_.unreadable.empty() && record_.unreadable.front().first == Root()) {
+      *refusal = UnreadableBaseText(record_.unreadable.front().second);
+      return false;
+    }
+    total_page_count_ = record_.pages.size();
+    // The pages that changed are read by many threads: they start while the
+    // cache is matched and the rows to read are found. A cache that cannot be
+    // used is rebuilt by this run.
+    threads_->Prepare(sizes_.readers - 1);
+    Threads::Task<CacheUse> used;
+    if (cache.valid()) used = MatchCacheAside(*threads_, std::move(cache), Root(), record_.pages, *texts_);
+    const std::vector<int32_t> rows_ahead = RowsAhead();
+    if (used.valid()) {
+      const CacheUse use = used.Get();
+      if (use.load == CacheLoad::kUnusable) {
+        host_.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + use.why +
+                      Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(cache_file_));
+      }
+    }
+    host_.ui.Yield();
+    texts_->ReadAhead(record_.pages, rows_ahead);
+    return true;
+  }
+
+  // The pages the stages will list, to be read ahead, several at once, when
+  // their titles are not held: the walk under the settings' filter, within
+  // the longest window, the three pages themselves left out (they are
+  // written before they are listed).
+  std::vector<int32_t> RowsAhead() {
+    const SiteSettings& s = state_.settings;
+    // The same walk as the stages', out of sight: they show it.
+    std::vector<int32_t> rows = RecordRows(record_, FilterOfCode(WalkCode(s), s.PERSO));
+    filtered_rows_ = rows;  // the stages walk the same
+    int days = 0;
+    for (const PageKindTraits& kind : kPageKinds) {
+      days = std::max(days, kind.days);
+      std::erase(rows, FindRow(record_.pages, s.REPERTOIRE + PageFileName(s, kind.kind)));
+    }
+    const DateTime window_start = WindowStart(ReferenceDay(host_.clock.Now()), days);
+    std::erase_if(rows, [&](int32_t r) { return !RowListed(record_.pages.row(r), window_start); });
+    return rows;
+  }
+
+  // The three pages, in order, until the user asks the run to stop.
+  void WritePages() {
+    for (const PageKindTraits& kind : kPageKinds) {
+      if (host_.ui.StopRequested() || !WritePageOf(kind)) {
+        ending_ = Ending::kStopped;
+        return;
+      }
+      host_.ui.Yield();
+    }
+  }
+
+  // A page stage: walk under the settings' filter, then write the page.
+  // False when the user asked the run to stop while it was written.
+  bool WritePageOf(const PageKindTraits& kind) {
+    host_.ui.SetBusy(true);
+    SetCaption(host_, kind.stage_caption);
+    host_.ui.Yield();
+    const SiteSettings& s = state_.settings;
+    const std::string output = s.REPERTOIRE + PageFileName(s, kind.kind);
+    // The walk under the settings' filter, from what the counting walk saw.
+    const WalkFilter filter = FilterOfCode(WalkCode(s), s.PERSO);
+    ShowRecordWalk(record_, filter, host_.ui);
+    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, filter);
+    std::vector<int32_t> rows = filtered_rows_;
+    // The previous page stays until the new one replaces it; it is never listed.
+    std::erase(rows, FindRow(record_.pages, output));
+    const PageOutcome outcome =
+        WritePage(host_, s, PageSource{record_.pages, rows, *texts_, PageMakers{&*threads_, sizes_.makers}, &script_},
+                  total_page_count_, kind.kind, output);
+    if (outcome.written) NoteWritten(output);
+    if (!outcome.written || !outcome.complete) exit_status_ = kPageFailed;
+    page_lines_.push_back(PageLine(output, outcome));
+    return !outcome.stopped;
+  }
+
+  // The later stages list the page written at `output` as a walk would now
+  // find it, its texts read again.
+  void NoteWritten(const std::string& output) {
+    EntryInfo written;
+    std::string err;
+    if (!host_.fs.GetInfo(output, &written, &err)) return;
+    // The disk's own clock, never compared with ours: only a span of ours
+    // is taken from it.
+    const int64_t at_walk = written.modified_ns - (host_.clock.SteadyNs() - walk_steady_ns_);
+    site_walk_ns_ = site_walk_ns_ == 0 ? at_walk : std::min(site_walk_ns_, at_walk);
+    bool inserted = false;
+    const int32_t row = NotePage(&record_, output, written.modified, &inserted);
+    if (inserted) filtered_rows_.clear();  // found again by the next stage
+    if (row > 0) texts_->WrittenSince(record_.pages.row(row));
+  }
+
+  // The titles read, kept for the next run, once the run completed.
+  void SaveCache() {
+    if (cache_file_.empty() || site_walk_ns_ == 0) return;
+    std::string err;
+    // What a run killed while it wrote this site's cache left: runs on this
+    // site are kept apart by its lock.
+    const size_t sep = cache_file_.rfind('\\');
+    if (lock_) RemoveLeftoverReplacements(host_.fs, cache_file_.substr(0, sep), {cache_file_.substr(sep + 1)});
+    if (!SavePageCache(host_.fs, cache_file_, Root(), VersionNumber(host_.program), record_.pages, *texts_,
+                       site_walk_ns_, &err)) {
+      host_.ui.Warn(
+          Cp1252Literal("Cache des titres non enregistré, la prochaine mise à jour relira toutes les pages : ") + err);
+    }
+  }
+
+  // Shows what the run did and ends it; returns its exit status.
+  int Summary() {
+    const bool completed = ending_ == Ending::kCompleted;
+    // A folder that could not be read leaves its pages out, a page that could
+    // not be read is listed without its title: the run is partial.
+    if (!completed || !record_.unreadable.empty() || texts_->unreadable() > 0) exit_status_ = kPageFailed;
+    const char* const kEndings[] = {"", " (arrêt demandé)", " (mémoire insuffisante)", " (ressources insuffisantes)"};
+    std::string summary = Cp1252Literal("Résumé") + Cp1252Literal(kEndings[static_cast<int>(ending_)]) + " :";
+    for (const std::string& line : page_lines_) summary += LineBreaks() + line;
+    for (const auto& [folder, reason] : record_.unreadable) {
+      summary += LineBreaks() + Cp1252Literal("  répertoire illisible, ses pages manquent : ") + reason;
+    }
+    const int64_t unreadable = texts_->unreadable();
+    if (unreadable > 0) {
+      summary += LineBreaks() + "  " + std::to_string(unreadable) +
+                 Cp1252Literal(unreadable == 1 ? " page illisible, listée sans titre (voir l'avertissement)"
+                                               : " pages illisibles, listées sans titre (voir les avertissements)");
+    }
+    summary += LineBreaks() + "  " + std::to_string(total_page_count_) + Cp1252Literal(" pages comptées en ") +
+               std::to_string(SecondsBetween(start_, host_.clock.Now())) + " s";
+    SetCaption(host_, completed ? " - Indexation terminée" : " - Indexation arrêtée");
+    host_.ui.ShowSummary(summary);
+    host_.ui.SetStatusText(" Fermeture du programme ");
+    // Two passes: the first paints the last caption and status line, the
+    // second the repaints that the first one's events asked for, so the
+    // window shows the end of the run before it goes away.
+    host_.ui.Yield();
+    host_.ui.Yield();
+    host_.ui.SetBusy(false);
+    return exit_status_;
+  }
+
+  const Host& host_;
+  RunState& state_;
+  const DateTime start_;
+  int exit_status_ = kRunCompleted;
+  Ending ending_ = Ending::kCompleted;
+  std::unique_ptr<DirectoryLock> lock_;
+  Threads::Sizes sizes_;
+  // Made once the site is held; the texts use the threads, and go first.
+  std::optional<Threads> threads_;
+  std::optional<PageTexts> texts_;
+  std::string cache_file_;  // empty: no cache
+  SearchScript script_;
+  SiteRecord record_;             // what the counting walk saw, and the pages written since
+  int64_t total_page_count_ = 0;  // pages counted by the counting walk
+  // The steady clock (Clock::SteadyNs) when the counting walk began, and the
+  // site's file system's time then, in nanoseconds since 1970: the date of a
+  // page written later, less the time since; 0 until a page is written.
+  int64_t walk_steady_ns_ = 0;
+  int64_t site_walk_ns_ = 0;
+  // The rows of the record the walk under the settings' filter finds, while
+  // no row was added since they were found; empty when unknown.
+  std::vector<int32_t> filtered_rows_;
+  std::vector<std::string> page_lines_;  // one a page written or not, for the summary
+};
 
 }  // namespace
 
@@ -202,152 +424,6 @@ int StartUnattended(const Host& host, RunState& state) {
   return RunSequence(host, state);
 }
 
-int RunSequence(const Host& host, RunState& state) {
-  const DateTime start = host.clock.Now();
-  state.total_page_count = 0;
-  state.page_lines.clear();
-  state.filtered_rows.clear();
-  host.ui.SetBusy(true);
-  SetCaption(host, " - Préparation des répertoires");
-  host.ui.Yield();
-  // The settings are read unless they were saved in this session.
-  std::string message;
-  if (NeverSaved(state.settings) && !LoadSettings(host.fs, host.program, &state.settings, &message)) {
-    return Refuse(host, message);
-  }
-  if (NeverSaved(state.settings)) {
-    return Refuse(host, Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !"));
-  }
-  const std::string& root = state.settings.REPERTOIRE;
-  PageNameField field;
-  if (!CheckPageNames(state.settings, &message, &field) || !CheckBaseFolder(host.fs, root, &message)) {
-    return Refuse(host, message + LineBreaks() + ShownPath(root));
-  }
-  // One run per site at a time, from the counting walk to the last page.
-  std::unique_ptr<DirectoryLock> lock;
-  if (!LockSite(host, state, &lock, &message)) return Refuse(host, message);
-  if (lock) {
-    const SiteSettings& s = state.settings;
-    RemoveLeftoverReplacements(host.fs, s.REPERTOIRE, {s.NEWS, s.ALL, s.SEARCH});
-  }
-  // How the run ends: the user may stop it at a page boundary; no memory, or
-  // a limit on the files it may open, stops it where it is met.
-  enum class Ending { kCompleted, kStopped, kOutOfMemory, kOutOfResources } ending = Ending::kCompleted;
-  // The run's threads, sized from the machine; every task given them ends
-  // before they do.
-  const Threads::Sizes sizes = Threads::SizesFor(static_cast<int>(std::thread::hardware_concurrency()),
-                                                 host.fs.OpenFilesLeft(), host.fs.ConcurrentReads());
-  Threads threads(std::max({sizes.readers - 1, sizes.listers, sizes.makers - 1}));
-  // Each page is opened once, by the first stage that lists it, unless the
-  // site's cache holds what it read the last time and it has not changed.
-  PageTexts texts(host.fs, host.ui, &threads, sizes.readers);
-  std::string cache_file = state.use_cache && !host.program.cache_home.empty()
-                               ? CacheFilePath(host.program.cache_home + "\\" + host.program.own_folder, root)
-                               : "";
-  std::string why;
-  if (!cache_file.empty() && !CacheIsPrivate(host.fs, cache_file, &why)) {
-    // Titles someone else could have written are never published.
-    host.ui.Warn(Cp1252Literal("Cache des titres ignoré, ni lu ni écrit (") + why +
-                 Cp1252Literal(") ; toutes les pages sont relues"));
-    cache_file.clear();
-  }
-  try {
-    // The search script is read before anything is written: a limit met
-    // there stops the run with every page as it was.
-    const SearchScript script = LoadScript(host.fs, host.program);
-    state.walk_steady_ns = host.clock.SteadyNs();
-    Threads::Task<CacheContent> cache;
-    int64_t expected_pages = 0;
-    if (!cache_file.empty()) {
-      OpenedCache opened = OpenPageCache(host.fs, cache_file, root, VersionNumber(host.program));
-      expected_pages = opened.site_pages;
-      cache = ReadCacheAside(host, threads, std::move(opened));
-    }
-    RecordSite(host.fs, host.ui, root, &state.record, expected_pages, &threads, sizes.listers);
-    const auto& unreadable = state.record.unreadable;
-    if (!unreadable.empty() && unreadable.front().first == root) {
-      return Refuse(host, UnreadableBaseText(unreadable.front().second));
-    }
-    state.total_page_count = state.record.pages.size();
-    // The pages that changed are read by many threads: they start while the
-    // cache is matched and the rows to read are found. A cache that cannot be
-    // used is rebuilt by this run.
-    threads.Prepare(sizes.readers - 1);
-    Threads::Task<CacheUse> used;
-    if (cache.valid()) used = MatchCacheAside(threads, std::move(cache), root, state.record.pages, texts);
-    const std::vector<int32_t> rows_ahead = RowsAhead(host, state);
-    if (used.valid()) {
-      const CacheUse use = used.Get();
-      if (use.load == CacheLoad::kUnusable) {
-        host.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + use.why +
-                     Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(cache_file));
-      }
-    }
-    host.ui.Yield();
-    texts.Prefetch(state.record.pages, rows_ahead);
-
-    for (const PageKindTraits& kind : kPageKinds) {
-      if (!PageStage(host, state, texts, PageMakers{&threads, sizes.makers}, script, kind)) {
-        ending = Ending::kStopped;
-        break;
-      }
-      host.ui.Yield();
-    }
-  } catch (const std::bad_alloc&) {
-    // The pages not written yet keep their previous version.
-    host.ui.ShowMessage(
-        Cp1252Literal("Mémoire insuffisante : la mise à jour s'arrête ; les pages qui n'ont pas "
-                      "été écrites gardent leur version précédente."));
-    ending = Ending::kOutOfMemory;
-  } catch (const LimitReached& limit) {
-    // Never a page that lacks a folder or titles for the machine's sake.
-    host.ui.ShowMessage(Cp1252Literal("Ressources insuffisantes : ") + limit.what() + LineBreaks() +
-                        Cp1252Literal("La mise à jour s'arrête ; les pages qui n'ont pas été écrites gardent leur "
-                                      "version précédente."));
-    ending = Ending::kOutOfResources;
-  }
-  const bool completed = ending == Ending::kCompleted;
-  if (!completed) state.exit_status = kPageFailed;
-  if (completed && !cache_file.empty() && state.site_walk_ns > 0) {
-    std::string err;
-    // What a run killed while it wrote this site's cache left: runs on this
-    // site are kept apart by its lock.
-    const size_t sep = cache_file.rfind('\\');
-    if (lock) RemoveLeftoverReplacements(host.fs, cache_file.substr(0, sep), {cache_file.substr(sep + 1)});
-    if (!SavePageCache(host.fs, cache_file, root, VersionNumber(host.program), state.record.pages, texts,
-                       state.site_walk_ns, &err)) {
-      host.ui.Warn(
-          Cp1252Literal("Cache des titres non enregistré, la prochaine mise à jour relira toutes les pages : ") + err);
-    }
-  }
-  // A folder that could not be read leaves its pages out, a page that could
-  // not be read is listed without its title: the run is partial.
-  if (!state.record.unreadable.empty() || texts.unreadable() > 0) state.exit_status = kPageFailed;
-
-  const char* const kEndings[] = {"", " (arrêt demandé)", " (mémoire insuffisante)", " (ressources insuffisantes)"};
-  std::string summary = Cp1252Literal("Résumé") + Cp1252Literal(kEndings[static_cast<int>(ending)]) + " :";
-  for (const std::string& line : state.page_lines) summary += LineBreaks() + line;
-  for (const auto& [folder, reason] : state.record.unreadable) {
-    summary += LineBreaks() + Cp1252Literal("  répertoire illisible, ses pages manquent : ") + reason;
-  }
-  if (texts.unreadable() > 0) {
-    summary +=
-        LineBreaks() + "  " + std::to_string(texts.unreadable()) +
-        Cp1252Literal(texts.unreadable() == 1 ? " page illisible, listée sans titre (voir l'avertissement)"
-                                              : " pages illisibles, listées sans titre (voir les avertissements)");
-  }
-  summary += LineBreaks() + "  " + std::to_string(state.total_page_count) + Cp1252Literal(" pages comptées en ") +
-             std::to_string(SecondsBetween(start, host.clock.Now())) + " s";
-  SetCaption(host, completed ? " - Indexation terminée" : " - Indexation arrêtée");
-  host.ui.ShowSummary(summary);
-  host.ui.SetStatusText(" Fermeture du programme ");
-  // Two passes: the first paints the last caption and status line, the
-  // second the repaints that the first one's events asked for, so the window
-  // shows the end of the run before it goes away.
-  host.ui.Yield();
-  host.ui.Yield();
-  host.ui.SetBusy(false);
-  return state.exit_status;
-}
+int RunSequence(const Host& host, RunState& state) { return SiteRun(host, state).Go(); }
 
 }  // namespace quorvo

@@ -1,11 +1,14 @@
-// The run: the switch test at start and the chain of four stages, counting the
-// site's pages and writing the three pages.
+// The run: the switch test at start and the chain of stages, counting the
+// site's pages and writing the three pages. Each run is an object of its own
+// (app/run.cc), made anew by RunSequence.
 #ifndef QUORVO_APP_RUN_H_
 #define QUORVO_APP_RUN_H_
 
 #include <string_view>
 
+#include "app/exit_status.h"
 #include "app/run_state.h"
+#include "platform/host.h"
 
 namespace quorvo {
 

@@ -67,7 +67,9 @@ TEST_F(RunTest, SavedSettingsRunTheWholeChain) {
                                       " - Indexation en cours: Page 1", " - Indexation en cours: Page 2",
                                       " - Indexation en cours: Page 3", Cp1252Literal(" - Indexation terminée")}));
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kStatus).back(), " Fermeture du programme ");
-  EXPECT_EQ(state_.total_page_count, 4);  // every page, the old output and index included
+  // Every page counted, the old output and index included.
+  EXPECT_NE(ui_.Texts(RecordingWindowSystem::Event::kSummary).at(0).find(Cp1252Literal("  4 pages comptées en ")),
+            std::string::npos);
   for (const char* page : {"recent.htm", "all.htm", "search.htm"}) {
     std::string content = fs_.Content(std::string("C:\\site\\") + page);
     EXPECT_NE(content.find(Cp1252Literal("nombre total de 4 pages !")), std::string::npos) << page;
@@ -86,7 +88,8 @@ TEST_F(RunTest, APageWrittenByAnEarlierStageIsListedByTheLaterOnes) {
   fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
   fs_.set_write_time(clock_.Now());
   ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted);
-  EXPECT_EQ(state_.total_page_count, 1);
+  EXPECT_NE(ui_.Texts(RecordingWindowSystem::Event::kSummary).at(0).find(Cp1252Literal("  1 pages comptées en ")),
+            std::string::npos);
   const std::string all = fs_.Content("C:\\site\\all.htm");
   EXPECT_NE(all.find("<TD><A HREF=\"nouveau.htm\">nouveau</A></TD>"), std::string::npos);
   EXPECT_NE(all.find("<TD>Nouvelles pages (ou modifi&#233;es)</TD>"), std::string::npos);

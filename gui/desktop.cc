@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/exit_status.h"
 #include "gui/folder_chooser_form.h"
 #include "gui/parameters_form.h"
 #include "gui/status_window.h"

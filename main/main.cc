@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/run.h"
 #include "app/session.h"
 #include "platform/console.h"

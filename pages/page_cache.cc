@@ -240,9 +240,9 @@ CacheContent ReadPages(OpenedCache& opened) {
 
 int64_t MatchPages(CacheContent& content, const std::string& base, const PageTable& table, PageTexts* texts) {
   const std::vector<CacheContent::Page>& pages = content.pages;
-  // The rows matched, and the page of each: given to `texts` once all are
-  // found, so that running out of memory on the way leaves it as it was.
-  std::vector<std::pair<int32_t, uint32_t>> matched;
+  // The texts of the rows matched: given to `texts` once all are found, so
+  // that running out of memory on the way leaves it as it was.
+  std::vector<CachedTexts> matched;
   // The pages come in the table's order: each row is looked for after the
   // page the row before matched first, then among all, by their paths'
   // hashes in a table made once there is need (open addressing: a slot holds
@@ -279,10 +279,11 @@ int64_t MatchPages(CacheContent& content, const std::string& base, const PageTab
     }
     if (at == pages.size()) continue;
     next = at + 1;
-    if (pages[at].identity == row.identity) matched.emplace_back(r, static_cast<uint32_t>(at));
+    if (pages[at].identity == row.identity) {
+      matched.push_back({row.serial, pages[at].title_size, pages[at].keywords_size, pages[at].offset});
+    }
   }
-  texts->Adopt(std::move(content.texts), table.size(), pages.size());
-  for (const auto& [r, at] : matched) texts->Place(r, pages[at].offset, pages[at].title_size, pages[at].keywords_size);
+  texts->TakeCached(std::move(content.texts), matched, table.last_serial());
   return static_cast<int64_t>(matched.size());
 }
 
@@ -343,7 +344,7 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
         for (int32_t r = 1; r <= table.size(); ++r) {
           const PageRow& row = table.row(r);
           if (row.identity == 0 || row.changed_ns >= site_walk_ns - kCacheTickNs || !row.path.starts_with(base) ||
-              !texts.Held(r, &held)) {
+              !texts.Held(row, &held)) {
             continue;
           }
           line.clear();

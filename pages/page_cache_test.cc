@@ -49,7 +49,7 @@ TEST(PageCacheTest, TheTextsOfUnchangedPagesComeBackAsTheyWere) {
     fs.AddFile(base + path, content);
   }
   PageTexts read(fs, ui);
-  for (int32_t r = 1; r <= table.size(); ++r) read.Of(r, table.row(r).path);
+  for (int32_t r = 1; r <= table.size(); ++r) read.Of(table.row(r));
   std::string err;
   ASSERT_TRUE(SavePageCache(fs, file, base, "1.0.0", table, read, walk_ns, &err)) << err;
 
@@ -65,10 +65,10 @@ TEST(PageCacheTest, TheTextsOfUnchangedPagesComeBackAsTheyWere) {
       << why;
   EXPECT_EQ(loaded, 1);
   TitleAndKeywords texts;
-  ASSERT_TRUE(cached.Held(a, &texts));
+  ASSERT_TRUE(cached.Held(table.row(a), &texts));
   EXPECT_EQ(texts.title, "Tab\there \\ back");
   for (int32_t r = 1; r <= table.size(); ++r) {
-    if (r != a) EXPECT_FALSE(cached.Holds(r)) << table.row(r).path;
+    if (r != a) EXPECT_FALSE(cached.Held(table.row(r))) << table.row(r).path;
   }
 
   // Another version of the program, or another site: not used, no reason.

@@ -62,11 +62,11 @@ class AsciiPageWriter : public LineWriter {
 // read (pages/page_texts.h): read now, each in its turn, with its warnings.
 struct ListedRows {
   std::vector<int32_t> rows;
-  std::map<int32_t, TitleAndKeywords> unheld;
+  std::map<int32_t, TitleAndKeywords> unheld;  // by row
 
-  TitleAndKeywords TextsOf(const PageTexts& texts, int32_t r) const {
+  TitleAndKeywords TextsOf(const PageSource& source, int32_t r) const {
     TitleAndKeywords held;
-    if (!texts.Held(r, &held)) held = unheld.at(r);
+    if (!source.texts.Held(source.pages.row(r), &held)) held = unheld.at(r);
     return held;
   }
 };
@@ -81,7 +81,7 @@ ListedRows ListRows(const Host& host, const PageSource& source, const DateTime& 
     if (!RowListed(row, window_start)) continue;
     listed.rows.push_back(r);
     if (yield_per_row) host.ui.Yield();
-    if (!source.texts.Holds(r)) listed.unheld.emplace(r, source.texts.Of(r, row.path));
+    if (!source.texts.Held(row)) listed.unheld.emplace(r, source.texts.Of(row));
   }
   return listed;
 }
@@ -125,7 +125,7 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSo
       host, source.makers, listed.rows.size(),
       [&](size_t i, LineWriter& block) {
         const int32_t r = listed.rows[i];
-        block.WriteLine(SearchRecord(source.pages.row(r), s.REPERTOIRE, listed.TextsOf(source.texts, r)));
+        block.WriteLine(SearchRecord(source.pages.row(r), s.REPERTOIRE, listed.TextsOf(source, r)));
       },
       out);
   out.WriteLine("\">");
@@ -147,7 +147,7 @@ int64_t WriteList(const Host& host, const SiteSettings& s, const PageSource& sou
       host, source.makers, listed.rows.size(),
       [&](size_t i, LineWriter& block) {
         const int32_t r = listed.rows[i];
-        WriteListRow(block, MakeEntry(source.pages.row(r), s.REPERTOIRE, listed.TextsOf(source.texts, r).title));
+        WriteListRow(block, MakeEntry(source.pages.row(r), s.REPERTOIRE, listed.TextsOf(source, r).title));
       },
       out);
   frame.ListEnd();

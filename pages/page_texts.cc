@@ -18,21 +18,25 @@ constexpr size_t kAheadBatch = 4096;
 
 }  // namespace
 
-TitleAndKeywords PageTexts::Of(int32_t row, const std::string& path) {
-  const auto r = static_cast<size_t>(row);
-  if (r >= slot_of_row_.size() || slot_of_row_[r] == kUnread) {
-    TitleAndKeywords read = PageTitleAndKeywords(fs_, ui_, path);
+bool PageTexts::Unread(int32_t serial) const {
+  const auto at = static_cast<size_t>(serial);
+  return at >= slot_of_serial_.size() || slot_of_serial_[at] == kUnread;
+}
+
+TitleAndKeywords PageTexts::Of(const PageRow& row) {
+  if (Unread(row.serial)) {
+    TitleAndKeywords read = PageTitleAndKeywords(fs_, ui_, row.path);
     // A limit met by this thread alone: once more, then it is the run's end.
-    if (!read.limit.empty()) read = PageTitleAndKeywords(fs_, ui_, path);
+    if (!read.limit.empty()) read = PageTitleAndKeywords(fs_, ui_, row.path);
     if (!read.limit.empty()) throw LimitReached(read.limit);
     if (read.unreadable) ++unreadable_;
-    Keep(row, read.title, read.keywords, read.unreadable);
+    Keep(row.serial, read.title, read.keywords, read.unreadable);
     return read;
   }
-  const Slot& slot = slots_[static_cast<size_t>(slot_of_row_[r])];
+  const Slot& slot = slots_[static_cast<size_t>(slot_of_serial_[static_cast<size_t>(row.serial)])];
   if (slot.unreadable && !pending_warnings_.empty()) {
     // Read ahead: what reading it told is told now.
-    auto pending = pending_warnings_.find(path);
+    auto pending = pending_warnings_.find(row.path);
     if (pending != pending_warnings_.end()) {
       for (const std::string& warning : pending->second) ui_.Warn(warning);
       pending_warnings_.erase(pending);
@@ -43,11 +47,10 @@ TitleAndKeywords PageTexts::Of(int32_t row, const std::string& path) {
           texts_.substr(slot.offset + slot.title_size, slot.keywords_size)};
 }
 
-void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& rows) {
+void PageTexts::ReadAhead(const PageTable& table, const std::vector<int32_t>& rows) {
   std::vector<int32_t> wanted;
   for (const int32_t r : rows) {
-    const auto at = static_cast<size_t>(r);
-    if (at >= slot_of_row_.size() || slot_of_row_[at] == kUnread) wanted.push_back(r);
+    if (Unread(table.row(r).serial)) wanted.push_back(r);
   }
   if (wanted.empty()) return;
   for (size_t from = 0; from < wanted.size(); from += kAheadBatch) {
@@ -75,64 +78,52 @@ void PageTexts::Prefetch(const PageTable& table, const std::vector<int32_t>& row
       if (!read[i].limit.empty()) throw LimitReached(read[i].limit);
     }
     for (size_t i = 0; i < count; ++i) {
-      const int32_t r = wanted[from + i];
-      Keep(r, read[i].title, read[i].keywords, read[i].unreadable);
-      if (read[i].unreadable) pending_warnings_[table.row(r).path] = std::move(told[i]);
+      const PageRow& row = table.row(wanted[from + i]);
+      Keep(row.serial, read[i].title, read[i].keywords, read[i].unreadable);
+      if (read[i].unreadable) pending_warnings_[row.path] = std::move(told[i]);
     }
   }
 }
 
-void PageTexts::Keep(int32_t row, std::string_view title, std::string_view keywords, bool unreadable) {
-  const auto r = static_cast<size_t>(row);
-  if (r >= slot_of_row_.size()) slot_of_row_.resize(r + 1, kUnread);
-  slot_of_row_[r] = static_cast<int32_t>(slots_.size());
+void PageTexts::Keep(int32_t serial, std::string_view title, std::string_view keywords, bool unreadable) {
+  const auto at = static_cast<size_t>(serial);
+  if (at >= slot_of_serial_.size()) slot_of_serial_.resize(at + 1, kUnread);
+  slot_of_serial_[at] = static_cast<int32_t>(slots_.size());
   slots_.push_back(
       {texts_.size(), static_cast<uint32_t>(title.size()), static_cast<uint32_t>(keywords.size()), unreadable});
   texts_ += title;
   texts_ += keywords;
 }
 
-void PageTexts::Adopt(std::string held, int32_t rows, size_t pages) {
+void PageTexts::TakeCached(std::string texts, const std::vector<CachedTexts>& cached, int32_t last_serial) {
   // Made aside first: out of memory leaves what is held as it was.
-  std::vector<int32_t> slot_of_row(static_cast<size_t>(rows) + 1, kUnread);
+  std::vector<int32_t> slot_of_serial(static_cast<size_t>(last_serial) + 1, kUnread);
   std::vector<Slot> slots;
-  // A slot for each cached page placed and each page read: the rows, and the
-  // few pages read again once written.
-  slots.reserve(std::max(pages, static_cast<size_t>(rows)) + 16);
-  texts_ = std::move(held);
-  slot_of_row_ = std::move(slot_of_row);
+  // A slot for each cached page and each page read: the rows, and the few
+  // pages read again once written.
+  slots.reserve(static_cast<size_t>(last_serial) + 16);
+  for (const CachedTexts& c : cached) {
+    slot_of_serial.at(static_cast<size_t>(c.serial)) = static_cast<int32_t>(slots.size());
+    slots.push_back({c.offset, c.title_size, c.keywords_size, false});
+  }
+  texts_ = std::move(texts);
+  slot_of_serial_ = std::move(slot_of_serial);
   slots_ = std::move(slots);
 }
 
-void PageTexts::Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size) {
-  const auto r = static_cast<size_t>(row);
-  if (r >= slot_of_row_.size()) slot_of_row_.resize(r + 1, kUnread);
-  slot_of_row_[r] = static_cast<int32_t>(slots_.size());
-  slots_.push_back({offset, title_size, keywords_size, false});
-}
-
-bool PageTexts::Holds(int32_t row) const {
-  const auto r = static_cast<size_t>(row);
-  return r < slot_of_row_.size() && slot_of_row_[r] != kUnread &&
-         !slots_[static_cast<size_t>(slot_of_row_[r])].unreadable;
-}
-
-bool PageTexts::Held(int32_t row, TitleAndKeywords* out) const {
-  if (!Holds(row)) return false;
-  const Slot& slot = slots_[static_cast<size_t>(slot_of_row_[static_cast<size_t>(row)])];
-  out->title.assign(texts_, slot.offset, slot.title_size);
-  out->keywords.assign(texts_, slot.offset + slot.title_size, slot.keywords_size);
+bool PageTexts::Held(const PageRow& row, TitleAndKeywords* out) const {
+  if (Unread(row.serial)) return false;
+  const Slot& slot = slots_[static_cast<size_t>(slot_of_serial_[static_cast<size_t>(row.serial)])];
+  if (slot.unreadable) return false;
+  if (out != nullptr) {
+    out->title.assign(texts_, slot.offset, slot.title_size);
+    out->keywords.assign(texts_, slot.offset + slot.title_size, slot.keywords_size);
+  }
   return true;
 }
 
-void PageTexts::Changed(int32_t row, bool inserted) {
-  const auto r = static_cast<size_t>(row);
-  if (r >= slot_of_row_.size()) return;
-  if (inserted) {
-    slot_of_row_.insert(slot_of_row_.begin() + static_cast<std::ptrdiff_t>(r), kUnread);
-  } else {
-    slot_of_row_[r] = kUnread;
-  }
+void PageTexts::WrittenSince(const PageRow& row) {
+  if (!Unread(row.serial)) slot_of_serial_[static_cast<size_t>(row.serial)] = kUnread;
 }
 
 }  // namespace quorvo

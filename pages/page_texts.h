@@ -1,6 +1,7 @@
 // The title and keywords of the site's pages, each page opened and read once,
 // the first time a page stage needs it, and kept for the later stages. Pages
-// are known by their row in the site's table.
+// are known by their row's serial in the site's table, which rows inserted
+// later do not move.
 #ifndef QUORVO_PAGES_PAGE_TEXTS_H_
 #define QUORVO_PAGES_PAGE_TEXTS_H_
 
@@ -19,46 +20,50 @@
 
 namespace quorvo {
 
+// Texts an earlier run read, for TakeCached: the page of `serial` has the
+// title and keywords at `offset` in the texts taken, one after the other.
+struct CachedTexts {
+  int32_t serial;
+  uint32_t title_size;
+  uint32_t keywords_size;
+  uint64_t offset;
+};
+
 class PageTexts {
  public:
-  // Prefetch reads with `threads`, when given, `readers` pages at once (the
+  // ReadAhead reads with `threads`, when given, `readers` pages at once (the
   // caller's thread included).
   PageTexts(FileSystem& fs, WindowSystem& ui, Threads* threads = nullptr, int readers = 1)
       : fs_(fs), ui_(ui), threads_(threads), readers_(readers) {}
 
-  // The title and keywords of the page at `path`, row `row` of the table
-  // (converted from UTF-8, empty with a warning when the page cannot be
-  // read). The first call for a row reads the page; later ones give what it
-  // read. A page that cannot be read because of a limit of the process or
-  // the machine, even tried twice, throws LimitReached.
-  TitleAndKeywords Of(int32_t row, const std::string& path);
+  // The title and keywords of the page of `row` (converted from UTF-8, empty
+  // with a warning when the page cannot be read). The first call for a page
+  // reads it; later ones give what it read. A page that cannot be read
+  // because of a limit of the process or the machine, even tried twice,
+  // throws LimitReached.
+  TitleAndKeywords Of(const PageRow& row);
 
-  // Reads now the pages of `rows` (their paths in `table`) that are not held
-  // yet, several at once, so that a disk that answers each opening slowly
-  // has several in flight. Of gives each as if it read it then, with its
-  // warnings then. A page that meets a limit of the process or the machine
-  // is read again alone once the others are closed; if it still cannot be,
-  // LimitReached is thrown.
-  void Prefetch(const PageTable& table, const std::vector<int32_t>& rows);
+  // Reads now the pages of `rows` of `table` that are not held yet, several
+  // at once, so that a disk that answers each opening slowly has several in
+  // flight. Of gives each as if it read it then, with its warnings then. A
+  // page that meets a limit of the process or the machine is read again
+  // alone once the others are closed; if it still cannot be, LimitReached is
+  // thrown.
+  void ReadAhead(const PageTable& table, const std::vector<int32_t>& rows);
 
-  // The page of `row` was written since it was read: the next call reads it
-  // again. `inserted`: the row is new, and the rows from it on moved down one.
-  void Changed(int32_t row, bool inserted);
+  // The page of `row` was written since it was read: the next Of reads it
+  // again.
+  void WrittenSince(const PageRow& row);
 
-  // Takes `held`, titles and keywords one after the other, as the texts that
-  // Place then gives to up to `pages` of the table's `rows`; only before any
+  // Whether the texts of `row` are held, read without failure (now or by an
+  // earlier run): Of gives them without opening the page or telling
+  // anything. `out`, when given, gets them.
+  bool Held(const PageRow& row, TitleAndKeywords* out = nullptr) const;
+
+  // Takes `texts`, titles and keywords one after the other, as what Of gives
+  // for the pages of `cached`, up to serial `last_serial`; only before any
   // other call. Out of memory, it throws and holds what it held.
-  void Adopt(std::string held, int32_t rows, size_t pages);
-  // The texts of `row` as an earlier run read them (pages/page_cache.h), at
-  // `offset` in what Adopt took: given by Of without opening the page, unless
-  // it changes.
-  void Place(int32_t row, uint64_t offset, uint32_t title_size, uint32_t keywords_size);
-  // Whether the texts of `row` are held, read without failure (now or by an
-  // earlier run): Of gives them without opening the page or telling anything.
-  bool Holds(int32_t row) const;
-  // Whether the texts of `row` are held, read without failure (now or by an
-  // earlier run); `out` gets them.
-  bool Held(int32_t row, TitleAndKeywords* out) const;
+  void TakeCached(std::string texts, const std::vector<CachedTexts>& cached, int32_t last_serial);
 
   // How many pages could not be opened or read.
   int64_t unreadable() const { return unreadable_; }
@@ -70,14 +75,16 @@ class PageTexts {
     uint32_t keywords_size;
     bool unreadable;
   };
-  void Keep(int32_t row, std::string_view title, std::string_view keywords, bool unreadable);
+  void Keep(int32_t serial, std::string_view title, std::string_view keywords, bool unreadable);
+  // Whether nothing is held for `serial` yet.
+  bool Unread(int32_t serial) const;
   static constexpr int32_t kUnread = -1;
 
   FileSystem& fs_;
   WindowSystem& ui_;
   std::string texts_;  // every title and keywords, one after the other
   std::vector<Slot> slots_;
-  std::vector<int32_t> slot_of_row_;  // by row; kUnread for a page not read yet
+  std::vector<int32_t> slot_of_serial_;  // kUnread for a page not read yet
   // The warnings of the pages read ahead that could not be read, by path,
   // until Of gives them.
   std::map<std::string, std::vector<std::string>> pending_warnings_;

@@ -41,35 +41,41 @@ TEST_P(PageTextsTest, ReadAheadOrWhenAskedEachPageIsOpenedOnce) {
     Threads threads(GetParam());
     PageTexts texts(fs_, ui_, &threads, GetParam());
     if (ahead) {
-      texts.Prefetch(table_, {1, 2, 3});
+      texts.ReadAhead(table_, {1, 2, 3});
       EXPECT_EQ(fs_.opened().size(), 3u) << ahead;
       EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "told only when asked for";
     }
     for (int round = 0; round < 2; ++round) {
-      EXPECT_EQ(texts.Of(1, table_.row(1).path).title, "Page a") << ahead;
-      EXPECT_EQ(texts.Of(2, table_.row(2).path).title, "Page b") << ahead;
-      EXPECT_TRUE(texts.Of(3, table_.row(3).path).title.empty()) << ahead;
+      EXPECT_EQ(texts.Of(table_.row(1)).title, "Page a") << ahead;
+      EXPECT_EQ(texts.Of(table_.row(2)).title, "Page b") << ahead;
+      EXPECT_TRUE(texts.Of(table_.row(3)).title.empty()) << ahead;
     }
     EXPECT_EQ(fs_.opened().size(), 3u) << ahead;
     EXPECT_EQ(Warnings().size(), 1u) << ahead;
     EXPECT_EQ(texts.unreadable(), 1) << ahead;
-    EXPECT_TRUE(texts.Holds(1) && !texts.Holds(3)) << ahead;  // an unreadable page is not held as read
+    EXPECT_TRUE(texts.Held(table_.row(1)) && !texts.Held(table_.row(3)))
+        << ahead;  // an unreadable page is not held as read
   }
 }
 
-TEST_P(PageTextsTest, APageWrittenSinceIsReadAgainAndANewRowMovesTheOthers) {
+// A page written since it was read is read again; a row inserted before the
+// others moves them, never what is held of them.
+TEST_P(PageTextsTest, APageWrittenSinceIsReadAgainAndANewRowMovesNothingHeld) {
   PageTexts texts(fs_, ui_);
-  texts.Of(1, table_.row(1).path);
-  texts.Of(2, table_.row(2).path);
+  texts.Of(table_.row(1));
+  texts.Of(table_.row(2));
   fs_.AddFile(table_.row(1).path, "<title>Nouvelle A</title>");
-  texts.Changed(1, false);
-  EXPECT_EQ(texts.Of(1, table_.row(1).path).title, "Nouvelle A");
-  // A row inserted before b: b is row 3 from now on, row 2 unread.
-  texts.Changed(2, true);
-  EXPECT_FALSE(texts.Holds(2));
+  texts.WrittenSince(table_.row(1));
+  EXPECT_EQ(texts.Of(table_.row(1)).title, "Nouvelle A");
+  // A row inserted before b: b is row 3 from now on, the new row 2 unread.
+  ASSERT_EQ(SortedInsert(table_, "C:\\site\\ab.htm", true), 2);
+  EXPECT_FALSE(texts.Held(table_.row(2)));
   TitleAndKeywords b;
-  ASSERT_TRUE(texts.Held(3, &b));
+  ASSERT_TRUE(texts.Held(table_.row(3), &b));
   EXPECT_EQ(b.title, "Page b");
+  fs_.AddFile("C:\\site\\ab.htm", "<title>Page ab</title>");
+  EXPECT_EQ(texts.Of(table_.row(2)).title, "Page ab");
+  EXPECT_EQ(texts.Of(table_.row(3)).title, "Page b");
 }
 
 // A limit of the process met by a page read ahead is read again alone; met
@@ -78,15 +84,15 @@ TEST_P(PageTextsTest, APageThatMeetsALimitIsReadAgainAloneOrEndsTheReading) {
   Threads threads(GetParam());
   fs_.LimitOn(MemoryFileSystem::Op::kRead, "C:\\site\\a.htm", 1);
   PageTexts once(fs_, ui_, &threads, GetParam());
-  once.Prefetch(table_, {1, 2});
-  EXPECT_EQ(once.Of(1, table_.row(1).path).title, "Page a");
+  once.ReadAhead(table_, {1, 2});
+  EXPECT_EQ(once.Of(table_.row(1)).title, "Page a");
   EXPECT_EQ(Warnings(), std::vector<std::string>{});
   fs_.LimitOn(MemoryFileSystem::Op::kRead, "C:\\site\\b.htm", 2);
   PageTexts twice(fs_, ui_, &threads, GetParam());
-  EXPECT_THROW(twice.Prefetch(table_, {1, 2}), LimitReached);
+  EXPECT_THROW(twice.ReadAhead(table_, {1, 2}), LimitReached);
   fs_.LimitOn(MemoryFileSystem::Op::kRead, "C:\\site\\b.htm", 2);
   PageTexts asked(fs_, ui_);
-  EXPECT_THROW(asked.Of(2, table_.row(2).path), LimitReached);
+  EXPECT_THROW(asked.Of(table_.row(2)), LimitReached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, PageTextsTest, ::testing::Values(1, 4), [](const auto& info) {

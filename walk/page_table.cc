@@ -41,7 +41,10 @@ int32_t SortedInsert(PageTable& table, const std::string& key, bool insert) {
   const int32_t p = table.Position(key);
   if (p <= table.size() && table.row(p).path == key) return p;
   if (!insert) return -1;
-  table.rows_.insert(table.rows_.begin() + p, PageRow{key, std::nullopt});
+  PageRow row{key, std::nullopt};
+  row.serial = table.next_serial_;
+  table.rows_.insert(table.rows_.begin() + p, std::move(row));
+  ++table.next_serial_;
   return p;
 }
 
@@ -71,6 +74,7 @@ void PageTable::Assign(std::vector<PageRow> rows) {
   if (ascending) {
     rows.insert(rows.begin(), PageRow{});  // in place when there is room for it
     rows_ = std::move(rows);
+    NumberSerials();
     return;
   }
   // The rows' numbers are sorted, not the rows: less to move, and no second
@@ -91,6 +95,12 @@ void PageTable::Assign(std::vector<PageRow> rows) {
       rows_.push_back(std::move(r));
     }
   }
+  NumberSerials();
+}
+
+void PageTable::NumberSerials() {
+  for (size_t r = 0; r < rows_.size(); ++r) rows_[r].serial = static_cast<int32_t>(r);
+  next_serial_ = static_cast<int32_t>(rows_.size());
 }
 
 void PageTable::Erase(const std::string& key) {

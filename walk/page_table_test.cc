@@ -31,6 +31,21 @@ TEST(PageTableTest, InsertAndLookUp) {
   EXPECT_EQ(t.size(), 3);
 }
 
+// A row's number moves when a row goes in before it; its serial never does,
+// and no serial is given twice, an erased row's included.
+TEST(PageTableTest, SerialsStayWhereRowsMove) {
+  PageTable t;
+  t.Assign({PageRow{"c"}, PageRow{"a"}});
+  EXPECT_EQ(t.row(FindRow(t, "a")).serial, 1);
+  EXPECT_EQ(t.row(FindRow(t, "c")).serial, 2);
+  ASSERT_EQ(SortedInsert(t, "b", true), 2);
+  EXPECT_EQ(t.row(2).serial, 3);
+  EXPECT_EQ(t.row(3).serial, 2);  // c moved down, its serial with it
+  t.Erase("b");
+  EXPECT_EQ(t.row(SortedInsert(t, "bb", true)).serial, 4);
+  EXPECT_EQ(t.last_serial(), 4);
+}
+
 TEST(PageTableTest, CodeValueOrderOfPaths) {
   PageTable t;
   for (const char* k : {"d\\suba.htm", "d\\sub\\x.htm", "d\\page.htm", "d\\Page.htm", "d\\a.htm", "d\\Z.htm",

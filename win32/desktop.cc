@@ -6,6 +6,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include "app/exit_status.h"
 #include "platform/volumes.h"
 #include "win32/folder_chooser_form.h"
 #include "win32/parameters_form.h"
