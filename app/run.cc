@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "pages/date_window.h"
 #include "pages/page_cache.h"
 #include "pages/page_stage.h"
 #include "platform/files.h"

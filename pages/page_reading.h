@@ -1,5 +1,5 @@
-// How a page stage reads its rows: the date window, the copy test, the title
-// and keywords of a page, and the link, name and label a listed page gets.
+// How a page stage reads its rows: the title and keywords of a page, and the
+// link, name and label a listed page gets.
 #ifndef QUORVO_PAGES_PAGE_READING_H_
 #define QUORVO_PAGES_PAGE_READING_H_
 
@@ -14,19 +14,6 @@
 #include "walk/page_table.h"
 
 namespace quorvo {
-
-// Midnight of the run's day; Sunday and Monday fall back to the Saturday
-// before.
-DateTime ReferenceDay(const DateTime& now);
-
-// The start of a window of `days` days: midnight `days` calendar days before
-// the reference day. A page is listed when it is strictly later.
-DateTime WindowStart(const DateTime& reference_day, int days);
-
-// Whether the row is listed: its name, less its last four characters, does
-// not begin with "COPIE DE " in any letter case, and its date is strictly
-// later than `window_start`.
-bool RowListed(const PageRow& row, const DateTime& window_start);
 
 // The text of the first <TITLE> (any letter case) up to the next "<", pieces
 // of several lines joined by one blank; a later <TITLE> starts over. Reads no

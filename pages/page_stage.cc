@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "pages/date_window.h"
 #include "pages/page_reading.h"
 #include "pages/search_record.h"
 #include "platform/files.h"

@@ -486,11 +486,6 @@ int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& mo
   return r;
 }
 
-std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui) {
-  ShowRecordWalk(record, filter, ui);
-  return RecordRows(record, filter);
-}
-
 void ShowRecordWalk(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui) {
   for (size_t i = 0; i < record.folders.size(); ++i) {
     const std::string& folder = record.folders[i];

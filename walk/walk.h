@@ -67,11 +67,9 @@ struct SiteRecord {
 void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record, int64_t expected_pages = 0,
                 Threads* threads = nullptr, int listers = 1);
 
-// The rows of `record.pages` that a walk of the same tree under `filter`
-// would find, ascending, each folder that walk enters shown in the status
-// label as it would be; the disk is not touched.
-std::vector<int32_t> WalkRecord(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui);
-// WalkRecord's two halves: the folders shown, and the rows.
+// A walk of the same tree under `filter`, from the record, the disk not
+// touched: each folder that walk enters shown in the status label as it
+// would be, and the rows of `record.pages` it would find, ascending.
 void ShowRecordWalk(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui);
 std::vector<int32_t> RecordRows(const SiteRecord& record, const WalkFilter& filter);
 
@@ -86,7 +84,9 @@ int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& mo
 // first in listing order. Folders the filter refuses are not entered, nor a
 // folder the walk entered already (by a link, from any path). What cannot be
 // read is passed over with a warning. The table is replaced by the pages
-// found.
+// found. The run never calls it (it walks the disk once, with RecordSite,
+// and each page stage walks the record): it is the reference the tests hold
+// the record's walks to, and what the walk benchmark times.
 void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFilter& filter, PageTable* table);
 
 }  // namespace quorvo

@@ -100,7 +100,8 @@ TEST_F(WalkTest, TheRecordGivesWhatEachWalkWouldFind) {
       Walk(fs_, walked, root, filter, &table);
       std::vector<std::string> from_disk, from_record;
       for (int32_t r = 1; r <= table.size(); ++r) from_disk.push_back(table.row(r).path);
-      for (int32_t r : WalkRecord(record, filter, replayed)) from_record.push_back(record.pages.row(r).path);
+      ShowRecordWalk(record, filter, replayed);
+      for (int32_t r : RecordRows(record, filter)) from_record.push_back(record.pages.row(r).path);
       EXPECT_EQ(from_record, from_disk) << root << " " << code;
       EXPECT_EQ(replayed.Texts(RecordingWindowSystem::Event::kStatus),
                 walked.Texts(RecordingWindowSystem::Event::kStatus))
