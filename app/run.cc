@@ -25,8 +25,8 @@ void SetCaption(const Host& host, std::string_view suffix) {
 }
 
 // Tells why the run cannot start; returns the run's status.
-int Refuse(const Host& host, const std::string& message) {
-  host.ui.ShowMessage(message);
+int Refuse(const Host& host, const Message& refusal) {
+  host.ui.ShowMessage(refusal.text);
   host.ui.SetBusy(false);
   return kRunRefused;
 }
@@ -85,7 +85,7 @@ std::string WaitText(int seconds) {
 // give (some network file systems) is told and gone without: the unique
 // temporary files still keep two runs from writing one file.
 bool LockSite(const Host& host, const std::string& root, int wait_seconds, std::unique_ptr<DirectoryLock>* lock,
-              std::string* message) {
+              Message* message) {
   constexpr int kPollMilliseconds = 250;
   long waited = 0;
   for (;;) {
@@ -103,7 +103,7 @@ bool LockSite(const Host& host, const std::string& root, int wait_seconds, std::
       std::vector<std::string> warnings;
       std::string list_err;
       if (!host.fs.ListDirectory(root, &entries, &warnings, &list_err)) {
-        *message = UnreadableBaseText(list_err);
+        message->text = UnreadableBaseText(list_err);
         return false;
       }
       host.ui.Warn(Cp1252Literal("Verrou du site impossible, la mise à jour continue sans : ") + err);
@@ -115,9 +115,9 @@ bool LockSite(const Host& host, const std::string& root, int wait_seconds, std::
                             WaitText(wait_seconds) + Cp1252Literal(" au plus)..."));
     }
     if (waited >= wait_seconds * 1000L) {
-      *message = Cp1252Literal("Une autre exécution met encore à jour ce site après ") + WaitText(wait_seconds) +
-                 Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
-                 ShownPath(root);
+      message->text = Cp1252Literal("Une autre exécution met encore à jour ce site après ") + WaitText(wait_seconds) +
+                      Cp1252Literal(" d'attente ; cette exécution s'arrête sans rien écrire.") + LineBreaks() +
+                      ShownPath(root);
       return false;
     }
     host.ui.Yield();
@@ -138,7 +138,7 @@ class SiteRun {
     host_.ui.SetBusy(true);
     SetCaption(host_, " - Préparation des répertoires");
     host_.ui.Yield();
-    std::string refusal;
+    Message refusal;
     if (!ReadSettings(&refusal) || !LockTheSite(&refusal)) return Refuse(host_, refusal);
     PrepareThreads();
     FindCache();
@@ -174,17 +174,17 @@ class SiteRun {
 
   // The settings, read unless they were saved in this session, and their
   // page names and base folder checked. False with the refusal's message.
-  bool ReadSettings(std::string* refusal) {
+  bool ReadSettings(Message* refusal) {
     if (NeverSaved(state_.settings) && !LoadSettings(host_.fs, host_.program, &state_.settings, refusal)) {
       return false;
     }
     if (NeverSaved(state_.settings)) {
-      *refusal = Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !");
+      refusal->text = Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !");
       return false;
     }
     PageNameField field;
     if (!CheckPageNames(state_.settings, refusal, &field) || !CheckBaseFolder(host_.fs, Root(), refusal)) {
-      *refusal += LineBreaks() + ShownPath(Root());
+      refusal->text += LineBreaks() + ShownPath(Root());
       return false;
     }
     return true;
@@ -192,7 +192,7 @@ class SiteRun {
 
   // One run per site at a time, from the counting walk to the last page; what
   // a run killed while writing a page left is removed once the site is held.
-  bool LockTheSite(std::string* refusal) {
+  bool LockTheSite(Message* refusal) {
     if (!LockSite(host_, Root(), state_.lock_wait_seconds, &lock_, refusal)) return false;
     if (lock_) {
       const SiteSettings& s = state_.settings;
@@ -228,7 +228,7 @@ class SiteRun {
   // The counting walk, the cache read meanwhile and matched with what the
   // walk found, and the pages the stages will list read ahead. False, with
   // the refusal's message, when the base folder cannot be read.
-  bool CountPages(std::string* refusal) {
+  bool CountPages(Message* refusal) {
     walk_steady_ns_ = host_.clock.SteadyNs();
     Threads::Task<CacheContent> cache;
     int64_t expected_pages = 0;
@@ -239,7 +239,7 @@ class SiteRun {
     }
     RecordSite(host_.fs, host_.ui, Root(), &record_, expected_pages, &*threads_, sizes_.listers);
     if (!record_.unreadable.empty() && record_.unreadable.front().first == Root()) {
-      *refusal = UnreadableBaseText(record_.unreadable.front().second);
+      refusal->text = UnreadableBaseText(record_.unreadable.front().second);
       return false;
     }
     total_page_count_ = record_.pages.size();

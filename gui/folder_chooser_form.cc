@@ -38,8 +38,8 @@ FolderChooserForm::FolderChooserForm(FolderChooser& chooser, WindowSystem& ui, Q
   cancel->setAutoDefault(false);
 
   connect(volume_list_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    std::string message;
-    if (!chooser_.SelectVolume(static_cast<size_t>(index), &message)) ui_.ShowMessage(message);
+    Message message;
+    if (!chooser_.SelectVolume(static_cast<size_t>(index), &message)) ui_.ShowMessage(message.text);
     Fill();
   });
   connect(directory_list_, &QListWidget::itemActivated, this,
@@ -58,14 +58,14 @@ FolderChooserForm::FolderChooserForm(FolderChooser& chooser, WindowSystem& ui, Q
 }
 
 void FolderChooserForm::Open(const std::string& path) {
-  std::string message;
-  if (!chooser_.Open(path, &message)) ui_.ShowMessage(message);
+  Message message;
+  if (!chooser_.Open(path, &message)) ui_.ShowMessage(message.text);
   Fill();
 }
 
 void FolderChooserForm::Up() {
-  std::string message;
-  if (!chooser_.Up(&message)) ui_.ShowMessage(message);
+  Message message;
+  if (!chooser_.Up(&message)) ui_.ShowMessage(message.text);
   Fill();
 }
 

@@ -48,9 +48,9 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::
   AddHelpAndButtons();
   Connect();
   DialogFields fields;
-  std::string message;
+  Message message;
   if (!dialog_.Load(&fields, &message)) {
-    QTimer::singleShot(0, this, [this, message] { ui_.ShowMessage(message); });
+    QTimer::singleShot(0, this, [this, message] { ui_.ShowMessage(message.text); });
   }
   SetFields(fields);
 }
@@ -199,7 +199,7 @@ void ParametersForm::Focus(DialogFocus focus) {
 
 void ParametersForm::Ok() {
   DialogOutcome out = dialog_.Ok(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
-  if (!out.message.empty()) ui_.ShowMessage(out.message);
+  if (!out.message.text.empty()) ui_.ShowMessage(out.message.text);
   Focus(out.focus);
   if (out.start_run) {
     running_ = true;
@@ -210,7 +210,7 @@ void ParametersForm::Ok() {
 
 void ParametersForm::Apply() {
   DialogOutcome out = dialog_.Apply(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
-  if (!out.message.empty()) ui_.ShowMessage(out.message);
+  if (!out.message.text.empty()) ui_.ShowMessage(out.message.text);
   Focus(out.focus);
   cancel_button_->setText(ToQt(dialog_.CancelCaption()));
   apply_button_->setEnabled(dialog_.apply_enabled());

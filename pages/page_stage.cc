@@ -134,7 +134,7 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSo
   out.WriteLine("</CENTER>");
   const SearchScript script = source.script != nullptr ? *source.script : LoadScript(host.fs, host.program);
   *complete = script.found;
-  if (!*complete) host.ui.ShowMessage(script.message);
+  if (!*complete) host.ui.ShowMessage(script.message.text);
   out.WriteVerbatim(script.text);
   return static_cast<int64_t>(listed.rows.size());
 }
@@ -208,7 +208,7 @@ std::vector<std::string> ScriptPlaces(const ProgramInfo& program) {
   return {program.directory + "\\meta_r.txt", prefix + "\\share\\quorvo\\meta_r.txt"};
 }
 
-bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script, std::string* message) {
+bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script, Message* message) {
   const std::vector<std::string> places = ScriptPlaces(program);
   std::string err;
   std::unique_ptr<LineReader> in;
@@ -219,11 +219,11 @@ bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script,
     if (in) break;
   }
   if (!in) {
-    *message = Cp1252Literal("Je ne trouve pas le fichier: ") + ShownPath(places[0]) + LineBreaks() +
-               Cp1252Literal("ni: ") + ShownPath(places[1]) + LineBreaks(2) +
-               Cp1252Literal(
-                   "Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
-                   "le fichier manquant dans le répertoire actuel...");
+    message->text = Cp1252Literal("Je ne trouve pas le fichier: ") + ShownPath(places[0]) + LineBreaks() +
+                    Cp1252Literal("ni: ") + ShownPath(places[1]) + LineBreaks(2) +
+                    Cp1252Literal(
+                        "Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
+                        "le fichier manquant dans le répertoire actuel...");
     return false;
   }
   script->clear();

@@ -11,6 +11,7 @@
 #include "pages/page_texts.h"
 #include "platform/host.h"
 #include "settings/site_settings.h"
+#include "util/message.h"
 #include "util/threads.h"
 #include "walk/page_table.h"
 
@@ -35,7 +36,7 @@ struct PageMakers {
 struct SearchScript {
   bool found = false;
   std::string text;
-  std::string message;
+  Message message;
 };
 
 // The pages a page stage lists from: rows of the site's table, and where their
@@ -71,7 +72,7 @@ std::vector<std::string> ScriptPlaces(const ProgramInfo& program);
 // joined by CR LF. False, with the message a person is shown (naming where it
 // was looked for), when there is none. A script there that the machine's
 // limits keep from being opened (too many open files) throws LimitReached.
-bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script, std::string* message);
+bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script, Message* message);
 SearchScript LoadScript(FileSystem& fs, const ProgramInfo& program);
 
 // The lines the search page carries in its head; `all_page` is the all-pages

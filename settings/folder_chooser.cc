@@ -18,7 +18,7 @@ FolderChooser::FolderChooser(FileSystem& fs, std::vector<std::string> volumes, s
     : fs_(fs), volumes_(std::move(volumes)), current_(std::move(current)) {
   if (volumes_.empty()) volumes_.push_back("/");
   volume_ = VolumeOf(current_);
-  std::string ignored;
+  Message ignored;
   if (!List(current_, &ignored)) List(volumes_[volume_], &ignored);
 }
 
@@ -33,7 +33,7 @@ size_t FolderChooser::VolumeOf(const std::string& path) const {
   return best;
 }
 
-bool FolderChooser::List(const std::string& path, std::string* message) {
+bool FolderChooser::List(const std::string& path, Message* message) {
   std::vector<DirEntry> entries;
   std::vector<std::string> warnings;
   std::string err;
@@ -41,7 +41,7 @@ bool FolderChooser::List(const std::string& path, std::string* message) {
   // folder of that drive.
   const bool drive = path.size() == 2 && path[1] == ':';
   if (!fs_.ListDirectory(drive ? path + "/" : path, &entries, &warnings, &err)) {
-    *message = Cp1252Literal("Impossible de lire ce répertoire : ") + err;
+    message->text = Cp1252Literal("Impossible de lire ce répertoire : ") + err;
     return false;
   }
   rows_.clear();
@@ -72,7 +72,7 @@ void FolderChooser::Changed() {
   ok_enabled_ = true;
 }
 
-bool FolderChooser::SelectVolume(size_t index, std::string* message) {
+bool FolderChooser::SelectVolume(size_t index, Message* message) {
   if (index >= volumes_.size()) return true;
   const std::string target = VolumeOf(current_) == index ? current_ : volumes_[index];
   const bool moves = target != directory_;
@@ -82,7 +82,7 @@ bool FolderChooser::SelectVolume(size_t index, std::string* message) {
   return true;
 }
 
-bool FolderChooser::Open(const std::string& path, std::string* message) {
+bool FolderChooser::Open(const std::string& path, Message* message) {
   if (!List(path, message)) return false;
   volume_ = VolumeOf(path);
   Changed();
@@ -91,7 +91,7 @@ bool FolderChooser::Open(const std::string& path, std::string* message) {
 
 void FolderChooser::Click() { Changed(); }
 
-bool FolderChooser::Up(std::string* message) {
+bool FolderChooser::Up(Message* message) {
   if (directory_ == "/" || directory_.empty()) return true;
   const size_t slash = directory_.find_last_of('/');
   if (slash == std::string::npos) return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "util/message.h"
 
 namespace quorvo {
 
@@ -37,26 +38,26 @@ class FolderChooser {
   // Another volume: the list goes to the current directory when it lies on
   // that volume, else to its root. A volume that cannot be read changes
   // nothing and gives false with the message a person is shown.
-  bool SelectVolume(size_t index, std::string* message);
+  bool SelectVolume(size_t index, Message* message);
 
   // Opens a folder of the list (double click or Enter): it becomes the list's
   // directory, and the chosen one. False with a message, and no change, when
   // it cannot be listed.
-  bool Open(const std::string& path, std::string* message);
+  bool Open(const std::string& path, Message* message);
 
   // A single click on any row: the directory last opened is chosen.
   void Click();
 
   // Opens the parent of the list's directory (Backspace or Left); nothing at
   // the root. False with a message, and no change, when it cannot be listed.
-  bool Up(std::string* message);
+  bool Up(Message* message);
 
   // The volume a path lies on: the longest mount point that holds it.
   size_t VolumeOf(const std::string& path) const;
 
  private:
   // Lists `path` into rows; false with a message when it cannot be listed.
-  bool List(const std::string& path, std::string* message);
+  bool List(const std::string& path, Message* message);
   void Changed();
 
   FileSystem& fs_;

@@ -32,7 +32,7 @@ TEST_F(FolderChooserTest, StartsAtTheCurrentDirectoryWithNothingChosen) {
 
 TEST_F(FolderChooserTest, OpeningAFolderChoosesIt) {
   FolderChooser chooser(fs_, {"/"}, "/home/ana");
-  std::string message;
+  Message message;
   EXPECT_TRUE(chooser.Open("/home/ana/site", &message));
   EXPECT_TRUE(chooser.ok_enabled());
   EXPECT_EQ(chooser.chosen_path(), "/home/ana/site");
@@ -47,7 +47,7 @@ TEST_F(FolderChooserTest, AClickChoosesTheDirectoryLastOpened) {
 
 TEST_F(FolderChooserTest, AnotherVolumeGoesToItsRootOrToTheCurrentDirectory) {
   FolderChooser chooser(fs_, {"/", "/mnt/usb"}, "/home/ana");
-  std::string message;
+  Message message;
   EXPECT_TRUE(chooser.SelectVolume(1, &message));
   EXPECT_EQ(chooser.directory(), "/mnt/usb");
   EXPECT_EQ(chooser.chosen_path(), "/mnt/usb");
@@ -62,16 +62,16 @@ TEST_F(FolderChooserTest, DrivesAreListedAtTheirRoot) {
   std::vector<std::string> names;
   for (const auto& row : chooser.rows()) names.push_back(row.name);
   EXPECT_EQ(names, (std::vector<std::string>{"C:", "sites", "club"}));
-  std::string message;
-  ASSERT_TRUE(chooser.SelectVolume(1, &message)) << message;
+  Message message;
+  ASSERT_TRUE(chooser.SelectVolume(1, &message)) << message.text;
   EXPECT_EQ(chooser.directory(), "D:");
   ASSERT_EQ(chooser.rows().size(), 2u);
   EXPECT_EQ(chooser.rows()[1].path, "D:/copie");
-  ASSERT_TRUE(chooser.Open("D:/copie", &message)) << message;
-  ASSERT_TRUE(chooser.Up(&message)) << message;
+  ASSERT_TRUE(chooser.Open("D:/copie", &message)) << message.text;
+  ASSERT_TRUE(chooser.Up(&message)) << message.text;
   EXPECT_EQ(chooser.directory(), "D:");
   // The drive is the top: going up stays there.
-  ASSERT_TRUE(chooser.Up(&message)) << message;
+  ASSERT_TRUE(chooser.Up(&message)) << message.text;
   EXPECT_EQ(chooser.directory(), "D:");
 }
 
@@ -79,9 +79,9 @@ TEST_F(FolderChooserTest, AnUnreadableVolumeChangesNothing) {
   fs_.AddDirectory("/mnt/cdrom");
   fs_.FailOn(MemoryFileSystem::Op::kList, "/mnt/cdrom");
   FolderChooser chooser(fs_, {"/", "/mnt/cdrom"}, "/home/ana");
-  std::string message;
+  Message message;
   EXPECT_FALSE(chooser.SelectVolume(1, &message));
-  EXPECT_NE(message.find("cdrom"), std::string::npos);  // the message names the folder
+  EXPECT_NE(message.text.find("cdrom"), std::string::npos);  // the message names the folder
   EXPECT_EQ(chooser.volume(), 0u);
   EXPECT_EQ(chooser.directory(), "/home/ana");
   EXPECT_FALSE(chooser.ok_enabled());

@@ -18,7 +18,7 @@ const std::string& OrDefault(std::string& field, const std::string& fallback) {
 
 }  // namespace
 
-bool ParametersDialog::Load(DialogFields* fields, std::string* message) {
+bool ParametersDialog::Load(DialogFields* fields, Message* message) {
   const bool read = LoadSettings(fs_, program_, &settings_, message);
   DialogFields& f = *fields;
   f.news_page = OrDefault(settings_.NEWS, "recent.htm");
@@ -56,7 +56,7 @@ void ParametersDialog::Collect(const DialogFields& f) {
 
 bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclusion) {
   if (settings_.ACTIF == "1" && settings_.PERSO.empty()) {
-    out->message = Cp1252Literal(missing_exclusion);
+    out->message.text = Cp1252Literal(missing_exclusion);
     return false;
   }
   PageNameField field;

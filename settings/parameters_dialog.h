@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/program_info.h"
 #include "settings/site_settings.h"
+#include "util/message.h"
 
 namespace quorvo {
 
@@ -44,7 +45,7 @@ using IsOwnPage = std::function<bool(FileSystem& fs, const std::string& path)>;
 // What a press of "OK" or "Appliquer" comes to.
 struct DialogOutcome {
   bool saved = false;
-  std::string message;  // a message box to show; empty for none
+  Message message;  // a message box to show; empty for none
   DialogFocus focus = DialogFocus::kUnchanged;
   bool start_run = false;  // "OK" passed its checks: hand over to the run
 };
@@ -60,7 +61,7 @@ class ParametersDialog {
   // controls show, with the defaults for empty values; the base folder is
   // shown as a host path ("/srv/site/"). A file that cannot be read leaves the
   // defaults and gives false with the message a person is shown.
-  bool Load(DialogFields* fields, std::string* message);
+  bool Load(DialogFields* fields, Message* message);
 
   // "OK": collects, refuses an exclusion without a name, page names that are
   // not plain distinct file names, or a base folder that does not exist or is

@@ -58,10 +58,10 @@ TEST_F(ParametersDialogTest, RefusalsAndTheirFocus) {
   f.excluded_folder = "";
   const std::string before = Ini();
   DialogOutcome ok = dialog_.Ok(f);
-  EXPECT_EQ(ok.message, "Vous devez donner un nom de r\xE9pertoire");
+  EXPECT_EQ(ok.message.text, "Vous devez donner un nom de r\xE9pertoire");
   EXPECT_EQ(ok.focus, DialogFocus::kUnchanged);
   DialogOutcome apply = dialog_.Apply(f);
-  EXPECT_EQ(apply.message, "Vous devez donner un nom de r\xE9pertoire !");
+  EXPECT_EQ(apply.message.text, "Vous devez donner un nom de r\xE9pertoire !");
   EXPECT_EQ(apply.focus, DialogFocus::kExcludedFolder);
   EXPECT_EQ(Ini(), before);
   EXPECT_EQ(settings_.ACTIF, "1");  // collected although refused
@@ -75,7 +75,7 @@ TEST_F(ParametersDialogTest, RefusalsAndTheirFocus) {
   DialogOutcome refused = dialog_.Ok(f);
   EXPECT_FALSE(refused.start_run);
   EXPECT_EQ(refused.focus, DialogFocus::kBaseFolder);
-  EXPECT_EQ(refused.message,
+  EXPECT_EQ(refused.message.text,
             Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
 }
 
@@ -112,7 +112,7 @@ TEST_F(ParametersDialogTest, PageNamesThatAreNotPlainFileNamesAreRefusedOnTheirF
     for (DialogOutcome out : {dialog_.Ok(f), dialog_.Apply(f)}) {
       EXPECT_FALSE(out.saved) << c.news << c.all << c.search;
       EXPECT_FALSE(out.start_run);
-      EXPECT_FALSE(out.message.empty());
+      EXPECT_FALSE(out.message.text.empty());
       EXPECT_EQ(out.focus, c.focus) << c.news << c.all << c.search;
     }
   }
@@ -163,7 +163,7 @@ TEST_F(ParametersDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {
       EXPECT_EQ(out.saved, saved) << name;
       EXPECT_EQ(out.start_run, saved && ok) << name;
       EXPECT_EQ(out.focus, c.focus) << name;
-      EXPECT_EQ(out.message, "") << name;
+      EXPECT_EQ(out.message.text, "") << name;
       if (!saved) EXPECT_EQ(Ini(), before) << name;
     }
   }
@@ -178,10 +178,10 @@ TEST_F(ParametersDialogTest, ASaveThatFailsSaysSoAndStartsNothing) {
   DialogOutcome ok = dialog_.Ok(f);
   EXPECT_FALSE(ok.saved);
   EXPECT_FALSE(ok.start_run);
-  EXPECT_EQ(ok.message.rfind(told, 0), 0u) << ok.message;
+  EXPECT_EQ(ok.message.text.rfind(told, 0), 0u) << ok.message.text;
   DialogOutcome apply = dialog_.Apply(f);
   EXPECT_FALSE(apply.saved);
-  EXPECT_EQ(apply.message.rfind(told, 0), 0u) << apply.message;
+  EXPECT_EQ(apply.message.text.rfind(told, 0), 0u) << apply.message.text;
   EXPECT_TRUE(dialog_.apply_enabled());
   EXPECT_EQ(dialog_.CancelCaption(), "Annuler");
   EXPECT_EQ(Ini().find("/srv/site"), std::string::npos);
@@ -192,9 +192,9 @@ TEST_F(ParametersDialogTest, AnUnreadableFileIsToldAndTheBaseFolderShownWithSlas
   EXPECT_EQ(Loaded().base_folder, ShownPath("/srv/site\\"));
   fs_.FailOn(MemoryFileSystem::Op::kRead, "/opt/quorvo\\quorvo.INI");
   DialogFields f;
-  std::string message;
+  Message message;
   EXPECT_FALSE(dialog_.Load(&f, &message));
-  EXPECT_EQ(message.rfind(Cp1252Literal("Je ne peux pas lire le fichier des paramètres."), 0), 0u);
+  EXPECT_EQ(message.text.rfind(Cp1252Literal("Je ne peux pas lire le fichier des paramètres."), 0), 0u);
   EXPECT_EQ(f.news_page, "recent.htm");  // the defaults
 }
 

@@ -116,23 +116,23 @@ bool PrepareFolder(FileSystem& fs, const ProgramInfo& program, const std::string
 
 }  // namespace
 
-bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, std::string* message) {
+bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, Message* message) {
   const std::string path = SettingsFilePath(fs, program);
   std::string err;
   if (PrepareFolder(fs, program, path, &err) && ReadSettings(fs, path, settings, &err)) return true;
-  *message = Cp1252Literal(FileExists(fs, path) || DirectoryExists(fs, path)
-                               ? "Je ne peux pas lire le fichier des paramètres."
-                               : "Je ne peux pas créer le fichier des paramètres.") +
-             LineBreaks(2) + err;
+  message->text = Cp1252Literal(FileExists(fs, path) || DirectoryExists(fs, path)
+                                    ? "Je ne peux pas lire le fichier des paramètres."
+                                    : "Je ne peux pas créer le fichier des paramètres.") +
+                  LineBreaks(2) + err;
   return false;
 }
 
-bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings& settings, std::string* message) {
+bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings& settings, Message* message) {
   const std::string path = SettingsFilePath(fs, program);
   std::string err;
   if (PrepareFolder(fs, program, path, &err) && WriteSettings(fs, path, settings, &err)) return true;
-  *message = Cp1252Literal("Je ne peux pas enregistrer les paramètres dans le fichier: ") + ShownPath(path) +
-             LineBreaks(2) + err;
+  message->text = Cp1252Literal("Je ne peux pas enregistrer les paramètres dans le fichier: ") + ShownPath(path) +
+                  LineBreaks(2) + err;
   return false;
 }
 
@@ -151,21 +151,21 @@ bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& 
 
 bool NeverSaved(const SiteSettings& settings) { return settings.ACTIF.empty(); }
 
-bool CheckBaseFolder(FileSystem& fs, const std::string& folder, std::string* message) {
+bool CheckBaseFolder(FileSystem& fs, const std::string& folder, Message* message) {
   if (FolderPath(folder) == "\\") {
-    *message = Cp1252Literal(
+    message->text = Cp1252Literal(
         "Le répertoire de base ne peut pas être la racine « / », qui contient tous les autres : "
         "choisissez le répertoire du site.");
     return false;
   }
   if (!DirectoryExists(fs, folder)) {
-    *message = Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
+    message->text = Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
     return false;
   }
   return true;
 }
 
-bool CheckPageNames(const SiteSettings& s, std::string* message, PageNameField* field) {
+bool CheckPageNames(const SiteSettings& s, Message* message, PageNameField* field) {
   struct Name {
     PageNameField field;
     const std::string& value;
@@ -176,17 +176,17 @@ bool CheckPageNames(const SiteSettings& s, std::string* message, PageNameField* 
     *field = n.field;
     const std::string& v = n.value;
     if (v.empty()) {
-      *message = Cp1252Literal("Donnez un nom de fichier à chacune des trois pages.");
+      message->text = Cp1252Literal("Donnez un nom de fichier à chacune des trois pages.");
       return false;
     }
     bool plain = v != "." && v != ".." && v.front() != ' ' && v.back() != ' ';
     for (unsigned char c : v)
       plain = plain && c >= 0x20 && c != 0x7F && std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos;
     if (!plain) {
-      *message = Cp1252Literal("Le nom de page « ") + v +
-                 Cp1252Literal(
-                     " » ne convient pas : ce doit être un simple nom de fichier du répertoire de base, "
-                     "sans / ni \\, sans aucun des caractères : * ? \" < > |, sans blanc au début ni à la fin.");
+      message->text = Cp1252Literal("Le nom de page « ") + v +
+                      Cp1252Literal(
+                          " » ne convient pas : ce doit être un simple nom de fichier du répertoire de base, "
+                          "sans / ni \\, sans aucun des caractères : * ? \" < > |, sans blanc au début ni à la fin.");
       return false;
     }
   }
@@ -194,8 +194,8 @@ bool CheckPageNames(const SiteSettings& s, std::string* message, PageNameField* 
     for (size_t j = i + 1; j < 3; ++j) {
       if (UpperCase(names[i].value) == UpperCase(names[j].value)) {
         *field = names[j].field;
-        *message = Cp1252Literal("Les trois pages doivent porter des noms différents : « ") + names[i].value +
-                   Cp1252Literal(" » et « ") + names[j].value + Cp1252Literal(" ».");
+        message->text = Cp1252Literal("Les trois pages doivent porter des noms différents : « ") + names[i].value +
+                        Cp1252Literal(" » et « ") + names[j].value + Cp1252Literal(" ».");
         return false;
       }
     }

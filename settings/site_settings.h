@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/program_info.h"
+#include "util/message.h"
 
 namespace quorvo {
 
@@ -47,11 +48,11 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
 // shown (naming the file and the reason), when the file cannot be created or
 // read. A file that is valid UTF-8 and holds bytes above 127 (as editors of
 // this host save it) is read as UTF-8.
-bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, std::string* message);
+bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, Message* message);
 
 // WriteSettings on the program's settings file, its folder made first when it
 // is the usual place; false with the message a person is shown.
-bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings& settings, std::string* message);
+bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings& settings, Message* message);
 
 // Replaces the file by the twelve lines of the record (Windows-1252), in a
 // folder that exists. The new file is written beside it first and renamed over
@@ -67,7 +68,7 @@ bool NeverSaved(const SiteSettings& settings);
 // and is not the root of the file system, which holds every other folder.
 // False with the message a person is shown (the dialog's, and the run's
 // before the path).
-bool CheckBaseFolder(FileSystem& fs, const std::string& folder, std::string* message);
+bool CheckBaseFolder(FileSystem& fs, const std::string& folder, Message* message);
 
 // The page names of the settings, in the order the dialog shows them.
 enum class PageNameField { kNews, kAll, kSearch };
@@ -77,7 +78,7 @@ enum class PageNameField { kNews, kAll, kSearch };
 // hold nor a control character, no blank at either end, and the three
 // different in any letter case. False with the message a person is shown and
 // the field at fault.
-bool CheckPageNames(const SiteSettings& settings, std::string* message, PageNameField* field);
+bool CheckPageNames(const SiteSettings& settings, Message* message, PageNameField* field);
 
 // True when the text, blanks around it removed, is a decimal number equal to 1.
 bool ReadsAsOne(std::string_view text);

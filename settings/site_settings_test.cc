@@ -57,18 +57,19 @@ TEST_F(SiteSettingsTest, OnlyTheUsualPlaceGetsItsFolderMade) {
   program.base_name = "quorvo";
   program.config_home = "/home/ana/.config";
   SiteSettings s;
-  std::string message;
-  EXPECT_TRUE(LoadSettings(fs_, program, &s, &message)) << message;
+  Message message;
+  EXPECT_TRUE(LoadSettings(fs_, program, &s, &message)) << message.text;
   s.ACTIF = "0";
-  ASSERT_TRUE(SaveSettings(fs_, program, s, &message)) << message;
+  ASSERT_TRUE(SaveSettings(fs_, program, s, &message)) << message.text;
   EXPECT_NE(fs_.Content("/home/ana/.config\\quorvo\\quorvo.INI").find("ACTIF=0\r\n"), std::string::npos);
 
   // A file named on the command line in a folder that is not there: told,
   // with the file and the reason, and no folder is made.
   program.settings_file = "/home/ana/nodir/sub\\x.INI";
   EXPECT_FALSE(LoadSettings(fs_, program, &s, &message));
-  EXPECT_EQ(message.rfind(Cp1252Literal("Je ne peux pas créer le fichier des paramètres.\r\n\r\n"), 0), 0u) << message;
-  EXPECT_NE(message.find("x.INI"), std::string::npos) << message;
+  EXPECT_EQ(message.text.rfind(Cp1252Literal("Je ne peux pas créer le fichier des paramètres.\r\n\r\n"), 0), 0u)
+      << message.text;
+  EXPECT_NE(message.text.find("x.INI"), std::string::npos) << message.text;
   EXPECT_FALSE(fs_.Exists("/home/ana/nodir"));
   EXPECT_FALSE(SaveSettings(fs_, program, s, &message));
   EXPECT_FALSE(fs_.Exists("/home/ana/nodir"));
@@ -120,24 +121,24 @@ TEST_F(SiteSettingsTest, PageNamesArePlainDistinctFileNames) {
     s.NEWS = c.news;
     s.ALL = c.all;
     s.SEARCH = c.search;
-    std::string message;
+    Message message;
     PageNameField field = PageNameField::kNews;
     EXPECT_EQ(CheckPageNames(s, &message, &field), c.ok) << c.news << " " << c.all << " " << c.search;
     if (!c.ok) {
       EXPECT_EQ(field, c.field) << c.news << " " << c.all << " " << c.search;
-      EXPECT_FALSE(message.empty());
+      EXPECT_FALSE(message.text.empty());
     }
   }
 }
 
 TEST_F(SiteSettingsTest, TheBaseFolderMustExistAndNotBeTheRoot) {
   fs_.AddDirectory("/srv/site");
-  std::string message;
+  Message message;
   EXPECT_TRUE(CheckBaseFolder(fs_, "/srv/site\\", &message));
   EXPECT_FALSE(CheckBaseFolder(fs_, "/srv/nowhere\\", &message));
-  EXPECT_NE(message.find("n'est pas juste"), std::string::npos) << message;
+  EXPECT_NE(message.text.find("n'est pas juste"), std::string::npos) << message.text;
   EXPECT_FALSE(CheckBaseFolder(fs_, "\\", &message));  // "/", the root
-  EXPECT_NE(message.find("racine"), std::string::npos) << message;
+  EXPECT_NE(message.text.find("racine"), std::string::npos) << message.text;
 }
 
 TEST_F(SiteSettingsTest, MissingFileBecomesTheSkeleton) {

@@ -77,8 +77,8 @@ class TerminalForm {
       : dialog_(dialog), title_(title), in_(in), out_(out), width_(width < 20 ? 20 : static_cast<size_t>(width)) {}
 
   TerminalDialogResult Run() {
-    std::string message;
-    if (!dialog_.Load(&fields_, &message)) out_ << "Quorvo : " << Utf8FromCp1252(message) << "\n";
+    Message message;
+    if (!dialog_.Load(&fields_, &message)) out_ << "Quorvo : " << Utf8FromCp1252(message.text) << "\n";
     saved_ = fields_;
     Print();
     std::string line;
@@ -158,7 +158,7 @@ class TerminalForm {
   }
 
   void Report(const DialogOutcome& outcome) {
-    if (!outcome.message.empty()) out_ << "Quorvo : " << Utf8FromCp1252(outcome.message) << "\n";
+    if (!outcome.message.text.empty()) out_ << "Quorvo : " << Utf8FromCp1252(outcome.message.text) << "\n";
     const struct {
       DialogFocus focus;
       int field;

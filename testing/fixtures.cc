@@ -50,8 +50,8 @@ SettingsTest::SettingsTest() {
 
 DialogFields SettingsTest::Loaded(ParametersDialog* dialog) {
   DialogFields fields;
-  std::string message;
-  EXPECT_TRUE((dialog != nullptr ? *dialog : dialog_).Load(&fields, &message)) << message;
+  Message message;
+  EXPECT_TRUE((dialog != nullptr ? *dialog : dialog_).Load(&fields, &message)) << message.text;
   return fields;
 }
 

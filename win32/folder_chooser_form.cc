@@ -81,14 +81,14 @@ void FolderChooserForm::OpenSelected() {
   if (index < 0 || static_cast<size_t>(index) >= chooser_.rows().size()) return;
   // A copy: the rows are made anew by the opening.
   const std::string path = chooser_.rows()[static_cast<size_t>(index)].path;
-  std::string message;
-  if (!chooser_.Open(path, &message)) ui_.ShowMessage(message);
+  Message message;
+  if (!chooser_.Open(path, &message)) ui_.ShowMessage(message.text);
   Fill();
 }
 
 void FolderChooserForm::Up() {
-  std::string message;
-  if (!chooser_.Up(&message)) ui_.ShowMessage(message);
+  Message message;
+  if (!chooser_.Up(&message)) ui_.ShowMessage(message.text);
   Fill();
 }
 
@@ -102,8 +102,8 @@ LRESULT FolderChooserForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   const int code = HIWORD(wparam);
   if (id == kVolumes && code == CBN_SELCHANGE) {
     const auto index = ::SendMessageW(Item(kVolumes), CB_GETCURSEL, 0, 0);
-    std::string text;
-    if (index >= 0 && !chooser_.SelectVolume(static_cast<size_t>(index), &text)) ui_.ShowMessage(text);
+    Message text;
+    if (index >= 0 && !chooser_.SelectVolume(static_cast<size_t>(index), &text)) ui_.ShowMessage(text.text);
     Fill();
   } else if (id == kDirectories && code == LBN_DBLCLK) {
     OpenSelected();

@@ -30,7 +30,7 @@ bool ParametersForm::Open() {
   Layout();
   // A file that cannot be read is told once the dialog shows.
   DialogFields fields;
-  if (dialog_.Load(&fields, &load_message_)) load_message_.clear();
+  if (dialog_.Load(&fields, &load_message_)) load_message_.text.clear();
   SetFields(fields);
   return true;
 }
@@ -123,7 +123,7 @@ ParametersForm::Ending ParametersForm::Run() {
   ::ShowWindow(hwnd(), SW_SHOWNORMAL);
   ::SetForegroundWindow(hwnd());
   ::SetFocus(Item(kBaseFolder));
-  if (!load_message_.empty()) ui_.ShowMessage(load_message_);
+  if (!load_message_.text.empty()) ui_.ShowMessage(load_message_.text);
   // The help line follows the pointer over every control, disabled ones and
   // labels too: their moves reach the dialog or the control, and the place
   // tells which control it is.
@@ -228,7 +228,7 @@ void ParametersForm::Focus(DialogFocus focus) {
 
 void ParametersForm::Ok() {
   const DialogOutcome out = dialog_.Ok(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
-  if (!out.message.empty()) ui_.ShowMessage(out.message);
+  if (!out.message.text.empty()) ui_.ShowMessage(out.message.text);
   Focus(out.focus);
   if (out.start_run) {
     ending_ = Ending::kRun;
@@ -238,7 +238,7 @@ void ParametersForm::Ok() {
 
 void ParametersForm::Apply() {
   const DialogOutcome out = dialog_.Apply(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
-  if (!out.message.empty()) ui_.ShowMessage(out.message);
+  if (!out.message.text.empty()) ui_.ShowMessage(out.message.text);
   Focus(out.focus);
   SetShownText(Item(kCancel), dialog_.CancelCaption());
   ::EnableWindow(Item(kApply), dialog_.apply_enabled());

@@ -48,7 +48,7 @@ class ParametersForm : public Form {
   ParametersDialog& dialog_;
   WindowSystem& ui_;
   std::function<std::string(HWND)> choose_folder_;
-  std::string load_message_;
+  Message load_message_;
   Ending ending_ = Ending::kQuit;
   bool done_ = false;
 };
