@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include "gui/form_layout.h"
 #include "gui/icon.h"
 #include "gui/qt_text.h"
 
@@ -12,30 +13,15 @@ namespace quorvo {
 
 FolderChooserForm::FolderChooserForm(FolderChooser& chooser, WindowSystem& ui, QWidget* parent)
     : QDialog(parent), chooser_(chooser), ui_(ui) {
-  setObjectName("Form3");
-  setWindowTitle(ToQt(Cp1252Literal("Ouvrir répertoire")));
+  LayOutForm(this, FolderChooserFormDescription());
   setWindowIcon(ProgramIcon());
   setFont(SmallFont());
   setModal(true);
-  const QRect window = Twips(1875, 2205, 4515, 2265);
-  setFixedSize(window.size());
-  move(window.topLeft());
-
-  volume_list_ = new QComboBox(this);
-  volume_list_->setObjectName("LD");
-  volume_list_->setGeometry(Twips(40, 40, 3015, 315));
+  volume_list_ = ControlOf<QComboBox>(this, "LD");
   for (const std::string& volume : chooser_.volumes()) volume_list_->addItem(ToQt(volume));
-  directory_list_ = new QListWidget(this);
-  directory_list_->setObjectName("LR");
-  directory_list_->setGeometry(Twips(45, 390, 3015, 1830));
-  ok_button_ = new QPushButton("Ok", this);
-  ok_button_->setObjectName("Command1");
-  ok_button_->setGeometry(Twips(3240, 40, 1215, 315));
-  ok_button_->setDefault(true);
-  auto* cancel = new QPushButton("Annuler", this);
-  cancel->setObjectName("Command2");
-  cancel->setGeometry(Twips(3240, 390, 1215, 315));
-  cancel->setAutoDefault(false);
+  directory_list_ = ControlOf<QListWidget>(this, "LR");
+  ok_button_ = ControlOf<QPushButton>(this, "Command1");
+  auto* cancel = ControlOf<QPushButton>(this, "Command2");
 
   connect(volume_list_, &QComboBox::currentIndexChanged, this, [this](int index) {
     Message message;

@@ -2,30 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "gui/form_layout.h"
 #include "gui/icon.h"
 #include "gui/qt_text.h"
 
 namespace quorvo {
-namespace {
-
-template <typename W>
-W* Place(W* widget, const char* name, QRect twips) {
-  widget->setObjectName(name);
-  widget->setGeometry(twips);
-  return widget;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* utf8, QRect twips) {
-  auto* label = Place(new QLabel(ToQt(Cp1252Literal(utf8)), parent), name, twips);
-  label->setWordWrap(true);
-  return label;
-}
-
-}  // namespace
 
 ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::function<std::string()> choose_folder,
                                std::function<void()> start_run, std::function<void()> quit)
@@ -34,18 +18,26 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::
       choose_folder_(std::move(choose_folder)),
       start_run_(std::move(start_run)),
       quit_(std::move(quit)) {
-  setObjectName("Form2");
-  setWindowTitle(ToQt(Cp1252Literal("Paramètres")));
+  LayOutForm(this, ParametersFormDescription());
   setWindowIcon(ProgramIcon());
   setFont(SmallFont());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  const QRect window = Twips(1710, 1740, 6840, 5565);
-  setFixedSize(window.size());
-  move(window.topLeft());
-
-  AddPageNameControls();
-  AddFolderControls();
-  AddHelpAndButtons();
+  base_folder_ = ControlOf<QLineEdit>(this, "Text4");
+  choose_folder_button_ = ControlOf<QPushButton>(this, "Command4");
+  news_page_ = ControlOf<QLineEdit>(this, "Text1");
+  all_page_ = ControlOf<QLineEdit>(this, "Text2");
+  search_page_ = ControlOf<QLineEdit>(this, "Text3");
+  text_under_title_ = ControlOf<QPlainTextEdit>(this, "Text5");
+  include_images_ = ControlOf<QCheckBox>(this, "Check1");
+  include_frame_ = ControlOf<QCheckBox>(this, "Check2");
+  include_java_ = ControlOf<QCheckBox>(this, "Check3");
+  include_sound_ = ControlOf<QCheckBox>(this, "Check4");
+  exclude_folder_ = ControlOf<QCheckBox>(this, "Check5");
+  excluded_folder_ = ControlOf<QLineEdit>(this, "Text6");
+  help_line_ = ControlOf<QLabel>(this, "Aide");
+  ok_button_ = ControlOf<QPushButton>(this, "Command1");
+  cancel_button_ = ControlOf<QPushButton>(this, "Command2");
+  apply_button_ = ControlOf<QPushButton>(this, "Command3");
   Connect();
   DialogFields fields;
   Message message;
@@ -53,75 +45,6 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::
     QTimer::singleShot(0, this, [this, message] { ui_.ShowMessage(message.text); });
   }
   SetFields(fields);
-}
-
-void ParametersForm::AddPageNameControls() {
-  Label(this, "Label4", "Chemin et Nom du répertoire de base", Twips(120, 120, 2895, 255));
-  // The box starts after the label so that its whole text shows.
-  base_folder_ = Place(new QLineEdit(this), "Text4", Twips(3060, 120, 3340, 285));
-  choose_folder_button_ = Place(new QPushButton("...", this), "Command4", Twips(6415, 120, 320, 300));
-
-  auto* frame2 = Place(new QGroupBox(ToQt(Cp1252Literal("Nom des pages de recherche")), this), "Frame2",
-                       Twips(120, 480, 6015, 1500));
-  Label(frame2, "Label1", "Nouveautés", Twips(120, 360, 1695, 255));
-  news_page_ = Place(new QLineEdit(frame2), "Text1", Twips(1920, 360, 1335, 285));
-  Label(frame2, "Label2", "Toutes les pages", Twips(120, 720, 1695, 255));
-  all_page_ = Place(new QLineEdit(frame2), "Text2", Twips(1920, 720, 1335, 285));
-  Label(frame2, "Label3", "Moteur de recherche", Twips(120, 1080, 1695, 255));
-  search_page_ = Place(new QLineEdit(frame2), "Text3", Twips(1920, 1080, 1335, 285));
-  Label(frame2, "Label5",
-        "Par soucis de comptabilité, Les noms de fichiers devraient être écrit en 8.3 et en minuscule",
-        Twips(3480, 360, 2295, 975));
-
-  auto* picture = Place(new QLabel(this), "Picture1", Twips(6240, 600, 495, 495));
-  picture->setPixmap(ProgramPicture(picture->width()));
-
-  Label(this, "Label6", "Texte facultatif écrit sous le titre", Twips(120, 2040, 1335, 615));
-  text_under_title_ = Place(new QPlainTextEdit(this), "Text5", Twips(1680, 2040, 5055, 615));
-  text_under_title_->setTabChangesFocus(true);
-}
-
-void ParametersForm::AddFolderControls() {
-  auto* frame1 =
-      Place(new QGroupBox(ToQt(Cp1252Literal("Inclure les répertoires suivants lors de la recherche")), this), "Frame1",
-            Twips(120, 2760, 6615, 1215));
-  include_images_ = Place(new QCheckBox("images", frame1), "Check1", Twips(240, 360, 975, 255));
-  include_java_ = Place(new QCheckBox("java", frame1), "Check3", Twips(1440, 360, 855, 255));
-  include_frame_ = Place(new QCheckBox("frame", frame1), "Check2", Twips(240, 720, 975, 255));
-  include_sound_ = Place(new QCheckBox("sound", frame1), "Check4", Twips(1440, 720, 855, 255));
-  Label(frame1, "Label9",
-        "Respectez les majuscules/minuscules lors de la création des répertoires. Le programme ne "
-        "pourra pas inclure les fichiers du répertoires IMAGES ou Images par exemple...",
-        Twips(2760, 240, 3735, 900));
-
-  exclude_folder_ =
-      Place(new QCheckBox(ToQt(Cp1252Literal("Exclure le répertoire suivant lors de la recherche")), this), "Check5",
-            Twips(360, 4080, 4095, 255));
-  excluded_folder_ = Place(new QLineEdit(this), "Text6", Twips(4560, 4080, 1335, 285));
-}
-
-void ParametersForm::AddHelpAndButtons() {
-  help_line_ = Place(new QLabel(this), "Aide", Twips(120, 4440, 6615, 615));
-  help_line_->setAlignment(Qt::AlignCenter);
-  help_line_->setWordWrap(true);
-  QFont font("MS Sans Serif");
-  font.setPointSizeF(8.25);
-  font.setBold(true);
-  help_line_->setFont(font);
-  help_line_->setStyleSheet("color: red;");
-
-  ok_button_ = Place(new QPushButton("OK", this), "Command1", Twips(1440, 5160, 1695, 375));
-  cancel_button_ = Place(new QPushButton("Annuler", this), "Command2", Twips(3240, 5160, 1695, 375));
-  apply_button_ = Place(new QPushButton("Appliquer", this), "Command3", Twips(5040, 5160, 1695, 375));
-  ok_button_->setDefault(true);
-  ok_button_->setAutoDefault(true);
-  for (QPushButton* b : {cancel_button_, apply_button_, choose_folder_button_}) b->setAutoDefault(false);
-
-  // Tab order follows reading order.
-  QWidget* order[] = {base_folder_,      choose_folder_button_, news_page_,    all_page_,      search_page_,
-                      text_under_title_, include_images_,       include_java_, include_frame_, include_sound_,
-                      exclude_folder_,   excluded_folder_,      ok_button_,    cancel_button_, apply_button_};
-  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void ParametersForm::Connect() {
@@ -176,25 +99,7 @@ DialogFields ParametersForm::Fields() const {
 }
 
 void ParametersForm::Focus(DialogFocus focus) {
-  switch (focus) {
-    case DialogFocus::kUnchanged:
-      break;
-    case DialogFocus::kBaseFolder:
-      base_folder_->setFocus();
-      break;
-    case DialogFocus::kExcludedFolder:
-      excluded_folder_->setFocus();
-      break;
-    case DialogFocus::kNewsPage:
-      news_page_->setFocus();
-      break;
-    case DialogFocus::kAllPage:
-      all_page_->setFocus();
-      break;
-    case DialogFocus::kSearchPage:
-      search_page_->setFocus();
-      break;
-  }
+  if (const char* control = FocusedControl(focus)) ControlOf<QWidget>(this, control)->setFocus();
 }
 
 void ParametersForm::Ok() {
@@ -227,7 +132,7 @@ void ParametersForm::ShowHelpFor(QWidget* w) {
   while (w != nullptr && w != this && (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))) {
     w = w->parentWidget();
   }
-  const std::string name = w == nullptr ? "Form2" : w->objectName().toStdString();
+  const std::string name = w == nullptr ? objectName().toStdString() : w->objectName().toStdString();
   if (std::optional<std::string> help = ParametersDialog::HelpText(name)) help_line_->setText(ToQt(*help));
 }
 

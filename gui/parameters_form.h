@@ -33,11 +33,6 @@ class ParametersForm : public QDialog {
   void reject() override { close(); }
 
  private:
-  // The controls, top to bottom: base folder, page names and optional text;
-  // the folders to include and the one to exclude; help line and buttons.
-  void AddPageNameControls();
-  void AddFolderControls();
-  void AddHelpAndButtons();
   void Connect();
   // Puts the values into the controls.
   void SetFields(const DialogFields& fields);

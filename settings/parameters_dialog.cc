@@ -1,8 +1,7 @@
 #include "settings/parameters_dialog.h"
 
-#include <map>
-
 #include "platform/files.h"
+#include "settings/form_description.h"
 #include "util/credits.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -123,47 +122,30 @@ bool ParametersDialog::Save(DialogOutcome* out) {
 std::string ParametersDialog::CancelCaption() const { return applied_ ? "Fermer" : "Annuler"; }
 
 std::optional<std::string> ParametersDialog::HelpText(std::string_view control) {
-  static const std::map<std::string, std::string, std::less<>> kHelp = [] {
-    const std::string exclude = "Vous pouvez exclure un répertoire lors de la création des pages de recherche... ";
-    const std::string all = "Ce fichier, compatible tout navigateur, contiendra toutes les pages !";
-    const std::string engine =
-        "Ce fichier, compatible avec Netscape 4 et + et IE4 et +, contiendra toutes les pages. "
-        "C'est le moteur de recherche...";
-    const std::string libre =
-        "Sous le titre des pages, vous pouvez ajouter un texte pour personnaliser vos pages de "
-        "recherches. Peut aussi être vide !";
-    std::map<std::string, std::string, std::less<>> m = {
-        {"Form2", ""},
-        {"Frame2", ""},
-        {"Label1",
-         "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou "
-         "modifiées pendant les 6 derniers jours !"},
-        {"Text1",
-         "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou "
-         "modifiées pendant les 4 derniers jours !"},
-        {"Label2", all},
-        {"Text2", all},
-        {"Label3", engine},
-        {"Text3", engine},
-        {"Text4",
-         "Par défaut, le programme prend le chemin de son emplacement... Mais vous pouvez "
-         "spécifier n'importe quel répertoire !"},
-        {"Command4", "Changez le répertoire !"},
-        {"Label6", libre},
-        {"Text5", libre},
-        {"Frame1",
-         "Vous pouvez inclure ou exclure certains répertoires lors de la création des "
-         "pages... Ce qui permet de ne pas référencer certaines pages secrètes ou inutiles !"},
-        {"Check5", exclude},
-        {"Text6", exclude.substr(0, exclude.size() - 1) + " ATTENTION les majuscules/minuscules sont à respecter !"},
-    };
-    for (auto& [name, text] : m) text = Cp1252Literal(text);
-    return m;
-  }();
   if (control == "Picture1") return AboutText();
-  auto it = kHelp.find(control);
-  if (it == kHelp.end()) return std::nullopt;
-  return it->second;
+  const FormDescription& form = ParametersFormDescription();
+  const char* help = control == form.name ? form.help : nullptr;
+  if (const ControlDescription* described = form.Find(control)) help = described->help;
+  if (help == nullptr) return std::nullopt;
+  return Cp1252Literal(help);
+}
+
+const char* FocusedControl(DialogFocus focus) {
+  switch (focus) {
+    case DialogFocus::kUnchanged:
+      return nullptr;
+    case DialogFocus::kBaseFolder:
+      return "Text4";
+    case DialogFocus::kExcludedFolder:
+      return "Text6";
+    case DialogFocus::kNewsPage:
+      return "Text1";
+    case DialogFocus::kAllPage:
+      return "Text2";
+    case DialogFocus::kSearchPage:
+      return "Text3";
+  }
+  return nullptr;
 }
 
 std::string ParametersDialog::DefaultLibre() {

@@ -35,6 +35,10 @@ struct DialogFields {
 
 enum class DialogFocus { kUnchanged, kBaseFolder, kExcludedFolder, kNewsPage, kAllPage, kSearchPage };
 
+// The control of the dialog (settings/form_description.h) that takes the
+// focus; nullptr for kUnchanged.
+const char* FocusedControl(DialogFocus focus);
+
 // Puts a question to the user, with the answers Oui and Non (Non the
 // default); true for Oui.
 using AskUser = std::function<bool(std::string_view question)>;

@@ -164,7 +164,9 @@ TEST_F(ParametersDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {
       EXPECT_EQ(out.start_run, saved && ok) << name;
       EXPECT_EQ(out.focus, c.focus) << name;
       EXPECT_EQ(out.message.text, "") << name;
-      if (!saved) EXPECT_EQ(Ini(), before) << name;
+      if (!saved) {
+        EXPECT_EQ(Ini(), before) << name;
+      }
     }
   }
 }

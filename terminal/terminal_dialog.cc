@@ -2,31 +2,43 @@
 
 #include <optional>
 
+#include "settings/form_description.h"
 #include "util/encoding.h"
 #include "util/text.h"
 
 namespace quorvo {
 namespace {
 
+// A field of the form, numbered by its place here: the dialog's control it
+// stands for, and where its name comes from: the caption of a control of the
+// dialog (settings/form_description.h), or its own for a box the dialog
+// names by its place alone.
 struct Item {
-  const char* control;  // the window's control, for its help text
-  const char* label;    // UTF-8
+  const char* control;  // the dialog's control, for its help text
+  const char* named_by;
   std::string DialogFields::*text = nullptr;
   bool DialogFields::*check = nullptr;
+  const char* own_label = nullptr;  // UTF-8
+
+  // The field's name, UTF-8.
+  const char* label() const {
+    if (own_label != nullptr) return own_label;
+    return ParametersFormDescription().Find(named_by)->caption;
+  }
 };
 
 const Item kItems[] = {
-    {"Text4", "Chemin et Nom du répertoire de base", &DialogFields::base_folder},
-    {"Text1", "Nouveautés", &DialogFields::news_page},
-    {"Text2", "Toutes les pages", &DialogFields::all_page},
-    {"Text3", "Moteur de recherche", &DialogFields::search_page},
-    {"Text5", "Texte facultatif écrit sous le titre", &DialogFields::text_under_title},
-    {"Check1", "images", nullptr, &DialogFields::include_images},
-    {"Check2", "frame", nullptr, &DialogFields::include_frame},
-    {"Check3", "java", nullptr, &DialogFields::include_java},
-    {"Check4", "sound", nullptr, &DialogFields::include_sound},
-    {"Check5", "Exclure le répertoire suivant lors de la recherche", nullptr, &DialogFields::exclude_folder},
-    {"Text6", "Répertoire à exclure", &DialogFields::excluded_folder},
+    {"Text4", "Label4", &DialogFields::base_folder},
+    {"Text1", "Label1", &DialogFields::news_page},
+    {"Text2", "Label2", &DialogFields::all_page},
+    {"Text3", "Label3", &DialogFields::search_page},
+    {"Text5", "Label6", &DialogFields::text_under_title},
+    {"Check1", "Check1", nullptr, &DialogFields::include_images},
+    {"Check2", "Check2", nullptr, &DialogFields::include_frame},
+    {"Check3", "Check3", nullptr, &DialogFields::include_java},
+    {"Check4", "Check4", nullptr, &DialogFields::include_sound},
+    {"Check5", "Check5", nullptr, &DialogFields::exclude_folder},
+    {"Text6", nullptr, &DialogFields::excluded_folder, nullptr, "Répertoire à exclure"},
 };
 constexpr int kCount = static_cast<int>(std::size(kItems));
 
@@ -142,11 +154,11 @@ class TerminalForm {
       const Item& item = kItems[n - 1];
       out_ << (n < 10 ? "  " : " ") << n << "  ";
       if (item.check) {
-        out_ << (fields_.*item.check ? "[x] " : "[ ] ") << item.label << "\n";
+        out_ << (fields_.*item.check ? "[x] " : "[ ] ") << item.label() << "\n";
         continue;
       }
-      const std::string prefix = "  1  " + std::string(item.label) + " : ";
-      out_ << item.label << " : " << Fitted(prefix, Utf8FromCp1252(fields_.*item.text));
+      const std::string prefix = "  1  " + std::string(item.label()) + " : ";
+      out_ << item.label() << " : " << Fitted(prefix, Utf8FromCp1252(fields_.*item.text));
       if (n == kExcludedName && !fields_.exclude_folder) out_ << "   (inactif : cochez " << kExcludeBox << ")";
       out_ << "\n";
     }
@@ -230,7 +242,7 @@ class TerminalForm {
   // value holding a character the settings file cannot hold (it is
   // Windows-1252) is refused, the field keeping its value.
   bool EditText(const Item& item) {
-    const std::string prefix = std::string(item.label) + " [";
+    const std::string prefix = std::string(item.label()) + " [";
     out_ << prefix << Fitted(prefix, Utf8FromCp1252(fields_.*item.text)) << "]\n";
     std::string value;
     if (!in_.ReadLine("Nouvelle valeur (Entrée : inchangée, <vide> : vider) : ", Utf8FromCp1252(fields_.*item.text),

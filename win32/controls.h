@@ -49,6 +49,26 @@ inline constexpr int kApply = 223;            // Command3
 inline constexpr int kVolumes = 300;      // LD
 inline constexpr int kDirectories = 301;  // LR
 
+// The numbers of the described forms' controls (settings/form_description.h),
+// by name.
+struct NamedNumber {
+  const char* name;
+  int id;
+};
+inline constexpr NamedNumber kParametersNumbers[] = {
+    {"Label4", kBaseFolderLabel}, {"Text4", kBaseFolder},   {"Command4", kChooseFolder},
+    {"Frame2", kPageNames},       {"Label1", kNewsLabel},   {"Text1", kNewsPage},
+    {"Label2", kAllLabel},        {"Text2", kAllPage},      {"Label3", kSearchLabel},
+    {"Text3", kSearchPage},       {"Label5", kNamesAdvice}, {"Picture1", kPicture},
+    {"Label6", kLibreLabel},      {"Text5", kLibre},        {"Frame1", kFolders},
+    {"Check1", kImages},          {"Check3", kJava},        {"Check2", kFrame},
+    {"Check4", kSound},           {"Label9", kCaseAdvice},  {"Check5", kExclude},
+    {"Text6", kExcluded},         {"Aide", kHelpLine},      {"Command1", kOk},
+    {"Command2", kCancel},        {"Command3", kApply},
+};
+inline constexpr NamedNumber kFolderChooserNumbers[] = {
+    {"LD", kVolumes}, {"LR", kDirectories}, {"Command1", kOk}, {"Command2", kCancel}};
+
 }  // namespace quorvo::controls
 
 #endif  // QUORVO_WIN32_CONTROLS_H_

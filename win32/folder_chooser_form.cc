@@ -9,16 +9,10 @@ namespace quorvo {
 using namespace controls;
 
 std::string FolderChooserForm::Run(HWND owner) {
-  if (!Create(kFolderChooserClass, Cp1252Literal("Ouvrir répertoire"), 1875, 2205, 4515, 2265,
+  if (!Create(kFolderChooserClass, FolderChooserFormDescription(), kFolderChooserNumbers,
               WS_POPUP | WS_CAPTION | WS_SYSMENU, owner)) {
     return {};
   }
-  // The drop-down list's height is that of its open list.
-  Add(kVolumes, "LD", L"COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 40, 40, 3015, 2400);
-  Add(kDirectories, "LR", L"LISTBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 45,
-      390, 3015, 1830, WS_EX_CLIENTEDGE);
-  Add(kOk, "Command1", L"BUTTON", "Ok", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 3240, 40, 1215, 315);
-  Add(kCancel, "Command2", L"BUTTON", "Annuler", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 3240, 390, 1215, 315);
   Layout();
   for (const std::string& volume : chooser_.volumes()) {
     ::SendMessageW(Item(kVolumes), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ShownText(VolumeCaption(volume)).c_str()));

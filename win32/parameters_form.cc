@@ -9,78 +9,19 @@
 #include "win32/controls.h"
 
 namespace quorvo {
-namespace {
-
 using namespace controls;
 
-constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
-constexpr DWORD kBox = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOTIFY;
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
-constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
-
-}  // namespace
-
 bool ParametersForm::Open() {
-  if (!Create(kParametersClass, Cp1252Literal("Paramètres"), 1710, 1740, 6840, 5565, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+  if (!Create(kParametersClass, ParametersFormDescription(), kParametersNumbers, WS_POPUP | WS_CAPTION | WS_SYSMENU,
               nullptr)) {
     return false;
   }
-  AddControls();
   Layout();
   // A file that cannot be read is told once the dialog shows.
   DialogFields fields;
   if (dialog_.Load(&fields, &load_message_)) load_message_.text.clear();
   SetFields(fields);
   return true;
-}
-
-void ParametersForm::AddControls() {
-  // Added in the order of the Tab key; a group box before what it holds.
-  Add(kBaseFolderLabel, "Label4", L"STATIC", Cp1252Literal("Chemin et Nom du répertoire de base"), kLabel, 120, 120,
-      2895, 255);
-  // The box starts after the label so that its whole text shows.
-  Add(kBaseFolder, "Text4", L"EDIT", "", kBox, 3060, 120, 3340, 285, WS_EX_CLIENTEDGE);
-  Add(kChooseFolder, "Command4", L"BUTTON", "...", kButton, 6415, 120, 320, 300);
-
-  Add(kPageNames, "Frame2", L"BUTTON", "Nom des pages de recherche", kGroup, 120, 480, 6015, 1500);
-  Add(kNewsLabel, "Label1", L"STATIC", Cp1252Literal("Nouveautés"), kLabel, 240, 840, 1695, 255);
-  Add(kNewsPage, "Text1", L"EDIT", "", kBox, 2040, 840, 1335, 285, WS_EX_CLIENTEDGE);
-  Add(kAllLabel, "Label2", L"STATIC", "Toutes les pages", kLabel, 240, 1200, 1695, 255);
-  Add(kAllPage, "Text2", L"EDIT", "", kBox, 2040, 1200, 1335, 285, WS_EX_CLIENTEDGE);
-  Add(kSearchLabel, "Label3", L"STATIC", "Moteur de recherche", kLabel, 240, 1560, 1695, 255);
-  Add(kSearchPage, "Text3", L"EDIT", "", kBox, 2040, 1560, 1335, 285, WS_EX_CLIENTEDGE);
-  Add(kNamesAdvice, "Label5", L"STATIC",
-      Cp1252Literal("Par soucis de comptabilité, Les noms de fichiers devraient être écrit en 8.3 et en minuscule"),
-      kLabel, 3600, 840, 2295, 975);
-  Add(kPicture, "Picture1", L"STATIC", "", WS_VISIBLE | SS_OWNERDRAW, 6240, 600, 495, 495);
-
-  Add(kLibreLabel, "Label6", L"STATIC", Cp1252Literal("Texte facultatif écrit sous le titre"), kLabel, 120, 2040, 1335,
-      615);
-  Add(kLibre, "Text5", L"EDIT", "",
-      WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 1680, 2040, 5055, 615,
-      WS_EX_CLIENTEDGE);
-
-  Add(kFolders, "Frame1", L"BUTTON", Cp1252Literal("Inclure les répertoires suivants lors de la recherche"), kGroup,
-      120, 2760, 6615, 1215);
-  Add(kImages, "Check1", L"BUTTON", "images", kCheck, 360, 3120, 975, 255);
-  Add(kJava, "Check3", L"BUTTON", "java", kCheck, 1560, 3120, 855, 255);
-  Add(kFrame, "Check2", L"BUTTON", "frame", kCheck, 360, 3480, 975, 255);
-  Add(kSound, "Check4", L"BUTTON", "sound", kCheck, 1560, 3480, 855, 255);
-  Add(kCaseAdvice, "Label9", L"STATIC",
-      Cp1252Literal("Respectez les majuscules/minuscules lors de la création des répertoires. Le programme ne "
-                    "pourra pas inclure les fichiers du répertoires IMAGES ou Images par exemple..."),
-      kLabel, 2880, 3000, 3735, 900);
-
-  Add(kExclude, "Check5", L"BUTTON", Cp1252Literal("Exclure le répertoire suivant lors de la recherche"), kCheck, 360,
-      4080, 4095, 255);
-  Add(kExcluded, "Text6", L"EDIT", "", kBox, 4560, 4080, 1335, 285, WS_EX_CLIENTEDGE);
-
-  Add(kHelpLine, "Aide", L"STATIC", "", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 120, 4440, 6615, 615);
-  MarkBold(kHelpLine);
-  Add(kOk, "Command1", L"BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_NOTIFY, 1440, 5160, 1695, 375);
-  Add(kCancel, "Command2", L"BUTTON", "Annuler", kButton, 3240, 5160, 1695, 375);
-  Add(kApply, "Command3", L"BUTTON", "Appliquer", kButton, 5040, 5160, 1695, 375);
 }
 
 void ParametersForm::SetFields(const DialogFields& f) {
@@ -202,28 +143,13 @@ void ParametersForm::Command(int id, int code, HWND control) {
 }
 
 void ParametersForm::Focus(DialogFocus focus) {
-  int id = 0;
-  switch (focus) {
-    case DialogFocus::kUnchanged:
-      return;
-    case DialogFocus::kBaseFolder:
-      id = kBaseFolder;
-      break;
-    case DialogFocus::kExcludedFolder:
-      id = kExcluded;
-      break;
-    case DialogFocus::kNewsPage:
-      id = kNewsPage;
-      break;
-    case DialogFocus::kAllPage:
-      id = kAllPage;
-      break;
-    case DialogFocus::kSearchPage:
-      id = kSearchPage;
-      break;
+  const char* control = FocusedControl(focus);
+  if (control == nullptr) return;
+  for (const NamedNumber& n : kParametersNumbers) {
+    if (std::string_view(n.name) != control) continue;
+    ::SetFocus(Item(n.id));
+    ::SendMessageW(Item(n.id), EM_SETSEL, 0, -1);
   }
-  ::SetFocus(Item(id));
-  ::SendMessageW(Item(id), EM_SETSEL, 0, -1);
 }
 
 void ParametersForm::Ok() {
@@ -245,7 +171,7 @@ void ParametersForm::Apply() {
 }
 
 void ParametersForm::ShowHelpFor(const Control* control) {
-  const char* name = control == nullptr ? "Form2" : control->name;
+  const char* name = control == nullptr ? ParametersFormDescription().name : control->name;
   if (std::optional<std::string> help = ParametersDialog::HelpText(name)) {
     HWND line = Item(kHelpLine);
     if (TypedText(line) != *help) SetShownText(line, *help);

@@ -35,7 +35,6 @@ class ParametersForm : public Form {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  void AddControls();
   void SetFields(const DialogFields& fields);
   void Command(int id, int code, HWND control);
   void Ok();

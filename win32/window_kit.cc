@@ -8,6 +8,9 @@
 namespace quorvo {
 namespace {
 
+// The open list of a drop-down list, in twips.
+constexpr int kOpenListTwips = 2400;
+
 // The per-monitor DPI functions came with Windows 10; older systems (and
 // some wine versions) lack them, and the system DPI stands in.
 using DpiForWindowFunction = UINT(WINAPI*)(HWND);
@@ -149,6 +152,76 @@ bool Form::Create(const wchar_t* window_class, std::string_view caption, int lef
     y = work.top + (work.bottom - work.top - h) / 2;
   }
   ::SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
+bool Form::Create(const wchar_t* window_class, const FormDescription& form,
+                  std::span<const controls::NamedNumber> numbers, DWORD style, HWND owner) {
+  const TwipsBox& window = form.place;
+  if (!Create(window_class, Cp1252Literal(form.title), window.left, window.top, window.width, window.height, style,
+              owner)) {
+    return false;
+  }
+  for (const ControlDescription& c : form.controls) {
+    int id = 0;
+    for (const controls::NamedNumber& n : numbers) {
+      if (std::string_view(n.name) == c.name) id = n.id;
+    }
+    constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
+    const wchar_t* control_class = L"BUTTON";
+    DWORD control_style = kTab | BS_PUSHBUTTON | BS_NOTIFY;
+    DWORD ex_style = 0;
+    TwipsBox place = form.PlaceOnForm(c);
+    switch (c.kind) {
+      case ControlKind::kLabel:
+        control_class = L"STATIC";
+        control_style = WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+        break;
+      case ControlKind::kTextBox:
+        control_class = L"EDIT";
+        control_style = kTab | ES_AUTOHSCROLL;
+        ex_style = WS_EX_CLIENTEDGE;
+        break;
+      case ControlKind::kTextArea:
+        control_class = L"EDIT";
+        control_style = kTab | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+        ex_style = WS_EX_CLIENTEDGE;
+        break;
+      case ControlKind::kCheckBox:
+        control_style = kTab | BS_AUTOCHECKBOX | BS_NOTIFY;
+        break;
+      case ControlKind::kButton:
+        break;
+      case ControlKind::kDefaultButton:
+        control_style = kTab | BS_DEFPUSHBUTTON | BS_NOTIFY;
+        break;
+      case ControlKind::kGroupBox:
+        control_style = WS_VISIBLE | BS_GROUPBOX;
+        break;
+      case ControlKind::kPicture:
+        control_class = L"STATIC";
+        control_style = WS_VISIBLE | SS_OWNERDRAW;
+        break;
+      case ControlKind::kHelpLine:
+        control_class = L"STATIC";
+        control_style = WS_VISIBLE | SS_CENTER | SS_NOPREFIX;
+        break;
+      case ControlKind::kDropDownList:
+        control_class = L"COMBOBOX";
+        control_style = kTab | WS_VSCROLL | CBS_DROPDOWNLIST;
+        // The height of a drop-down list is that of its open list.
+        place.height = kOpenListTwips;
+        break;
+      case ControlKind::kList:
+        control_class = L"LISTBOX";
+        control_style = kTab | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+        ex_style = WS_EX_CLIENTEDGE;
+        break;
+    }
+    Add(id, c.name, control_class, Cp1252Literal(c.caption), control_style, place.left, place.top, place.width,
+        place.height, ex_style);
+    if (c.kind == ControlKind::kHelpLine) MarkBold(id);
+  }
   return true;
 }
 

@@ -7,9 +7,13 @@
 #include <windows.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "settings/form_description.h"
+#include "win32/controls.h"
 
 namespace quorvo {
 
@@ -61,6 +65,11 @@ class Form {
   // `left`, `top` twips on the screen, or centred on the primary monitor's
   // work area when `left` is negative. False when no window can be made.
   bool Create(const wchar_t* window_class, std::string_view caption, int left, int top, int width, int height,
+              DWORD style, HWND owner);
+  // Makes the window of `form`, at its place with its title, then its
+  // controls in their order (the Tab key's), each numbered as `numbers`
+  // says. False when no window can be made.
+  bool Create(const wchar_t* window_class, const FormDescription& form, std::span<const controls::NamedNumber> numbers,
               DWORD style, HWND owner);
   // Adds a control; `text` is system text.
   HWND Add(int id, const char* name, const wchar_t* control_class, std::string_view text, DWORD style, int left,

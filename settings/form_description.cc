@@ -1,0 +1,96 @@
+#include "settings/form_description.h"
+
+namespace quorvo {
+namespace {
+
+using enum ControlKind;
+
+constexpr const char* kAllHelp = "Ce fichier, compatible tout navigateur, contiendra toutes les pages !";
+constexpr const char* kEngineHelp =
+    "Ce fichier, compatible avec Netscape 4 et + et IE4 et +, contiendra toutes les pages. "
+    "C'est le moteur de recherche...";
+constexpr const char* kLibreHelp =
+    "Sous le titre des pages, vous pouvez ajouter un texte pour personnaliser vos pages de "
+    "recherches. Peut aussi être vide !";
+constexpr const char* kExcludeHelp = "Vous pouvez exclure un répertoire lors de la création des pages de recherche... ";
+
+// The picture's help is the program's about text (settings/parameters_dialog.h).
+// clang-format off
+constexpr ControlDescription kParametersControls[] = {
+    {"Label4", kLabel, "Chemin et Nom du répertoire de base", "", {120, 120, 2895, 255}},
+    // The box starts after the label so that its whole text shows.
+    {"Text4", kTextBox, "", "", {3060, 120, 3340, 285},
+     "Par défaut, le programme prend le chemin de son emplacement... Mais vous pouvez spécifier n'importe quel "
+     "répertoire !"},
+    {"Command4", kButton, "...", "", {6415, 120, 320, 300}, "Changez le répertoire !"},
+    {"Frame2", kGroupBox, "Nom des pages de recherche", "", {120, 480, 6015, 1500}, ""},
+    {"Label1", kLabel, "Nouveautés", "Frame2", {120, 360, 1695, 255},
+     "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou modifiées pendant les 6 derniers "
+     "jours !"},
+    {"Text1", kTextBox, "", "Frame2", {1920, 360, 1335, 285},
+     "Ce fichier, compatible tout navigateur, ne contiendra que les pages créées ou modifiées pendant les 4 derniers "
+     "jours !"},
+    {"Label2", kLabel, "Toutes les pages", "Frame2", {120, 720, 1695, 255}, kAllHelp},
+    {"Text2", kTextBox, "", "Frame2", {1920, 720, 1335, 285}, kAllHelp},
+    {"Label3", kLabel, "Moteur de recherche", "Frame2", {120, 1080, 1695, 255}, kEngineHelp},
+    {"Text3", kTextBox, "", "Frame2", {1920, 1080, 1335, 285}, kEngineHelp},
+    {"Label5", kLabel, "Par soucis de comptabilité, Les noms de fichiers devraient être écrit en 8.3 et en minuscule",
+     "Frame2", {3480, 360, 2295, 975}},
+    {"Picture1", kPicture, "", "", {6240, 600, 495, 495}},
+    {"Label6", kLabel, "Texte facultatif écrit sous le titre", "", {120, 2040, 1335, 615}, kLibreHelp},
+    {"Text5", kTextArea, "", "", {1680, 2040, 5055, 615}, kLibreHelp},
+    {"Frame1", kGroupBox, "Inclure les répertoires suivants lors de la recherche", "", {120, 2760, 6615, 1215},
+     "Vous pouvez inclure ou exclure certains répertoires lors de la création des pages... Ce qui permet de ne pas "
+     "référencer certaines pages secrètes ou inutiles !"},
+    {"Check1", kCheckBox, "images", "Frame1", {240, 360, 975, 255}},
+    {"Check3", kCheckBox, "java", "Frame1", {1440, 360, 855, 255}},
+    {"Check2", kCheckBox, "frame", "Frame1", {240, 720, 975, 255}},
+    {"Check4", kCheckBox, "sound", "Frame1", {1440, 720, 855, 255}},
+    {"Label9", kLabel,
+     "Respectez les majuscules/minuscules lors de la création des répertoires. Le programme ne pourra pas inclure "
+     "les fichiers du répertoires IMAGES ou Images par exemple...", "Frame1", {2760, 240, 3735, 900}},
+    {"Check5", kCheckBox, "Exclure le répertoire suivant lors de la recherche", "", {360, 4080, 4095, 255},
+     kExcludeHelp},
+    {"Text6", kTextBox, "", "", {4560, 4080, 1335, 285},
+     "Vous pouvez exclure un répertoire lors de la création des pages de recherche... ATTENTION les "
+     "majuscules/minuscules sont à respecter !"},
+    {"Aide", kHelpLine, "", "", {120, 4440, 6615, 615}},
+    {"Command1", kDefaultButton, "OK", "", {1440, 5160, 1695, 375}},
+    {"Command2", kButton, "Annuler", "", {3240, 5160, 1695, 375}},
+    {"Command3", kButton, "Appliquer", "", {5040, 5160, 1695, 375}},
+};
+
+constexpr ControlDescription kFolderChooserControls[] = {
+    {"LD", kDropDownList, "", "", {40, 40, 3015, 315}},
+    {"LR", kList, "", "", {45, 390, 3015, 1830}},
+    {"Command1", kDefaultButton, "Ok", "", {3240, 40, 1215, 315}},
+    {"Command2", kButton, "Annuler", "", {3240, 390, 1215, 315}},
+};
+// clang-format on
+
+constexpr FormDescription kParametersForm{"Form2", "Paramètres", {1710, 1740, 6840, 5565}, "", kParametersControls};
+constexpr FormDescription kFolderChooserForm{
+    "Form3", "Ouvrir répertoire", {1875, 2205, 4515, 2265}, nullptr, kFolderChooserControls};
+
+}  // namespace
+
+const ControlDescription* FormDescription::Find(std::string_view control) const {
+  for (const ControlDescription& c : controls) {
+    if (control == c.name) return &c;
+  }
+  return nullptr;
+}
+
+TwipsBox FormDescription::PlaceOnForm(const ControlDescription& control) const {
+  TwipsBox place = control.place;
+  if (const ControlDescription* group = Find(control.group); group != nullptr && *control.group != '\0') {
+    place.left += group->place.left;
+    place.top += group->place.top;
+  }
+  return place;
+}
+
+const FormDescription& ParametersFormDescription() { return kParametersForm; }
+const FormDescription& FolderChooserFormDescription() { return kFolderChooserForm; }
+
+}  // namespace quorvo
