@@ -13,16 +13,12 @@
 #include "gui/folder_chooser_form.h"
 #include "gui/parameters_form.h"
 #include "gui/status_window.h"
+#include "platform/console.h"
 #include "platform/volumes.h"
 #include "util/encoding.h"
 
 namespace quorvo {
 namespace {
-
-bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
 
 // Host paths as system text; those that do not convert are left out.
 std::vector<std::string> SystemVolumes() {
@@ -36,8 +32,9 @@ std::vector<std::string> SystemVolumes() {
 }  // namespace
 
 bool DesktopAvailable(int argc, char** argv) {
-  if (IsSet("QT_QPA_PLATFORM")) return true;
-  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return false;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != '\0') return true;  // Qt opens that one, or says why not
+  if (!DisplayNamed()) return false;
   pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
@@ -66,7 +63,8 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowS
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   StatusWindow form1(ApplicationTitle(session.program()) + " - Indexation en cours");
-  QtWindowSystem ui(form1, unattended, 120, &log);
+  QtWindowSystem shown(form1, unattended, 120);
+  LoggedWindowSystem ui(shown, &log);
   if (unattended) return session.RunUnattended(ui);
 
   ParametersForm* form2 = nullptr;

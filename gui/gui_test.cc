@@ -293,7 +293,8 @@ TEST_F(FolderChooserFormTest, AnotherVolume) {
 TEST(UnattendedMessageTest, GoesToTheLogAndClosesByItself) {
   StatusWindow window("quorvo v1.0.0");
   RecordingWindowSystem log;
-  QtWindowSystem ui(window, /*unattended=*/true, /*box_seconds=*/2, &log);
+  QtWindowSystem shown(window, /*unattended=*/true, /*box_seconds=*/2);
+  LoggedWindowSystem ui(shown, &log);
   ui.ShowStatusWindow();
   QString seen_button;
   QMessageBox::Icon seen_icon = QMessageBox::NoIcon;

@@ -55,10 +55,7 @@ void StatusWindow::closeEvent(QCloseEvent* event) {
 
 void QtWindowSystem::ShowStatusWindow() { window_.show(); }
 
-void QtWindowSystem::SetCaption(std::string_view caption) {
-  window_.setWindowTitle(ToQt(caption));
-  if (log_ != nullptr) log_->SetCaption(caption);
-}
+void QtWindowSystem::SetCaption(std::string_view caption) { window_.setWindowTitle(ToQt(caption)); }
 
 void QtWindowSystem::SetStatusText(std::string_view text) { window_.label()->setText(ToQt(text)); }
 
@@ -77,7 +74,6 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
     hook_(std::string(text));
     return;
   }
-  if (log_ != nullptr) log_->ShowMessage(text);
   // Centred on the window the user is looking at: the dialog when it asked,
   // else the status window. Every message tells of something that went
   // wrong or was refused: the warning icon.
@@ -122,13 +118,9 @@ bool QtWindowSystem::Ask(std::string_view question) {
   return yes;
 }
 
-void QtWindowSystem::Warn(std::string_view text) {
-  if (log_ != nullptr) log_->Warn(text);
-}
+void QtWindowSystem::Warn(std::string_view text) {}
 
-void QtWindowSystem::ShowSummary(std::string_view text) {
-  if (log_ != nullptr) log_->ShowSummary(text);
-}
+void QtWindowSystem::ShowSummary(std::string_view text) {}
 
 void QtWindowSystem::Yield() { QCoreApplication::processEvents(); }
 

@@ -44,12 +44,9 @@ class QtWindowSystem : public WindowSystem {
  public:
   // `unattended`: a scheduled run, where nobody may be there to answer: each
   // message box closes by itself after `box_seconds`, the OK button counting
-  // down. `log`, when given, gets the captions, warnings, messages and the
-  // summary too, as a run without a display logs them (standard error, for a
-  // timer's journal).
-  explicit QtWindowSystem(StatusWindow& window, bool unattended = false, int box_seconds = 120,
-                          WindowSystem* log = nullptr)
-      : window_(window), unattended_(unattended), box_seconds_(box_seconds), log_(log) {}
+  // down. A run's log copies what it is told (LoggedWindowSystem).
+  explicit QtWindowSystem(StatusWindow& window, bool unattended = false, int box_seconds = 120)
+      : window_(window), unattended_(unattended), box_seconds_(box_seconds) {}
 
   // Message boxes go to `hook` instead of a box waiting for OK (tests).
   void set_message_hook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
@@ -73,7 +70,6 @@ class QtWindowSystem : public WindowSystem {
   std::function<bool(const std::string&)> question_hook_;
   bool unattended_;
   int box_seconds_;
-  WindowSystem* log_;
   bool busy_ = false;
 };
 

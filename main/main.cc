@@ -40,16 +40,11 @@ constexpr const char* kProgramSuffix = "";
 #endif
 
 #ifdef QUORVO_WITH_QT
-bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
 // The windows, when a display is set: the module that holds them runs the
 // program and gives its status, or kNoDesktop when it cannot be loaded or
 // no display can be opened (the terminal takes over).
 int RunWithWindows(int argc, char** argv, Session& session, bool unattended, bool quiet) {
-  if (!IsSet("QT_QPA_PLATFORM") && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return kNoDesktop;
+  if (!DisplayNamed()) return kNoDesktop;
   std::string why;
   auto run =
       reinterpret_cast<DesktopEntry>(LoadModuleEntry(kDesktopModule, QUORVO_MODULE_FOLDER, kDesktopEntryName, &why));

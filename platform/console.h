@@ -15,6 +15,11 @@ void PrepareConsole();
 // Whether `stream` is a terminal (a console window on Windows).
 bool IsConsole(std::FILE* stream);
 
+// Whether the environment names a display that windows could open on (a
+// Qt platform, an X or Wayland display); whether one opens is another
+// matter. Always true on Windows.
+bool DisplayNamed();
+
 // The width of the terminal behind `stream`, in characters: $COLUMNS or 80
 // when it cannot be told.
 int ConsoleWidth(std::FILE* stream);

@@ -14,6 +14,14 @@ void PrepareConsole() {}
 
 bool IsConsole(std::FILE* stream) { return ::isatty(fileno(stream)) != 0; }
 
+bool DisplayNamed() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
 int ConsoleWidth(std::FILE* stream) {
   struct winsize ws {};
   if (::ioctl(fileno(stream), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;

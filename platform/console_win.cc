@@ -48,6 +48,8 @@ bool IsConsole(std::FILE* stream) {
   return ::GetConsoleMode(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream))), &mode) != 0;
 }
 
+bool DisplayNamed() { return true; }
+
 int ConsoleWidth(std::FILE* stream) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (::GetConsoleScreenBufferInfo(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream))), &info)) {

@@ -49,6 +49,40 @@ class QuietWindowSystem : public WindowSystem {
   void Yield() override {}
 };
 
+// The windows of a run that is also logged (standard error, for a scheduler's
+// journal): each call goes to `shown`, and the captions, messages, warnings
+// and summary are first copied to `log`, when there is one.
+class LoggedWindowSystem : public WindowSystem {
+ public:
+  LoggedWindowSystem(WindowSystem& shown, WindowSystem* log) : shown_(shown), log_(log) {}
+  void ShowStatusWindow() override { shown_.ShowStatusWindow(); }
+  void SetCaption(std::string_view caption) override {
+    if (log_ != nullptr) log_->SetCaption(caption);
+    shown_.SetCaption(caption);
+  }
+  void SetStatusText(std::string_view text) override { shown_.SetStatusText(text); }
+  void SetBusy(bool busy) override { shown_.SetBusy(busy); }
+  void ShowMessage(std::string_view text) override {
+    if (log_ != nullptr) log_->ShowMessage(text);
+    shown_.ShowMessage(text);
+  }
+  bool Ask(std::string_view question) override { return shown_.Ask(question); }
+  void Warn(std::string_view text) override {
+    if (log_ != nullptr) log_->Warn(text);
+    shown_.Warn(text);
+  }
+  void Yield() override { shown_.Yield(); }
+  void ShowSummary(std::string_view text) override {
+    if (log_ != nullptr) log_->ShowSummary(text);
+    shown_.ShowSummary(text);
+  }
+  bool StopRequested() override { return shown_.StopRequested(); }
+
+ private:
+  WindowSystem& shown_;
+  WindowSystem* log_;
+};
+
 }  // namespace quorvo
 
 #endif  // QUORVO_PLATFORM_WINDOW_SYSTEM_H_

@@ -21,7 +21,8 @@ int RunWin32Desktop(Session& session, bool unattended, WindowSystem& log) {
   StatusWindow form1;
   if (!form1.Open(ApplicationTitle(session.program()) + " - Indexation en cours")) return kNoDesktop;
   // A message box of an unattended run closes by itself after two minutes.
-  Win32WindowSystem ui(form1, unattended, 120, &log);
+  Win32WindowSystem shown(form1, unattended, 120);
+  LoggedWindowSystem ui(shown, &log);
   if (unattended) return session.RunUnattended(ui);
 
   auto choose_folder = [&](HWND owner) {

@@ -87,10 +87,7 @@ void Win32WindowSystem::ShowStatusWindow() {
   ::UpdateWindow(window_.hwnd());
 }
 
-void Win32WindowSystem::SetCaption(std::string_view caption) {
-  SetShownText(window_.hwnd(), caption);
-  if (log_ != nullptr) log_->SetCaption(caption);
-}
+void Win32WindowSystem::SetCaption(std::string_view caption) { SetShownText(window_.hwnd(), caption); }
 
 void Win32WindowSystem::SetStatusText(std::string_view text) {
   SetShownText(window_.Item(controls::kStatusLine), text);
@@ -104,7 +101,6 @@ void Win32WindowSystem::SetBusy(bool busy) {
 }
 
 void Win32WindowSystem::ShowMessage(std::string_view text) {
-  if (log_ != nullptr) log_->ShowMessage(text);
   // Over the window the user is looking at: the dialog when it asked, else
   // the status window. Every message tells of something that went wrong or
   // was refused: the warning icon.
@@ -148,13 +144,9 @@ bool Win32WindowSystem::Ask(std::string_view question) {
   return answer == IDYES;
 }
 
-void Win32WindowSystem::Warn(std::string_view text) {
-  if (log_ != nullptr) log_->Warn(text);
-}
+void Win32WindowSystem::Warn(std::string_view text) {}
 
-void Win32WindowSystem::ShowSummary(std::string_view text) {
-  if (log_ != nullptr) log_->ShowSummary(text);
-}
+void Win32WindowSystem::ShowSummary(std::string_view text) {}
 
 void Win32WindowSystem::Yield() {
   MSG msg;

@@ -35,10 +35,9 @@ class Win32WindowSystem : public WindowSystem {
  public:
   // `unattended`: a scheduled run, where nobody may be there to answer: each
   // message box closes by itself after `box_seconds`, its OK button counting
-  // down. `log`, when given, gets the captions, warnings, messages and the
-  // summary too (standard error, for the scheduler's log).
-  Win32WindowSystem(StatusWindow& window, bool unattended, int box_seconds, WindowSystem* log)
-      : window_(window), unattended_(unattended), box_seconds_(box_seconds), log_(log) {}
+  // down. A run's log copies what it is told (LoggedWindowSystem).
+  Win32WindowSystem(StatusWindow& window, bool unattended, int box_seconds)
+      : window_(window), unattended_(unattended), box_seconds_(box_seconds) {}
 
   void ShowStatusWindow() override;
   void SetCaption(std::string_view caption) override;
@@ -55,7 +54,6 @@ class Win32WindowSystem : public WindowSystem {
   StatusWindow& window_;
   bool unattended_;
   int box_seconds_;
-  WindowSystem* log_;
   bool busy_ = false;
 };
 
