@@ -326,3 +326,17 @@ test("the folder's label before a title is not the title: its words count as the
                                                                                "voyages\\c.htm"]);
   assert.equal(index.record(0).title, "Rome");
 });
+
+test("a score's fields keep their order and stay within the sort's bits", () => {
+  const { scoreOf, RANK_EXACT, RANK_WHOLE, MAX_WEIGHT } = engine;
+  const highest = scoreOf(RANK_EXACT + RANK_WHOLE, 1e9, 1);
+  assert.ok(highest < 2 ** 20, `${highest}`);
+  // The rank over any weight, the weight over any title, the shorter title
+  // first, a title over none; past the bounds a field stays at its bound.
+  assert.ok(scoreOf(RANK_WHOLE, 0, 60000) > scoreOf(0, MAX_WEIGHT, 1));
+  assert.ok(scoreOf(RANK_EXACT, 0, 60000) > scoreOf(RANK_WHOLE, MAX_WEIGHT, 1));
+  assert.ok(scoreOf(0, 1, 60000) > scoreOf(0, 0, 1));
+  assert.ok(scoreOf(0, 0, 5) > scoreOf(0, 0, 6));
+  assert.ok(scoreOf(0, 0, 60000) > scoreOf(0, 0, 0));
+  assert.equal(scoreOf(0, MAX_WEIGHT + 50, 3), scoreOf(0, MAX_WEIGHT, 3));
+});
