@@ -78,6 +78,30 @@ TEST_F(ParametersFormTest, OkSavesWithTheSlashMendedAndStartsTheRun) {
   EXPECT_FALSE(form_->isVisible());
 }
 
+// What is typed reaches the dialog's rules whole: a folder "Łódź" is that
+// folder, a page name keeps its letters, the text under the titles its
+// references.
+TEST_F(ParametersFormTest, CharactersWindows1252LacksAreKeptAsTyped) {
+  const std::string lodz = *SystemTextFromUtf8(
+      "/srv/\xC5\x81\xC3\xB3"
+      "d\xC5\xBA");
+  fs_.AddDirectory(lodz);
+  // As an input method gives them: the test's keyboard has Latin-1 keys only.
+  Find<QLineEdit>(*form_, "Text4")
+      ->setText(QString::fromUtf8("/srv/\xC5\x81\xC3\xB3"
+                                  "d\xC5\xBA"));
+  Find<QLineEdit>(*form_, "Text1")->setText(QString::fromUtf8("\xC5\x8Csaka.htm"));
+  Find<QPlainTextEdit>(*form_, "Text5")->setPlainText(QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC"));
+  Click("Command1");
+  EXPECT_EQ(runs_, 1);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(settings_.REPERTOIRE, lodz + "\\");
+  EXPECT_EQ(settings_.NEWS, *SystemTextFromUtf8("\xC5\x8Csaka.htm"));
+  EXPECT_EQ(settings_.LIBRE, "&#26481;&#20140;");
+  EXPECT_NE(Ini().find("\r\nNEWS=\xC5\x8Csaka.htm\r\n"), std::string::npos);
+  EXPECT_FALSE(HoldsWide(Ini()));
+}
+
 TEST_F(ParametersFormTest, RefusalsSayWhyAndPlaceTheFocus) {
   Click("Check5");
   EXPECT_TRUE(Find<QLineEdit>(*form_, "Text6")->isEnabled());

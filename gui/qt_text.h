@@ -17,8 +17,13 @@ inline QString ToQt(std::string_view cp1252) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// Characters that Windows-1252 lacks become "?".
-inline std::string FromQt(const QString& text) { return Cp1252FromUtf8Lossy(text.toUtf8().toStdString()); }
+// Qt's text as system text: each character Windows-1252 lacks kept as a wide
+// character (Qt's UTF-8 is always valid: it writes a half surrogate pair as
+// U+FFFD).
+inline std::string FromQt(const QString& text) {
+  const std::string utf8 = text.toUtf8().toStdString();
+  return SystemTextFromUtf8(utf8).value_or(Cp1252FromUtf8Lossy(utf8));
+}
 
 // The windows' font: the size of the classic 8-point dialog font, so that
 // texts fit the layouts given in twips.

@@ -50,7 +50,9 @@ void ParametersDialog::Collect(const DialogFields& f) {
   settings_.REPERTOIRE = FolderPath(f.base_folder);
   settings_.PERSO = f.excluded_folder;
   settings_.ACTIF = f.exclude_folder ? "1" : "0";
-  settings_.LIBRE = f.text_under_title;
+  // The text under the titles is HTML: a character Windows-1252 lacks is
+  // written as its reference, so the file stays Windows-1252 for it.
+  settings_.LIBRE = WideAsReferences(f.text_under_title);
 }
 
 bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclusion) {

@@ -16,7 +16,8 @@
 
 namespace quorvo {
 
-// What the dialog's controls hold, in Windows-1252.
+// What the dialog's controls hold, as system text (util/encoding.h): each
+// character Windows-1252 lacks kept as a wide character, from every form.
 struct DialogFields {
   std::string news_page;         // NEWS
   std::string all_page;          // ALL

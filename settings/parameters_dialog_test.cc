@@ -51,6 +51,50 @@ TEST_F(ParametersDialogTest, OkSavesWithTheSeparatorMended) {
   EXPECT_EQ(settings_.FRAME, "0");
 }
 
+// One rule whatever the form: the base folder, the page names and the
+// excluded folder keep every character as typed; the text under the titles
+// is HTML, and a character Windows-1252 lacks is written there as its
+// reference. The file never holds a "?" nobody typed, nor a wide character's
+// mark; the dialog shows again what it saved.
+TEST_F(ParametersDialogTest, EveryCharacterTypedIsKeptOneWayForEachField) {
+  const struct {
+    const char* utf8;
+    const char* libre_saved;  // UTF-8
+  } values[] = {
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},  // été
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "&#321;\xC3\xB3"
+       "d&#378;"},                                                             // Łódź
+      {"\xE6\x9D\xB1\xE4\xBA\xAC \xE2\x9C\x93", "&#26481;&#20140; &#10003;"},  // 東京 ✓
+  };
+  for (const auto& v : values) {
+    const std::string typed = *SystemTextFromUtf8(v.utf8);
+    fs_.AddDirectory("/srv/" + typed);
+    DialogFields f = Loaded();
+    f.base_folder = "/srv/" + typed;
+    f.news_page = typed + ".htm";
+    f.exclude_folder = true;
+    f.excluded_folder = typed;
+    f.text_under_title = "Voyage " + typed;
+    const DialogOutcome out = dialog_.Ok(f);
+    ASSERT_TRUE(out.start_run) << v.utf8 << ": " << out.message.text;
+    EXPECT_EQ(settings_.REPERTOIRE, "/srv/" + typed + "\\") << v.utf8;
+    EXPECT_EQ(settings_.NEWS, typed + ".htm") << v.utf8;
+    EXPECT_EQ(settings_.PERSO, typed) << v.utf8;
+    EXPECT_EQ(settings_.LIBRE, "Voyage " + *SystemTextFromUtf8(v.libre_saved)) << v.utf8;
+    EXPECT_FALSE(HoldsWide(Ini())) << v.utf8;
+    EXPECT_EQ(Ini().find('?'), std::string::npos) << v.utf8;
+    SiteSettings fresh;
+    ParametersDialog again(fs_, program_, fresh);
+    const DialogFields shown = Loaded(&again);
+    EXPECT_EQ(shown.base_folder, ShownPath("/srv/" + typed + "\\")) << v.utf8;
+    EXPECT_EQ(shown.news_page, f.news_page) << v.utf8;
+    EXPECT_EQ(shown.excluded_folder, f.excluded_folder) << v.utf8;
+    EXPECT_EQ(shown.text_under_title, settings_.LIBRE) << v.utf8;
+  }
+}
+
 TEST_F(ParametersDialogTest, RefusalsAndTheirFocus) {
   DialogFields f = Loaded();
   f.base_folder = "/srv/site";

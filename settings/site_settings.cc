@@ -93,8 +93,9 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
     return false;
   }
   for (std::string& l : lines) {
-    // A character Windows-1252 lacks becomes a reference, as in a title.
-    if (utf8 && high) l = TitleToCp1252(l);
+    // Each character, as the file holds it: one that Windows-1252 lacks is
+    // kept as a wide character (a folder named "Łódź" stays that folder).
+    if (utf8 && high) l = SystemTextFromUtf8(l).value_or(l);
     for (const Key& key : kKeys) {
       if (StartsWithUpper(l, key.name)) {
         settings->*key.field = l.substr(key.name.size());
@@ -137,12 +138,17 @@ bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings
 }
 
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err) {
+  // Windows-1252, unless a value holds a character the code page lacks: then
+  // UTF-8, which the reader takes as well. Never the wide characters' marks.
+  bool utf8 = false;
+  for (const Key& key : kKeys) utf8 = utf8 || HoldsWide(settings.*key.field);
   return ReplaceFile(
       fs, path,
       [&](LineWriter& out) {
         for (const Key& key : kKeys) {
           if (key.field == &SiteSettings::IMAGES) out.WriteLine("AUTORISE=OUI");
-          out.WriteLine(std::string(key.name) + OneLine(settings.*key.field));
+          const std::string line = std::string(key.name) + OneLine(settings.*key.field);
+          out.WriteLine(utf8 ? Utf8FromCp1252(line) : line);
         }
         return true;
       },
@@ -180,8 +186,11 @@ bool CheckPageNames(const SiteSettings& s, Message* message, PageNameField* fiel
       return false;
     }
     bool plain = v != "." && v != ".." && v.front() != ' ' && v.back() != ' ';
-    for (unsigned char c : v)
-      plain = plain && c >= 0x20 && c != 0x7F && std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos;
+    // By character: one that Windows-1252 lacks is a character like another.
+    for (size_t at = 0, length = 1; at < v.size() && plain; at += length) {
+      const char32_t c = CodePointAt(std::string_view(v).substr(at), &length);
+      plain = c >= 0x20 && c != 0x7F && std::u32string_view(U"\\/:*?\"<>|").find(c) == std::u32string_view::npos;
+    }
     if (!plain) {
       message->text = Cp1252Literal("Le nom de page « ") + v +
                       Cp1252Literal(

@@ -47,15 +47,17 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
 // made first when it is the usual place; false, with the message a person is
 // shown (naming the file and the reason), when the file cannot be created or
 // read. A file that is valid UTF-8 and holds bytes above 127 (as editors of
-// this host save it) is read as UTF-8.
+// this host save it, and as WriteSettings does when it must) is read as
+// UTF-8, each character Windows-1252 lacks kept as a wide character.
 bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, Message* message);
 
 // WriteSettings on the program's settings file, its folder made first when it
 // is the usual place; false with the message a person is shown.
 bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings& settings, Message* message);
 
-// Replaces the file by the twelve lines of the record (Windows-1252), in a
-// folder that exists. The new file is written beside it first and renamed over
+// Replaces the file by the twelve lines of the record, in a folder that
+// exists: Windows-1252, or UTF-8 when a value holds a character that code page
+// lacks (a wide character). The new file is written beside it first and renamed over
 // it, so a failed write keeps the previous file; false, with a message naming
 // the file, on failure. A line break inside a value is written as one blank.
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err);

@@ -76,13 +76,58 @@ TEST_F(SiteSettingsTest, OnlyTheUsualPlaceGetsItsFolderMade) {
 }
 
 TEST_F(SiteSettingsTest, AFileSavedAsUtf8IsReadAsUtf8) {
-  // "été" as UTF-8 and as Windows-1252; a character Windows-1252 lacks
-  // becomes a reference, as in a title.
+  // "été" as UTF-8 and as Windows-1252; a character Windows-1252 lacks stays
+  // that character (a wide character), in a folder's name as under the titles.
   EXPECT_EQ(Read("REPERTOIRE=/srv/\xC3\xA9t\xC3\xA9\\\r\nLIBRE=\xC5\x8C\r\n").REPERTOIRE, "/srv/\xE9t\xE9\\");
-  EXPECT_EQ(Read("REPERTOIRE=/srv/\xC3\xA9t\xC3\xA9\\\r\nLIBRE=\xC5\x8C\r\n").LIBRE, "&#332;");
+  EXPECT_EQ(Read("REPERTOIRE=/srv/\xC3\xA9t\xC3\xA9\\\r\nLIBRE=\xC5\x8C\r\n").LIBRE, *SystemTextFromUtf8("\xC5\x8C"));
+  EXPECT_EQ(Read("REPERTOIRE=/srv/\xC5\x81\xC3\xB3"
+                 "d\xC5\xBA\r\n")
+                .REPERTOIRE,
+            *SystemTextFromUtf8("/srv/\xC5\x81\xC3\xB3"
+                                "d\xC5\xBA") +
+                "\\");  // Łódź
   EXPECT_EQ(Read("REPERTOIRE=/srv/\xE9t\xE9\\\r\n").REPERTOIRE, "/srv/\xE9t\xE9\\");
   // One line that is not UTF-8 makes the whole file Windows-1252.
   EXPECT_EQ(Read("REPERTOIRE=/srv/\xC3\xA9\r\nLIBRE=\xE9\r\n").REPERTOIRE, "/srv/\xC3\xA9\\");
+}
+
+// Written and read again, every value is what it was. The file is
+// Windows-1252 while every value fits that code page, and UTF-8 once one does
+// not; it never holds the mark of a wide character.
+TEST_F(SiteSettingsTest, WrittenAndReadAgainEveryCharacterStays) {
+  const struct {
+    const char* utf8;
+    bool utf8_file;
+  } cases[] = {
+      {"site", false},
+      {"\xC3\xA9t\xC3\xA9 & caf\xC3\xA9", false},  // été & café
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       true},                                                // Łódź
+      {"\xE6\x9D\xB1\xE4\xBA\xAC \xC3\xA9t\xC3\xA9", true},  // 東京 été
+  };
+  for (const auto& c : cases) {
+    const std::string value = *SystemTextFromUtf8(c.utf8);
+    SiteSettings written;
+    written.REPERTOIRE = "/srv/" + value + "\\";
+    written.NEWS = value + ".htm";
+    written.PERSO = value;
+    written.LIBRE = "<B>" + value + "</B>";
+    written.ACTIF = "1";
+    std::string err;
+    ASSERT_TRUE(WriteSettings(fs_, kPath, written, &err)) << err;
+    const std::string file = fs_.Content(kPath);
+    EXPECT_FALSE(HoldsWide(file)) << c.utf8;
+    // The bytes of the file: UTF-8, or the Windows-1252 ones.
+    EXPECT_NE(file.find("\r\nNEWS=" + (c.utf8_file ? std::string(c.utf8) : value) + ".htm\r\n"), std::string::npos)
+        << c.utf8;
+    SiteSettings read;
+    ASSERT_TRUE(ReadSettings(fs_, kPath, &read, &err)) << err;
+    EXPECT_EQ(read.REPERTOIRE, written.REPERTOIRE) << c.utf8;
+    EXPECT_EQ(read.NEWS, written.NEWS) << c.utf8;
+    EXPECT_EQ(read.PERSO, written.PERSO) << c.utf8;
+    EXPECT_EQ(read.LIBRE, written.LIBRE) << c.utf8;
+  }
 }
 
 TEST_F(SiteSettingsTest, TheBaseFolderEndsWithOneBackslashHoweverItWasWritten) {

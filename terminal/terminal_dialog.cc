@@ -239,8 +239,7 @@ class TerminalForm {
   }
 
   // Asks for the new value of a text field; false when the input ended. A
-  // value holding a character the settings file cannot hold (it is
-  // Windows-1252) is refused, the field keeping its value.
+  // value whose bytes are not UTF-8 is refused, the field keeping its value.
   bool EditText(const Item& item) {
     const std::string prefix = std::string(item.label()) + " [";
     out_ << prefix << Fitted(prefix, Utf8FromCp1252(fields_.*item.text)) << "]\n";
@@ -253,22 +252,13 @@ class TerminalForm {
       fields_.*item.text = "";
       return true;
     }
-    std::optional<std::string> text = Cp1252FromUtf8(value);
+    std::optional<std::string> text = SystemTextFromUtf8(value);
     if (!text) {
-      out_ << "Valeur refusée : " << Unwritable(value) << " ; le champ garde sa valeur.\n";
+      out_ << "Valeur refusée : le texte tapé n'est pas de l'UTF-8 ; le champ garde sa valeur.\n";
       return true;
     }
     fields_.*item.text = *text;
     return true;
-  }
-
-  // Why a typed value cannot be saved: the first character Windows-1252
-  // lacks, named; or its bytes are not UTF-8.
-  static std::string Unwritable(const std::string& utf8) {
-    const std::optional<std::string> system = SystemTextFromUtf8(utf8);
-    if (!system) return "le texte tapé n'est pas de l'UTF-8";
-    const std::string one = Utf8FromCp1252(system->substr(system->find(kWideMark), kWideLength));
-    return "le caractère « " + one + " » n'existe pas dans le fichier des paramètres (Windows-1252)";
   }
 
   ParametersDialog& dialog_;

@@ -92,12 +92,17 @@ TEST_F(TerminalDialogTest, LeavingWithUnsavedEditsAsksFirst) {
   }
 }
 
-TEST_F(TerminalDialogTest, ACharacterTheSettingsCannotHoldIsRefusedByName) {
-  Run("2\n\xC5\x8Csaka.htm\na\nq\n");  // Ōsaka
-  EXPECT_NE(out_.str().find("Valeur refusée : le caractère « \xC5\x8C » n'existe pas"), std::string::npos)
-      << out_.str();
-  EXPECT_NE(Ini().find("NEWS=recent.htm"), std::string::npos);
+// A character Windows-1252 lacks is kept as typed: in a page name (the
+// settings file is then UTF-8), as a reference under the titles (HTML). Only
+// bytes that are not UTF-8 are refused.
+TEST_F(TerminalDialogTest, ACharacterWindows1252LacksIsKeptAsTyped) {
+  Run("2\n\xC5\x8Csaka.htm\n5\nVoyage \xC3\xA0 \xC5\x8Csaka\na\nq\n");  // Ōsaka
+  EXPECT_NE(Ini().find("\r\nNEWS=\xC5\x8Csaka.htm\r\n"), std::string::npos) << Ini();
+  EXPECT_NE(Ini().find("\r\nLIBRE=Voyage \xC3\xA0 &#332;saka\r\n"), std::string::npos) << Ini();
+  EXPECT_FALSE(HoldsWide(Ini()));
   EXPECT_EQ(Ini().find("?"), std::string::npos);
+  Run("2\n\xFF.htm\nq\n");
+  EXPECT_NE(out_.str().find("Valeur refusée : le texte tapé n'est pas de l'UTF-8"), std::string::npos) << out_.str();
 }
 
 TEST_F(TerminalDialogTest, LongValuesAreCutAndHelpWrapsBetweenWords) {

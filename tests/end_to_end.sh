@@ -123,4 +123,31 @@ expect "terminal form: the arrows move in the value (got: $(grep -a ALL= "$user_
 expect "terminal form: the run follows, under the new name" [ -s "$site/nouveautes.htm" ]
 expect "terminal form: the run follows, to the last page" [ -s "$site/search.htm" ]
 
+# Characters Windows-1252 lacks, typed in the terminal form: a base folder
+# "Łódź" and a page name are kept as typed (the settings file is then UTF-8),
+# the text under the titles gets references; then /auto from that file.
+prepare "" lodz
+cp "$(dirname "$bin")/meta_r.txt" "$prog/"
+lodz="$work/lodz/Łódź"
+mkdir -p "$lodz"
+printf '<TITLE>Rome</TITLE>\r\n' > "$lodz/rome.htm"
+rm -f "$user_ini"
+printf '1\n\001\013%s/\n2\n\001\013nouveautés-Łódź.htm\n5\n\001\013Voyage à 東京\no\n' "$lodz" \
+  | script -qec "env -u DISPLAY -u WAYLAND_DISPLAY $prog/quorvo" /dev/null > "$work/lodz.out" 2>&1
+status=$?
+expect "Łódź, terminal form: exit 0 (got $status)" [ "$status" = 0 ]
+expect "Łódź: the folder saved as typed (got: $(grep -a REPERTOIRE "$user_ini"))" \
+  grep -qa "REPERTOIRE=$lodz\\\\"$'\r' "$user_ini"
+expect "Łódź: the text under the titles with references (got: $(grep -a LIBRE "$user_ini"))" \
+  grep -qa "LIBRE=Voyage à &#26481;&#20140;"$'\r' "$user_ini"
+expect "Łódź: no wide character's mark in the settings file" [ -z "$(grep -aP '\x81[0-9A-F]{6}' "$user_ini")" ]
+expect "Łódź: the recent page under its name" [ -s "$lodz/nouveautés-Łódź.htm" ]
+expect "Łódź: the text on the pages" grep -q "Voyage &#224; &#26481;&#20140;" "$lodz/all.htm"
+rm -f "$lodz"/*.htm.* "$lodz/all.htm" "$lodz/search.htm" "$lodz/nouveautés-Łódź.htm"
+env -u DISPLAY -u WAYLAND_DISPLAY "$prog/quorvo" /auto < /dev/null > /dev/null 2> "$work/lodz.err"
+status=$?
+expect "Łódź, /auto: exit 0 (got $status: $(cat "$work/lodz.err"))" [ "$status" = 0 ]
+expect "Łódź, /auto: the pages written" [ -s "$lodz/nouveautés-Łódź.htm" ]
+expect "Łódź, /auto: to the last" [ -s "$lodz/search.htm" ]
+
 finish

@@ -242,6 +242,32 @@ std::string TitleToCp1252(std::string_view text) {
   return out;
 }
 
+std::string WideAsReferences(std::string_view system_text) {
+  std::string out;
+  out.reserve(system_text.size());
+  for (size_t at = 0; at < system_text.size();) {
+    size_t length = 1;
+    const char32_t cp = CodePointAt(system_text.substr(at), &length);
+    if (length == kWideLength) {
+      out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+    } else {
+      out.push_back(system_text[at]);
+    }
+    at += length;
+  }
+  return out;
+}
+
+bool HoldsWide(std::string_view system_text) {
+  for (size_t at = system_text.find(kWideMark); at != std::string_view::npos;
+       at = system_text.find(kWideMark, at + 1)) {
+    size_t length = 1;
+    CodePointAt(system_text.substr(at), &length);
+    if (length == kWideLength) return true;
+  }
+  return false;
+}
+
 namespace {
 
 // Appends the text to `out` with each byte above 127, and each wide

@@ -68,6 +68,12 @@ inline std::string Cp1252Literal(std::string_view utf8_literal) { return Cp1252F
 // unchanged, so a Windows-1252 page keeps its bytes.
 std::string TitleToCp1252(std::string_view text);
 
+// System text with each wide character written as the decimal reference
+// "&#N;" of the character, the rest kept: HTML text that goes into a file of
+// Windows-1252 bytes. Whether the text holds a wide character.
+std::string WideAsReferences(std::string_view system_text);
+bool HoldsWide(std::string_view system_text);
+
 // Windows-1252 text as plain ASCII for HTML: each byte above 127, and each
 // wide character, becomes the decimal reference of its code point ("\xE9"
 // gives "&#233;"); the rest is kept.

@@ -44,14 +44,13 @@ bool ParametersForm::Checked(int id) const { return ::SendMessageW(Item(id), BM_
 
 DialogFields ParametersForm::Fields() const {
   DialogFields f;
-  f.news_page = TypedTextLossy(Item(kNewsPage));
-  f.all_page = TypedTextLossy(Item(kAllPage));
-  f.search_page = TypedTextLossy(Item(kSearchPage));
-  // A folder's name may hold any character the system's names do.
+  f.news_page = TypedText(Item(kNewsPage));
+  f.all_page = TypedText(Item(kAllPage));
+  f.search_page = TypedText(Item(kSearchPage));
   f.base_folder = TypedText(Item(kBaseFolder));
   // The box's line breaks are CR LF, as the settings'.
-  f.text_under_title = TypedTextLossy(Item(kLibre));
-  f.excluded_folder = TypedTextLossy(Item(kExcluded));
+  f.text_under_title = TypedText(Item(kLibre));
+  f.excluded_folder = TypedText(Item(kExcluded));
   f.include_images = Checked(kImages);
   f.include_frame = Checked(kFrame);
   f.include_java = Checked(kJava);

@@ -70,8 +70,6 @@ std::string TypedText(HWND control) {
   return SystemTextOfWide(whole).value_or("");
 }
 
-std::string TypedTextLossy(HWND control) { return Cp1252FromUtf8Lossy(Utf8FromCp1252(TypedText(control))); }
-
 void SetShownText(HWND window, std::string_view system_text) {
   ::SetWindowTextW(window, ShownText(system_text).c_str());
 }

@@ -21,9 +21,6 @@ namespace quorvo {
 // typed, each character the code page lacks kept as a wide character.
 std::wstring ShownText(std::string_view system_text);
 std::string TypedText(HWND control);
-// As TypedText, each character the code page lacks made "?": for texts that
-// go into the settings file as they are.
-std::string TypedTextLossy(HWND control);
 void SetShownText(HWND window, std::string_view system_text);
 
 // Twips (1,440 to the inch) as pixels at `dpi` dots per inch.
