@@ -31,12 +31,18 @@ int Refuse(const Host& host, const Message& refusal) {
   return kRunRefused;
 }
 
-// The summary's line of a page.
-std::string PageLine(const std::string& output, const PageOutcome& outcome) {
+// "N pages listées", the singular for none or one, as French counts.
+std::string Counted(int64_t n, std::string_view one, std::string_view several) {
+  return std::to_string(n) + " " + Cp1252Literal(n <= 1 ? one : several);
+}
+
+// The summary's line of a page; `previous`: there was a page before.
+std::string PageLine(const std::string& output, const PageOutcome& outcome, bool previous) {
   std::string line = "  " + ShownPath(output) + " : ";
-  if (outcome.stopped) return line + Cp1252Literal("non écrite, arrêt demandé ; l'ancienne reste en place");
-  if (!outcome.written) return line + Cp1252Literal("non écrite ; l'ancienne reste en place");
-  line += std::to_string(outcome.indexed) + Cp1252Literal(" pages listées");
+  const std::string kept = previous ? Cp1252Literal(" ; l'ancienne reste en place") : "";
+  if (outcome.stopped) return line + Cp1252Literal("non écrite, arrêt demandé") + kept;
+  if (!outcome.written) return line + Cp1252Literal("non écrite") + kept;
+  line += Counted(outcome.indexed, "page listée", "pages listées");
   if (!outcome.complete) line += Cp1252Literal(", sans le script de recherche");
   return line;
 }
@@ -312,7 +318,7 @@ class SiteRun {
                   total_page_count_, kind.kind, output);
     if (outcome.written) NoteWritten(output);
     if (!outcome.written || !outcome.complete) exit_status_ = kPageFailed;
-    page_lines_.push_back(PageLine(output, outcome));
+    page_lines_.push_back(PageLine(output, outcome, !outcome.written && FileExists(host_.fs, output)));
     return !outcome.stopped;
   }
 
@@ -365,7 +371,7 @@ class SiteRun {
                  Cp1252Literal(unreadable == 1 ? " page illisible, listée sans titre (voir l'avertissement)"
                                                : " pages illisibles, listées sans titre (voir les avertissements)");
     }
-    summary += LineBreaks() + "  " + std::to_string(total_page_count_) + Cp1252Literal(" pages comptées en ") +
+    summary += LineBreaks() + "  " + Counted(total_page_count_, "page comptée en ", "pages comptées en ") +
                std::to_string(SecondsBetween(start_, host_.clock.Now())) + " s";
     SetCaption(host_, completed ? " - Indexation terminée" : " - Indexation arrêtée");
     host_.ui.ShowSummary(summary);

@@ -88,7 +88,7 @@ TEST_F(RunTest, APageWrittenByAnEarlierStageIsListedByTheLaterOnes) {
   fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
   fs_.set_write_time(clock_.Now());
   ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted);
-  EXPECT_NE(ui_.Texts(RecordingWindowSystem::Event::kSummary).at(0).find(Cp1252Literal("  1 pages comptées en ")),
+  EXPECT_NE(ui_.Texts(RecordingWindowSystem::Event::kSummary).at(0).find(Cp1252Literal("  1 page comptée en ")),
             std::string::npos);
   const std::string all = fs_.Content("C:\\site\\all.htm");
   EXPECT_NE(all.find("<TD><A HREF=\"nouveau.htm\">nouveau</A></TD>"), std::string::npos);
@@ -196,9 +196,22 @@ TEST_F(RunTest, ClosingTheStatusWindowStopsAtAPageBoundary) {
   auto summary = ui_.Texts(RecordingWindowSystem::Event::kSummary);
   ASSERT_EQ(summary.size(), 1u);
   EXPECT_EQ(summary[0], Cp1252Literal("Résumé (arrêt demandé) :\r\n  ") + ShownPath("C:\\site\\recent.htm") +
-                            Cp1252Literal(" : 1 pages listées\r\n  ") + ShownPath("C:\\site\\all.htm") +
+                            Cp1252Literal(" : 1 page listée\r\n  ") + ShownPath("C:\\site\\all.htm") +
                             Cp1252Literal(" : non écrite, arrêt demandé ; l'ancienne reste en place\r\n"
                                           "  2 pages comptées en 0 s"));
+}
+
+// A page stopped while it was being written, where there was none before:
+// nothing is said to stay in place.
+TEST_F(RunTest, AStoppedPageWithoutAPreviousOneKeepsNothing) {
+  fs_.AddFile("C:\\prog\\quorvo.INI",
+              "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n");
+  fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
+  ui_.StopAtCaption("Page 1");
+  EXPECT_EQ(RunSequence(host_, state_), kPageFailed);
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kSummary).at(0),
+            Cp1252Literal("Résumé (arrêt demandé) :\r\n  ") + ShownPath("C:\\site\\recent.htm") +
+                Cp1252Literal(" : non écrite, arrêt demandé\r\n  1 page comptée en 0 s"));
 }
 
 TEST_F(RunTest, MissingBaseDirectoryIsRefusedBeforeAnyPage) {

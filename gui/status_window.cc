@@ -118,9 +118,11 @@ bool QtWindowSystem::Ask(std::string_view question) {
   return yes;
 }
 
-void QtWindowSystem::Warn(std::string_view text) {}
+// Warnings and the summary are for the log (LoggedWindowSystem): the window
+// shows neither.
+void QtWindowSystem::Warn(std::string_view) {}
 
-void QtWindowSystem::ShowSummary(std::string_view text) {}
+void QtWindowSystem::ShowSummary(std::string_view) {}
 
 void QtWindowSystem::Yield() { QCoreApplication::processEvents(); }
 

@@ -23,6 +23,8 @@
 //   expect WINDOW ID TEXT            until the control shows TEXT (10 s)
 //   has WINDOW ID TEXT               until the control's text holds TEXT (10 s)
 //   enabled WINDOW ID 0|1            until the control is (not) enabled (10 s)
+//   focused WINDOW ID                until the control has the keyboard's focus
+//                                    (10 s)
 //   listed WINDOW ID TEXT            until a list has the entry TEXT (less its
 //                                    leading blanks; 10 s)
 //   items WINDOW ID                  prints the entries of a list, one a line
@@ -328,6 +330,21 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
     if (!need(4)) return false;
     const bool want = f[3] == "1";
     if (!WaitFor([&] { return (::IsWindowEnabled(control) != FALSE) == want; }, 10)) return *why = "not so", false;
+    return true;
+  }
+  if (verb == "focused") {
+    const DWORD thread = ::GetWindowThreadProcessId(control, nullptr);
+    HWND seen = nullptr;
+    if (!WaitFor(
+            [&] {
+              GUITHREADINFO info{};
+              info.cbSize = sizeof info;
+              seen = ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+              return seen == control;
+            },
+            10)) {
+      return *why = "the focus is on control " + std::to_string(seen ? ::GetDlgCtrlID(seen) : -1), false;
+    }
     return true;
   }
   if (verb == "print") {

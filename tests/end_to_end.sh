@@ -62,7 +62,7 @@ for fixture in "$src"/tests/fixtures/*/; do
   echo "$?" > "$work/$name/status"
   # The time a run takes varies: the summary's seconds are not compared.
   sed -e "s|$site|@SITE@|g" -e "s|$prog|@PROG@|g" -e "s|$work/$name|@CASE@|g" \
-    -e 's/ pages compt\(.*\) en [0-9]* s$/ pages compt\1 en N s/' "$work/$name/stderr.raw" > "$work/$name/stderr"
+    -e 's/ \(pages\? compt.*\) en [0-9]* s$/ \1 en N s/' "$work/$name/stderr.raw" > "$work/$name/stderr"
   check_file "$work/$name/status" "$fixture/expected/status" "$name: exit status"
   check_file "$work/$name/stderr" "$fixture/expected/stderr" "$name: messages"
   for page in "$fixture"/expected/*.htm; do

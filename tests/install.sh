@@ -67,7 +67,7 @@ for page in recent all search; do
   expect "scheduled run: $page.htm written" grep -q "</HTML>" "$site/$page.htm"
 done
 expect "scheduled run: the search script from share/quorvo" grep -q "qv-query" "$site/search.htm"
-expect "scheduled run: the log ends with the summary" grep -q "pages comptées en" "$work/run.log"
+expect "scheduled run: the log ends with the summary" grep -Eq "comptées? en" "$work/run.log"
 expect "scheduled run: no library noise" [ -z "$(grep -v -e '^quorvo v' -e '^Résumé' -e '^  ' "$work/run.log")" ]
 # With a display (Qt's offscreen one), the windows come from the installed module.
 windowed() {

@@ -4,7 +4,8 @@
 # (help line on hover, the exclusion's box, a refusal, the folder chooser with
 # its drive list and the keyboard), OK and the run it starts, the settings
 # file and the pages it leaves; then an unattended run whose message box
-# counts down to closing by itself; Escape, which leaves the dialog. Once at
+# counts down to closing by itself; Tab through the whole dialog, Appliquer by
+# the keyboard, and Escape, which leaves the dialog. Once at
 # 100 % (96 DPI) and once at 150 % (144 DPI); pictures of the windows go to
 # OUT/100 and OUT/150.
 # Usage: windows_desktop.sh WINDOWS_BUILD_DIR SITE OUT
@@ -179,6 +180,19 @@ EOF2
   program=$!
   drive escape << EOF2 2>&1
 wait|QuorvoForm2
+# Tab goes through every control, the multi-line box included, and comes
+# back; the excluded name is live (the exclusion is ticked).
+focus|QuorvoForm2|201
+$(prev=201; for id in 202 205 207 209 213 215 216 217 218 220 221 1 2 223; do
+    printf 'key|QuorvoForm2|%s|tab\nfocused|QuorvoForm2|%s\n' $prev $id; prev=$id; done)
+# "Appliquer" by the keyboard turns itself off: the keyboard goes on from
+# the next control.
+key|QuorvoForm2|223|return
+expect|QuorvoForm2|2|Fermer
+enabled|QuorvoForm2|223|0
+focused|QuorvoForm2|201
+key|QuorvoForm2|201|tab
+focused|QuorvoForm2|202
 set|QuorvoForm2|205|autre.htm
 key|QuorvoForm2|205|escape
 gone|QuorvoForm2

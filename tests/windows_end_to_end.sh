@@ -40,7 +40,7 @@ for fixture in "$src"/tests/fixtures/*/; do
   case_windows=$(windows_path "$work/$name")
   sed -e "s|${site_windows//\\/\\\\}|@SITE@|g" -e "s|${prog_windows//\\/\\\\}|@PROG@|g" \
     -e "s|${case_windows//\\/\\\\}|@CASE@|g" -e '/@SITE@\|@PROG@\|@CASE@/s|\\|/|g' -e 's/\r$//' \
-    -e 's/ pages compt\(.*\) en [0-9]* s$/ pages compt\1 en N s/' "$work/$name/stderr.raw" > "$work/$name/stderr"
+    -e 's/ \(pages\? compt.*\) en [0-9]* s$/ \1 en N s/' "$work/$name/stderr.raw" > "$work/$name/stderr"
   expect "$name: messages" cmp -s "$work/$name/stderr" "$fixture/expected/stderr"
   cmp -s "$work/$name/stderr" "$fixture/expected/stderr" || diff "$fixture/expected/stderr" "$work/$name/stderr" | head
   for page in "$fixture"/expected/*.htm; do

@@ -73,6 +73,17 @@ ParametersForm::Ending ParametersForm::Run() {
       ::MapWindowPoints(msg.hwnd, hwnd(), &at, 1);
       ShowHelpFor(ControlAt(at));
     }
+    // The multi-line box wants every key, Tab too: Tab and Shift+Tab go on
+    // to the next control all the same, Ctrl+Tab types a tab (and Enter a
+    // new line).
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && msg.hwnd == Item(kLibre)) {
+      if (::GetKeyState(VK_CONTROL) < 0) {
+        ::SendMessageW(msg.hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+      } else {
+        FocusOn(::GetNextDlgTabItem(hwnd(), msg.hwnd, ::GetKeyState(VK_SHIFT) < 0));
+      }
+      return true;
+    }
     return false;
   };
   RunMessages(hwnd(), filter, done_);
@@ -166,7 +177,19 @@ void ParametersForm::Apply() {
   if (!out.message.text.empty()) ui_.ShowMessage(out.message.text);
   Focus(out.focus);
   SetShownText(Item(kCancel), dialog_.CancelCaption());
-  ::EnableWindow(Item(kApply), dialog_.apply_enabled());
+  HWND apply = Item(kApply);
+  const bool had_focus = ::GetFocus() == apply;
+  ::EnableWindow(apply, dialog_.apply_enabled());
+  // A button that turns itself off would leave the keyboard with nowhere to
+  // go: the focus goes on, as Tab takes it.
+  if (had_focus && !dialog_.apply_enabled()) FocusOn(::GetNextDlgTabItem(hwnd(), apply, FALSE));
+}
+
+void ParametersForm::FocusOn(HWND control) {
+  if (control == nullptr) return;
+  ::SetFocus(control);
+  // A box reached by the keyboard has its text selected, as Tab selects it.
+  if (::SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) ::SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 void ParametersForm::ShowHelpFor(const Control* control) {

@@ -40,6 +40,8 @@ class ParametersForm : public Form {
   void Ok();
   void Apply();
   void Focus(DialogFocus focus);
+  // Gives `control` the focus as the keyboard does.
+  void FocusOn(HWND control);
   // The help line: the help text of a control (nullptr: the dialog itself).
   void ShowHelpFor(const Control* control);
   bool Checked(int id) const;

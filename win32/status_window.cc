@@ -144,9 +144,11 @@ bool Win32WindowSystem::Ask(std::string_view question) {
   return answer == IDYES;
 }
 
-void Win32WindowSystem::Warn(std::string_view text) {}
+// Warnings and the summary are for the log (LoggedWindowSystem): the window
+// shows neither.
+void Win32WindowSystem::Warn(std::string_view) {}
 
-void Win32WindowSystem::ShowSummary(std::string_view text) {}
+void Win32WindowSystem::ShowSummary(std::string_view) {}
 
 void Win32WindowSystem::Yield() {
   MSG msg;
