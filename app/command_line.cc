@@ -68,17 +68,24 @@ std::string HelpText(const std::string& program_name, const std::string& setting
         "  loginctl enable-linger    (pour qu'il tourne aussi hors session)\n"
         "En /auto sans terminal, le journal (sur la sortie d'erreur) se termine par un\n"
         "résumé : les pages écrites, les pages comptées et la durée.\n";
+  const std::string dialog = windows
+      ? "  (sans argument)      ouvre la fenêtre des paramètres\n"
+      : "  (sans argument)      ouvre la fenêtre des paramètres (ou, sans affichage\n"
+        "                       graphique, le formulaire dans le terminal)\n";
+  const std::string quiet = windows
+      ? "                       les erreurs, suivis du résumé, restent (pour la\n"
+        "                       console d'une tâche planifiée)\n"
+      : "                       les erreurs, suivis du résumé, restent (pour cron)\n";
   return UsageText(p) +
          "\n"
          "Met à jour trois pages d'un site statique : les pages récentes, toutes les pages\n"
          "et le moteur de recherche.\n"
          "\n"
-         "  (sans argument)      ouvre la fenêtre des paramètres (ou, sans affichage\n"
-         "                       graphique, le formulaire dans le terminal)\n"
+         + dialog +
          "  /auto                met les pages à jour sans rien demander, pour une tâche\n"
          "                       planifiée (aussi /A, en majuscules ou minuscules)\n"
          "  -q, --quiet          n'écrit rien quand tout va bien ; les avertissements et\n"
-         "                       les erreurs, suivis du résumé, restent (pour cron)\n"
+         + quiet +
          "  --no-cache           relit toutes les pages, sans le cache des titres des pages\n"
          + cache +
          "  --settings FICHIER   lit et enregistre les paramètres dans FICHIER : un\n"

@@ -56,7 +56,7 @@ TEST(CommandLineTest, HelpAndVersion) {
         "schtasks /Create /SC DAILY /ST 03:15 /TN Quorvo /TR \"\\\"C:\\Quorvo\\quorvo.exe\\\" /auto\""}) {
     EXPECT_NE(windows.find(part), std::string::npos) << part;
   }
-  for (const char* part : {"crontab", "systemd", "128+N", "~/.cache"}) {
+  for (const char* part : {"crontab", "cron", "systemd", "terminal", "128+N", "~/.cache"}) {
     EXPECT_EQ(windows.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(VersionText("quorvo", 1, 0, 0), "quorvo 1.0.0\n");

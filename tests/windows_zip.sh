@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The portable archive: made by cpack, it unpacks into one folder whose
+# The portable archive: made by cpack, it unpacks into one folder, Quorvo, as
+# its guide says (the program its scheduled task names is there), whose
 # quorvo.exe imports nothing but the system's own DLLs, runs from there under
 # wine with nothing installed, and finds its search script beside it.
 # Usage: windows_zip.sh WINDOWS_BUILD_DIR SITE
@@ -16,10 +17,23 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 (cd "$build" && cpack > "$work/cpack.log" 2>&1)
 zip="$build/quorvo-$version-win64.zip"
 expect "cpack made $(basename "$zip")" test -s "$zip"
-unzip -q "$zip" -d "$work"
-folder="$work/quorvo-$version-win64"
-expect "it unpacks into one folder of three files (got: $(ls "$folder" | tr '\n' ' '))" \
+# As the guide says: unpacked in C:\ (here a folder standing for it), the
+# program is the one its scheduled task names.
+drive_c="$work/c"
+mkdir -p "$drive_c"
+unzip -q "$zip" -d "$drive_c"
+expect "it unpacks into one folder, Quorvo (got: $(ls "$drive_c" | tr '\n' ' '))" [ "$(ls "$drive_c")" = Quorvo ]
+folder="$drive_c/Quorvo"
+expect "that folder holds three files (got: $(ls "$folder" | tr '\n' ' '))" \
   [ "$(ls "$folder" | tr '\n' ' ')" = "LISEZMOI.txt meta_r.txt quorvo.exe " ]
+guide=$(tr -d '\r' < "$folder/LISEZMOI.txt")
+expect "the guide says to unpack it in C:\\" grep -q "compressez l'archive dans C:\\\\ " <<< "$guide"
+task_program=$(sed -n 's/.*schtasks .* \/TR "\\"\(.*\)\\" \/auto".*/\1/p' <<< "$guide")
+expect "the guide's scheduled task names C:\\Quorvo\\quorvo.exe (got: $task_program)" \
+  [ "$task_program" = 'C:\Quorvo\quorvo.exe' ]
+unpacked="$drive_c/$(sed 's/^C:\\//; s/\\/\//g' <<< "$task_program")"
+expect "the program the task names is the one unpacked ($unpacked)" test -f "$unpacked"
+expect "the guide says what the pages expect of the site" grep -q "images/domaine.gif" <<< "$guide"
 # The DLLs every Windows 10 and 11 has.
 dlls=$(x86_64-w64-mingw32-objdump -p "$folder/quorvo.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
 system_only=1
