@@ -23,6 +23,18 @@
 namespace quorvo {
 namespace {
 
+// Whether another program holds the file at `path` open so that it may not
+// be replaced: opening it for deletion meets a sharing violation.
+bool HeldByAnother(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // 100-nanosecond ticks between 1601 and 1970.
 constexpr int64_t kEpochTicks = 116444736000000000LL;
 
@@ -340,7 +352,10 @@ bool RealFileSystem::Rename(std::string_view from, std::string_view to, std::str
     ::SetFileAttributesW(target.c_str(), kept & ~FILE_ATTRIBUTE_READONLY);
   }
   if (!::MoveFileExW(WindowsPath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD error = ::GetLastError();
+    DWORD error = ::GetLastError();
+    // A page another program holds open is refused as if it were a right:
+    // said as it is, the way a page that cannot be read for it is.
+    if (error == ERROR_ACCESS_DENIED && HeldByAnother(target)) error = ERROR_SHARING_VIOLATION;
     if (kept != INVALID_FILE_ATTRIBUTES && (kept & FILE_ATTRIBUTE_READONLY) != 0) {
       ::SetFileAttributesW(target.c_str(), kept);
     }

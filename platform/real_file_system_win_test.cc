@@ -111,6 +111,29 @@ TEST_F(WindowsFileSystemTest, AReplacedPageKeepsItsAttributes) {
             static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
 }
 
+// A page another program holds open (an editor, a browser's viewer) is said
+// to be in use, whether it is read or replaced, and stays as it was.
+TEST_F(WindowsFileSystemTest, APageAnotherProgramHoldsIsSaidToBeInUse) {
+  const std::string page = root_ + "\\recent.htm";
+  ASSERT_TRUE(Write(page, {"un"}));
+  HANDLE held = ::CreateFileW(WindowsPath(page).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::string err;
+  EXPECT_EQ(fs_.OpenForReading(page, &err), nullptr);
+  EXPECT_NE(err.find(Cp1252Literal("Fichier utilisé par un autre programme")), std::string::npos) << err;
+  err.clear();
+  std::string temp;
+  std::unique_ptr<LineWriter> out = fs_.CreateReplacement(page, &temp, &err, Access::kUsual);
+  ASSERT_TRUE(out);
+  out->WriteLine("deux");
+  ASSERT_TRUE(out->Close(&err)) << err;
+  EXPECT_FALSE(fs_.Rename(temp, page, &err));
+  EXPECT_NE(err.find(Cp1252Literal("Fichier utilisé par un autre programme")), std::string::npos) << err;
+  ::CloseHandle(held);
+  EXPECT_EQ(Read(page), std::vector<std::string>{"un"});
+  fs_.RemoveFile(temp, &err);
+}
+
 TEST_F(WindowsFileSystemTest, HiddenAndSystemEntriesAreNotListed) {
   for (const char* name : {"vue.htm", "cachee.htm", "systeme.htm"}) ASSERT_TRUE(Write(root_ + "\\" + name, {"x"}));
   ::SetFileAttributesW(WindowsPath(root_ + "\\cachee.htm").c_str(), FILE_ATTRIBUTE_HIDDEN);
