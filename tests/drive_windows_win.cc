@@ -27,6 +27,8 @@
 //                                    (10 s)
 //   listed WINDOW ID TEXT            until a list has the entry TEXT (less its
 //                                    leading blanks; 10 s)
+//   scrolls WINDOW ID                until a list scrolls sideways: its widest
+//                                    entry is wider than the list (10 s)
 //   items WINDOW ID                  prints the entries of a list, one a line
 //   print WINDOW ID                  prints what a control shows
 //   shot WINDOW FILE                 a picture of the window, as PNG
@@ -344,6 +346,14 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
             },
             10)) {
       return *why = "the focus is on control " + std::to_string(seen ? ::GetDlgCtrlID(seen) : -1), false;
+    }
+    return true;
+  }
+  if (verb == "scrolls") {
+    RECT r;
+    ::GetClientRect(control, &r);
+    if (!WaitFor([&] { return ::SendMessageW(control, LB_GETHORIZONTALEXTENT, 0, 0) > r.right - r.left; }, 10)) {
+      return *why = "its entries fit", false;
     }
     return true;
   }

@@ -71,10 +71,11 @@ for scale in 100 150; do
     /t REG_DWORD /d $dpi /f > /dev/null 2>&1
   wineserver -k 2> /dev/null
   wineserver -w 2> /dev/null
-  rm -rf "$drive_c/Quorvo" "$drive_c/site" "$drive_c"/*.txt
+  rm -rf "$drive_c/Quorvo" "$drive_c/site" "$drive_c/Łódź" "$drive_c"/*.txt
   mkdir -p "$drive_c/Quorvo" "$out/$scale"
   cp "$build/quorvo.exe" "$build/meta_r.txt" "$build/drive_windows.exe" "$drive_c/Quorvo/"
   cp -r "$example" "$drive_c/site"
+  mkdir "$drive_c/site/un dossier au nom bien trop long pour la largeur de la liste des dossiers"
 
   # The dialog, started from its folder as a double click starts it.
   (cd "$drive_c/Quorvo" && exec "$wine_run" quorvo.exe > "$work/dialog.log" 2>&1) &
@@ -111,6 +112,8 @@ enabled|QuorvoForm3|1|0
 key|QuorvoForm3|301|back
 open|QuorvoForm3|301|site
 listed|QuorvoForm3|301|voyages
+# A long folder name scrolls into view rather than being cut.
+scrolls|QuorvoForm3|301
 enabled|QuorvoForm3|1|1
 items|QuorvoForm3|301
 shot|QuorvoForm3|C:\\form3.png
@@ -201,6 +204,32 @@ EOF2
   driven "Escape closed the dialog" $status
   expect "after Escape the program ended 0" test $ended -eq 0
   expect "after Escape the settings are as they were" cmp -s "$ini" "$work/ini.before"
+
+  # Characters Windows-1252 lacks, typed in the dialog: the folder "Łódź" and
+  # a page name kept as typed (the settings file is then UTF-8), the text
+  # under the titles with references; the run that follows writes there.
+  mkdir -p "$drive_c/Łódź"
+  printf '<TITLE>Rome</TITLE>\r\n' > "$drive_c/Łódź/rome.htm"
+  (cd "$drive_c/Quorvo" && exec "$wine_run" quorvo.exe > "$work/lodz.log" 2>&1) &
+  program=$!
+  drive lodz << EOF2 2>&1
+wait|QuorvoForm2
+set|QuorvoForm2|201|C:\\Łódź
+set|QuorvoForm2|205|nouveautés-Łódź.htm
+set|QuorvoForm2|213|Voyage à 東京
+click|QuorvoForm2|1
+gone|QuorvoForm2
+EOF2
+  status=$?
+  driven "the dialog took Łódź" $status
+  expect "the run in Łódź ended 0" test $ended -eq 0
+  expect "Łódź: the folder saved as typed (got: $(grep -a REPERTOIRE "$ini"))" \
+    grep -q $'^REPERTOIRE=C:\\\\Łódź\\\\\r$' "$ini"
+  expect "Łódź: the text under the titles with references (got: $(grep -a LIBRE "$ini"))" \
+    grep -q $'^LIBRE=Voyage à &#26481;&#20140;\r$' "$ini"
+  expect "Łódź: no wide character's mark in the settings file" [ -z "$(grep -aP '\x81[0-9A-F]{6}' "$ini")" ]
+  expect "Łódź: the recent page under its name" test -s "$drive_c/Łódź/nouveautés-Łódź.htm"
+  expect "Łódź: the text on the pages" grep -q "Voyage &#224; &#26481;&#20140;" "$drive_c/Łódź/all.htm"
   cp "$drive_c"/*.png "$out/$scale/" 2> /dev/null
 done
 finish

@@ -1,5 +1,7 @@
 #include "win32/folder_chooser_form.h"
 
+#include <algorithm>
+
 #include "platform/volumes.h"
 #include "util/encoding.h"
 #include "win32/controls.h"
@@ -58,12 +60,24 @@ void FolderChooserForm::Fill() {
   ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
   int current = 0;
+  // The widest entry, in pixels: a long folder name scrolls into view rather
+  // than being cut.
+  HDC dc = ::GetDC(list);
+  HGDIOBJ old_font = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+  LONG widest = 0;
   for (const FolderChooser::Row& row : chooser_.rows()) {
     // Each level two blanks further in.
     const std::wstring text = std::wstring(static_cast<size_t>(row.depth) * 2, L' ') + ShownText(row.name);
     const auto index = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     if (row.path == chooser_.directory()) current = static_cast<int>(index);
+    SIZE size{};
+    if (::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) {
+      widest = std::max(widest, size.cx);
+    }
   }
+  ::SelectObject(dc, old_font);
+  ::ReleaseDC(list, dc);
+  ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
   ::SendMessageW(list, LB_SETCURSEL, current, 0);
   ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(list, nullptr, TRUE);

@@ -212,7 +212,7 @@ bool Form::Create(const wchar_t* window_class, const FormDescription& form,
         break;
       case ControlKind::kList:
         control_class = L"LISTBOX";
-        control_style = kTab | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+        control_style = kTab | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
         ex_style = WS_EX_CLIENTEDGE;
         break;
     }
