@@ -122,6 +122,26 @@ TEST_F(ParametersFormTest, RefusalsSayWhyAndPlaceTheFocus) {
   EXPECT_EQ(runs_, 0);
 }
 
+// The keyboard never gets stuck: Tab leaves the multi-line box, and
+// "Appliquer" pressed from the keyboard, turning itself off, hands the focus
+// on to a live control.
+TEST_F(ParametersFormTest, TheKeyboardGoesOnFromTheMultiLineBoxAndAfterAppliquer) {
+  Type("Text4", "/srv/site");
+  auto* text5 = Find<QPlainTextEdit>(*form_, "Text5");
+  text5->setFocus();
+  QTest::keyClick(text5, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QCheckBox>(*form_, "Check1"));
+  auto* apply = Find<QPushButton>(*form_, "Command3");
+  apply->setFocus();
+  QTest::keyClick(apply, Qt::Key_Space);
+  EXPECT_FALSE(apply->isEnabled());
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused->isEnabled() && focused != apply) << focused->objectName().toStdString();
+  QTest::keyClick(focused, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), focused);
+}
+
 TEST_F(ParametersFormTest, ApplyThenClose) {
   Type("Text2", "toutes.htm");
   Click("Command3");

@@ -217,6 +217,7 @@ wait|QuorvoForm2
 set|QuorvoForm2|201|C:\\Łódź
 set|QuorvoForm2|205|nouveautés-Łódź.htm
 set|QuorvoForm2|213|Voyage à 東京
+shot|QuorvoForm2|C:\\form2-lodz.png
 click|QuorvoForm2|1
 gone|QuorvoForm2
 EOF2
