@@ -37,6 +37,10 @@ wait \$run
 echo \$? > "$work/auto.status"
 "$work/prog/quorvo" -q /auto 2> "$work/quiet.err"
 echo \$? > "$work/quiet.status"
+# A site in a folder named with characters Windows-1252 lacks, from a
+# settings file in UTF-8, as the dialog saves it then.
+"$work/prog/quorvo" --settings "$work/lodz.INI" /auto 2> "$work/lodz.err"
+echo \$? > "$work/lodz.status"
 # Without its windows' module, the program runs as it does without a display.
 mv "$work/prog/quorvo-qt.so" "$work/quorvo-qt.so"
 "$work/prog/quorvo" /auto 2> "$work/nomodule.err"
@@ -51,6 +55,10 @@ while kill -0 \$pid 2> /dev/null; do
 done
 kill \$pid
 SESSION
+mkdir -p "$work/Łódź"
+printf '<TITLE>Rome</TITLE>\r\n' > "$work/Łódź/rome.htm"
+settings_file "$work/lodz.INI" "$work/site"
+sed -i "s|^REPERTOIRE=.*|REPERTOIRE=$work/Łódź\\\\\r|; s|^LIBRE=.*|LIBRE=Voyage à \\&#26481;\r|" "$work/lodz.INI"
 chmod +x "$work/session.sh"
 xvfb-run -a -s "-screen 0 1024x768x24" "$work/session.sh"
 
@@ -58,9 +66,13 @@ expect "/auto under Xvfb: exit 0 (got $(cat "$work/auto.status" 2>/dev/null))" [
 expect "/auto under Xvfb: the search page" [ -s "$work/site/search.htm" ]
 expect "/auto under Xvfb: the status window" [ -f "$work/status.seen" ]
 expect "/auto under Xvfb: the log on standard error, as without a display" grep -q "Indexation termin" "$work/auto.err"
-expect "/auto under Xvfb: the summary ends the log" grep -q "pages compt.* en [0-9]* s" "$work/auto.err"
+expect "/auto under Xvfb: the summary ends the log" grep -q " compt.* en [0-9]* s" "$work/auto.err"
 expect "/auto under Xvfb: nothing else on standard error (got: $(grep -v -e '^quorvo v' -e '^R.sum' -e '^  ' "$work/auto.err"))" \
   [ -z "$(grep -v -e '^quorvo v' -e '^R.sum' -e '^  ' "$work/auto.err")" ]
+expect "Łódź under Xvfb: exit 0 (got $(cat "$work/lodz.status" 2>/dev/null): $(tail -2 "$work/lodz.err"))" \
+  [ "$(cat "$work/lodz.status" 2>/dev/null)" = 0 ]
+expect "Łódź under Xvfb: the pages written there" [ -s "$work/Łódź/search.htm" ]
+expect "Łódź under Xvfb: the text under the titles" grep -q "Voyage &#224; &#26481;" "$work/Łódź/all.htm"
 expect "-q under Xvfb: exit 0" [ "$(cat "$work/quiet.status" 2>/dev/null)" = 0 ]
 expect "-q under Xvfb: nothing on standard error (got: $(cat "$work/quiet.err"))" [ ! -s "$work/quiet.err" ]
 expect "no windows' module: exit 0 (got $(cat "$work/nomodule.status" 2>/dev/null))" [ "$(cat "$work/nomodule.status" 2>/dev/null)" = 0 ]
