@@ -30,7 +30,16 @@ std::string ReadMarkedText(LineReader& page, std::string_view marker, size_t ski
     const size_t stop = text.find(end);
     result += ' ';
     if (stop != std::string_view::npos) {
-      result += TrimBlanks(text.substr(0, stop >= cut ? stop - cut : 0));
+      std::string_view last = text.substr(0, stop);
+      // A tag closed the XHTML way, "/>": the "/" and the blanks before it
+      // go before the `cut` characters do.
+      if (end == '>') {
+        std::string_view closed = TrimBlanks(last);
+        if (!closed.empty() && closed.back() == '/') {
+          last = last.substr(0, last.find_last_not_of(" \t", last.rfind('/') - 1) + 1);
+        }
+      }
+      result += TrimBlanks(last.substr(0, last.size() >= cut ? last.size() - cut : 0));
       break;
     }
     result += TrimBlanks(text);
