@@ -567,3 +567,20 @@ test("a large site opened with a query: searching is said, then the answer comes
   assert.deepEqual(await results(p), first);
   await p.close();
 });
+
+test("the notice for browsers of another age shows only where the script does not run", async () => {
+  const notice = "Ce moteur ne fonctionne qu";
+  const shown = (p) => p.evaluate((start) => [...document.querySelectorAll("center")]
+    .filter((c) => c.textContent.startsWith(start)).map((c) => c.checkVisibility()), notice);
+  await fromBoth(async (p) => assert.deepEqual(await shown(p), [false]));
+  const context = await browser.newContext({ javaScriptEnabled: false });
+  try {
+    for (const url of [`${base}/search.htm`, `file://${site}/search.htm`]) {
+      const p = await context.newPage();
+      await p.goto(url);
+      assert.deepEqual(await shown(p), [true], url);
+    }
+  } finally {
+    await context.close();
+  }
+});
