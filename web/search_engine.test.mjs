@@ -40,7 +40,8 @@ const VOCABULARY = [
   "été", "ete", "e\u0301te\u0301", "Été", "musée", "Musées", "tarte", "tartes", "Tartelette", "cheval", "chevaux",
   "Chevalier", "gâteau", "gâteaux", "jeu", "jeux", "journal", "journaux", "GR20", "GR", "20", "2024", "15",
   "page12", "recette", "recettes", "rec", "l’été", "d'Orsay", "pot-au-feu", "Paris", "pari", "mois", "bois",
-  "x%7Ey", "a%25b", "un%7Cdeux", "GR 20", "GR-20", "page-12", "Ǆemal", "ﬁl", "Ωmega", "日本", "na\u00efve", "ÉCOLE", "école", "o",
+  "x%7Ey", "a%25b", "un%7Cdeux", "GR 20", "GR-20", "page-12", "StringSplit", "Griot2GedHeredis",
+  "_ArrayDisplay", "split", "Ǆemal", "ﬁl", "Ωmega", "日本", "na\u00efve", "ÉCOLE", "école", "o",
 ];
 const SEPARATORS = [" ", " ", " ", "-", ", ", "’", " : ", ".", "  "];
 
@@ -154,10 +155,17 @@ function wordsOfPart(part) {
         (part[before.end] === " " || part[before.end] === "-") && !/[0-9]/.test(last)) {
       words.push(last + runWords[0]);
     }
-    words.push(...runWords);
+    words.push(...runWords, ...namePartsOf(run.text).filter((w) => !runWords.includes(w)));
     before = { words: runWords, end: run.end };
   }
   return words;
+}
+// A name written as one run ("StringSplit", "Griot2GedHeredis") also gives
+// its parts: cut before an upper-case letter that follows a lower-case one,
+// and between letters and digits.
+function namePartsOf(run) {
+  const pieces = run.split(/(?<=\p{Ll})(?=\p{Lu})|(?<=[0-9])(?=[^0-9])|(?<=[^0-9])(?=[0-9])/u);
+  return pieces.length < 2 ? [] : pieces.flatMap((piece) => plainWords(piece));
 }
 // A query: at most 200 characters and 32 words, elided articles cut ("d'orsay"
 // is orsay); words of one or two letters and French function words are
@@ -256,8 +264,9 @@ const MUTATIONS = [
   ["accents count", String.raw`.replace(/[\u0300-\u036f]/g, "")`, ""],
   ["the ligature oe is one letter", String.raw`"\u0153": "oe"`, String.raw`"\u0153": "o"`],
   ["a dash no longer joins letters and digits", "const JOINS = /^[ -]$/;", "const JOINS = /^[ ]$/;"],
-  ["digits typed after letters are not looked for joined", "if (before && isDigits(word) && isLetters(before))",
-   "if (false)"],
+  ["a name's parts are not found", "const ids = [...words, ...partsOfRun(spelling, words)]", "const ids = [...words]"],
+  ["a case change no longer cuts a name", "(isLower(a) && isUpper(b)) ||", "false ||"],
+  ["digits no longer cut a name", "|| isDigit(a) !== isDigit(b))", ")"],
   ["a word of two letters is required", "w.length <= 2 ||", "w.length <= 1 ||"],
   ["an elided article is kept", `.replace(ELIDED, " ")`, ""],
   ["the escape of | is read as letters", "const ESCAPE = /%(?:25|7E|7C|2A)/iy;", "const ESCAPE = /%(?:25|7E|2A)/iy;"],
@@ -339,4 +348,17 @@ test("a score's fields keep their order and stay within the sort's bits", () => 
   assert.ok(scoreOf(0, 0, 5) > scoreOf(0, 0, 6));
   assert.ok(scoreOf(0, 0, 60000) > scoreOf(0, 0, 0));
   assert.equal(scoreOf(0, MAX_WEIGHT + 50, 3), scoreOf(0, MAX_WEIGHT, 3));
+});
+
+test("a name written as one word is found by its parts, and whole first", () => {
+  const index = built(["a.htm~Page Griot2GedHeredis|*", "b.htm~StringSplit|*", "c.htm~_ArrayDisplay|*",
+                       "d.htm~Un split de string|*", "e.htm~Stringsplitter|*"], false);
+  const titles = (text) => answer(index, text).map((r) => index.record(r).title);
+  assert.deepEqual(titles("heredis"), ["Page Griot2GedHeredis"]);
+  assert.deepEqual(titles("ged 2"), ["Page Griot2GedHeredis"]);
+  assert.deepEqual(titles("array display"), ["_ArrayDisplay"]);
+  assert.deepEqual(titles("string split").sort(), ["StringSplit", "Un split de string"]);
+  assert.deepEqual(titles("stringsplit"), ["StringSplit", "Stringsplitter"]);
+  // Only a lower-case letter then an upper-case one cuts: "Stringsplitter" is one word.
+  assert.deepEqual(titles("splitter"), []);
 });

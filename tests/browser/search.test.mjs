@@ -81,6 +81,9 @@ before(async () => {
   page("rang/b.htm", "Marchés", "marché");
   page("rang/c.htm", "Le marché", "fleurs");
   page("rang/d.htm", "Marché", "fleurs");
+  // Names written as one word.
+  page("genealogie/griot.htm", "Page Griot2GedHeredis", "logiciel");
+  page("au3/split.htm", "StringSplit", "fonction");
   // More than fifty results.
   for (let i = 1; i <= 60; i++) page(`serie/n${String(i).padStart(2, "0")}.htm`, `Série ${i}`, "collection");
   index(site, "site");
@@ -584,3 +587,14 @@ test("the notice for browsers of another age shows only where the script does no
     await context.close();
   }
 });
+
+test("a name written as one word is found by its parts, its part marked", () => fromBoth(async (p) => {
+  await type(p, "heredis");
+  assert.deepEqual(await results(p), ["Page Griot2GedHeredis"]);
+  assert.deepEqual(await p.$$eval("#qv-results li:first-child mark", (m) => m.map((x) => x.textContent)),
+                   ["Griot2GedHeredis"]);
+  await type(p, "string split");
+  assert.deepEqual(await results(p), ["StringSplit"]);
+  await type(p, "stringsplit");
+  assert.deepEqual(await results(p), ["StringSplit"]);
+}));
