@@ -198,6 +198,15 @@ function finds(queryWord, before, word) {
   return Boolean(before) && /^[0-9]+$/.test(queryWord) && !/[0-9]/.test(before) && word.startsWith(before + queryWord);
 }
 const wordCache = {};
+// When no record holds every required word: those that hold the most of them.
+function plainPartial(records, query) {
+  const held = records.map((line) => {
+    const words = (wordCache[line] ||= fieldsOfRecord(line).flatMap(wordsOfPart));
+    return query.words.filter((q, i) => !query.optional[i] && words.some((w) => finds(q, query.words[i - 1], w))).length;
+  });
+  const most = Math.max(0, ...held);
+  return most ? held.flatMap((n, r) => (n === most ? [r] : [])) : [];
+}
 function plainSearch(records, query) {
   const found = [];
   records.forEach((line, r) => {
@@ -241,6 +250,11 @@ function firstDisagreement(searchEngine, sites) {
       if (!isDeepStrictEqual(answer(stepped, text, false, searchEngine), hits)) return `${where}: built in steps`;
       const expected = plainSearch(lines, query), got = [...hits].sort((x, y) => x - y);
       if (!isDeepStrictEqual(got, expected)) return `${where}: found ${got.length}, the plain reading ${expected.length}`;
+      if (!expected.length) {
+        const partly = [...searchEngine.searchPartial(atOnce, searchEngine.parseQuery(text)).hits].sort((x, y) => x - y);
+        const most = plainPartial(lines, query);
+        if (!isDeepStrictEqual(partly, most)) return `${where}: partly found ${partly.length}, the plain reading ${most.length}`;
+      }
       if (query.words.some((w) => w.length >= 4) &&
           !isDeepStrictEqual(answer(stepped, text, true, searchEngine), answer(atOnce, text, true, searchEngine))) {
         return `${where}: with a typing error, built in steps`;
@@ -250,7 +264,7 @@ function firstDisagreement(searchEngine, sites) {
   return null;
 }
 
-test("every query finds what a plain reading of each record finds, built at once or a step at a time", () => {
+test("every query finds what a plain reading of each record finds, built at once or a step at a time, and when none holds every word, those that hold the most", () => {
   // Small sites, and one whose words are sorted in several parts.
   assert.equal(firstDisagreement(engine, [[1, 400], [2, 400], [3, 400], [4, 6000]]), null);
 });
@@ -273,6 +287,8 @@ const MUTATIONS = [
   ["the keywords are not searched", "return at > fields.titleEnd && at < fields.keywordsEnd ? 2 : 0;", "return 0;"],
   ["a query word is looked for whole only", "return [this.lowerBound(prefix), this.lowerBound(prefix + \"\\uffff\")];",
    "return this.only(prefix);"],
+  ["a partial answer takes every record holding a word", "if (held[r] === most) results.push(r);",
+   "if (held[r]) results.push(r);"],
   ["the first record is never gathered", "for (let r = this.gathered; r < stop; r++)",
    "for (let r = Math.max(this.gathered, 1); r < stop; r++)"],
 ];
@@ -361,4 +377,17 @@ test("a name written as one word is found by its parts, and whole first", () => 
   assert.deepEqual(titles("stringsplit"), ["StringSplit", "Stringsplitter"]);
   // Only a lower-case letter then an upper-case one cuts: "Stringsplitter" is one word.
   assert.deepEqual(titles("splitter"), []);
+});
+
+test("when no page holds every word, those holding the most come, each with the words it lacks", () => {
+  const index = built(["annexe\\ascii.htm~Table ASCII|codes*", "b.htm~Autre page|*", "c.htm~ASCII et Unicode|*",
+                       "d.htm~Expressions|*"], false);
+  const query = engine.parseQuery("caracteres ascii unicode");
+  assert.deepEqual(answer(index, "caracteres ascii unicode"), []);
+  const partial = engine.searchPartial(index, query);
+  assert.deepEqual([...partial.hits].map((r) => index.record(r).title), ["ASCII et Unicode"]);
+  assert.deepEqual(partial.missing.get(partial.hits[0]), ["caracteres"]);
+  const two = engine.searchPartial(index, engine.parseQuery("caracteres ascii"));
+  assert.deepEqual([...two.hits].map((r) => index.record(r).title), ["Table ASCII", "ASCII et Unicode"]);
+  assert.deepEqual(engine.searchPartial(index, engine.parseQuery("zzz yyy")).hits, []);
 });

@@ -81,6 +81,8 @@ before(async () => {
   page("rang/b.htm", "Marchés", "marché");
   page("rang/c.htm", "Le marché", "fleurs");
   page("rang/d.htm", "Marché", "fleurs");
+  // A page found by one word of two.
+  page("annexe/ascii.htm", "Table ASCII", "codes");
   // Names written as one word.
   page("genealogie/griot.htm", "Page Griot2GedHeredis", "logiciel");
   page("au3/split.htm", "StringSplit", "fonction");
@@ -597,4 +599,12 @@ test("a name written as one word is found by its parts, its part marked", () => 
   assert.deepEqual(await results(p), ["StringSplit"]);
   await type(p, "stringsplit");
   assert.deepEqual(await results(p), ["StringSplit"]);
+}));
+
+test("when no page holds every word, those holding the most come, the words they lack struck", () => fromBoth(async (p) => {
+  await type(p, "caracteres ascii");
+  assert.deepEqual(await results(p), ["Table ASCII"]);
+  assert.match(await count(p), /^1 page trouvée — Résultats partiels : aucun résultat ne contient tous les mots$/);
+  assert.deepEqual(await p.$$eval("#qv-results li:first-child .qv-missing s", (s) => s.map((x) => x.textContent)),
+                   ["caracteres"]);
 }));
