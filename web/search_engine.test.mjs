@@ -160,12 +160,13 @@ function wordsOfPart(part) {
   }
   return words;
 }
-// A name written as one run ("StringSplit", "Griot2GedHeredis") also gives
-// its parts: cut before an upper-case letter that follows a lower-case one,
-// and between letters and digits.
+// A name written as one run with a change of case ("StringSplit",
+// "Griot2GedHeredis") also gives its parts: cut before an upper-case letter
+// that follows a lower-case one, and between letters and digits.
 function namePartsOf(run) {
+  if (!/\p{Ll}\p{Lu}/u.test(run)) return [];
   const pieces = run.split(/(?<=\p{Ll})(?=\p{Lu})|(?<=[0-9])(?=[^0-9])|(?<=[^0-9])(?=[0-9])/u);
-  return pieces.length < 2 ? [] : pieces.flatMap((piece) => plainWords(piece));
+  return pieces.flatMap((piece) => plainWords(piece));
 }
 // A query: at most 200 characters and 32 words, elided articles cut ("d'orsay"
 // is orsay); words of one or two letters and French function words are
