@@ -200,7 +200,9 @@ TEST_F(RealFileSystemTest, OwnerOnlyFoldersAndFilesAndWhatIsPrivate) {
     std::string why;
     const std::string path = dir_ + "/" + c.name;
     EXPECT_EQ(fs_.IsPrivate(path, &why), *c.why == '\0') << c.name;
-    if (*c.why != '\0') EXPECT_EQ(why, path + c.why) << c.name;
+    if (*c.why != '\0') {
+      EXPECT_EQ(why, path + c.why) << c.name;
+    }
   }
   std::string why;
   EXPECT_FALSE(fs_.IsPrivate(dir_ + "\\missing", &why));

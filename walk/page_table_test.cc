@@ -35,7 +35,7 @@ TEST(PageTableTest, InsertAndLookUp) {
 // and no serial is given twice, an erased row's included.
 TEST(PageTableTest, SerialsStayWhereRowsMove) {
   PageTable t;
-  t.Assign({PageRow{"c"}, PageRow{"a"}});
+  t.Assign({PageRow{"c", std::nullopt}, PageRow{"a", std::nullopt}});
   EXPECT_EQ(t.row(FindRow(t, "a")).serial, 1);
   EXPECT_EQ(t.row(FindRow(t, "c")).serial, 2);
   ASSERT_EQ(SortedInsert(t, "b", true), 2);
