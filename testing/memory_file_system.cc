@@ -157,12 +157,6 @@ void MemoryFileSystem::LimitOn(Op op, std::string_view path, int times) {
   limits_[{op, Key(path)}] = times;
 }
 
-std::vector<std::string> MemoryFileSystem::OpenedOnce() const {
-  auto hold = Hold();
-  std::set<std::string> once(opened_.begin(), opened_.end());
-  return {once.begin(), once.end()};
-}
-
 void MemoryFileSystem::FailOn(Op op, std::string_view path) {
   auto hold = Hold();
   failures_.insert({op, Key(path)});

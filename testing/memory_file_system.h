@@ -68,8 +68,6 @@ class MemoryFileSystem : public FileSystem {
   const std::vector<std::string>& opened() const { return opened_; }
   const std::vector<std::string>& created() const { return created_; }
   const std::vector<std::string>& removed() const { return removed_; }
-  // Each path opened, once, in path order.
-  std::vector<std::string> OpenedOnce() const;
 
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
                      std::string* err) override;

@@ -156,9 +156,7 @@ void ParametersForm::Focus(DialogFocus focus) {
   const char* control = FocusedControl(focus);
   if (control == nullptr) return;
   for (const NamedNumber& n : kParametersNumbers) {
-    if (std::string_view(n.name) != control) continue;
-    ::SetFocus(Item(n.id));
-    ::SendMessageW(Item(n.id), EM_SETSEL, 0, -1);
+    if (std::string_view(n.name) == control) FocusOn(Item(n.id));
   }
 }
 
