@@ -10,6 +10,7 @@ import { chromium } from "playwright-core";
 
 const file = process.argv[2];
 const runs = Number(process.env.RUNS || 5);
+const TRIES = 5;
 // A fresh browser for each load, the bare page and the real one in turn, so
 // that no load pays for what an earlier one left behind.
 // The page itself holds no timing hooks: the bench injects its own, noting
@@ -107,7 +108,18 @@ for (let run = 0; run < runs; run++) {
   shown.push(Math.round(await page.evaluate(() => window.benchShown)));
   ready.push(Math.round(await page.evaluate(() => window.benchReady)));
   await page.waitForTimeout(3000);  // the word index built
-  for (const q of queries) (query[q] ||= []).push(await timeQuery(page, q));
+  // Each query several times in turn (a query's time varies by half from
+  // one try to the next on a busy machine): the median of a run's tries.
+  // Each from an empty box, so that no query pays for taking away the
+  // results of the one before.
+  const tries = {};
+  for (let t = 0; t < TRIES; t++) {
+    for (const q of queries) {
+      await timeQuery(page, "");
+      (tries[q] ||= []).push(await timeQuery(page, q));
+    }
+  }
+  for (const q of queries) (query[q] ||= []).push(median(tries[q]));
   // Typed a letter at a time, as a visitor does: the slowest keystroke.
   for (const q of queries) {
     let slowest = 0;
@@ -127,7 +139,8 @@ console.log(`from box shown to its first answer: median ${
 line(`?q=${linkQuery}, from box shown to the answer:`, linked);
 line(`  longest task from the box on (50 ms or more, else 0):`, linkedLong);
 line("  longest task of the browser alone:                 ", bareLong);
-console.log("query: whole query at once, median (max) | typed a letter at a time, slowest keystroke: median (max)");
+console.log(`query: whole query at once, median of the runs (slowest run), a run's the median of ${TRIES} tries |` +
+            " typed a letter at a time, slowest keystroke: median (max)");
 for (const q of queries) {
   const [a, b] = [query[q], typed[q]];
   console.log(`  "${q}": ${median(a).toFixed(1)} (${Math.max(...a).toFixed(1)}) ms | ` +

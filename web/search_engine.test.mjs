@@ -288,8 +288,8 @@ const MUTATIONS = [
   ["the keywords are not searched", "return at > fields.titleEnd && at < fields.keywordsEnd ? 2 : 0;", "return 0;"],
   ["a query word is looked for whole only", "return [this.lowerBound(prefix), this.lowerBound(prefix + \"\\uffff\")];",
    "return this.only(prefix);"],
-  ["a partial answer takes every record holding a word", "if (held[r] === most) results.push(r);",
-   "if (held[r]) results.push(r);"],
+  ["a partial answer takes every record holding a word", "if (held[r] === most) results[k++] = r;",
+   "if (held[r]) results[k++] = r;"],
   ["the first record is never gathered", "for (let r = this.gathered; r < stop; r++)",
    "for (let r = Math.max(this.gathered, 1); r < stop; r++)"],
 ];
@@ -302,15 +302,15 @@ test("the comparison catches each listed fault of the engine", () => {
   }
 });
 
-test("the word index is built in steps of a few hundred records, never the whole site at once", () => {
+test("the word index is built in steps of a few dozen records, never the whole site at once", () => {
   const records = makeRecords(random(7), 3000);
   const index = new engine.Index(records.join("\n"));
   let steps = 0;
   while (!index.prepare(0)) {
     steps++;
-    assert.ok(index.gathered <= 256 * steps, `${index.gathered} records after ${steps} steps`);
+    assert.ok(index.gathered <= 64 * steps, `${index.gathered} records after ${steps} steps`);
   }
-  assert.ok(steps > 3000 / 256, `${steps} steps`);
+  assert.ok(steps > 3000 / 64, `${steps} steps`);
 });
 
 test("plural and singular find each other; the form typed ranks first", () => {
@@ -387,7 +387,7 @@ test("when no page holds every word, those holding the most come, each with the 
   assert.deepEqual(answer(index, "caracteres ascii unicode"), []);
   const partial = engine.searchPartial(index, query);
   assert.deepEqual([...partial.hits].map((r) => index.record(r).title), ["ASCII et Unicode"]);
-  assert.deepEqual(partial.missing.get(partial.hits[0]), ["caracteres"]);
+  assert.deepEqual(partial.missing(partial.hits[0]), ["caracteres"]);
   const two = engine.searchPartial(index, engine.parseQuery("caracteres ascii"));
   assert.deepEqual([...two.hits].map((r) => index.record(r).title), ["Table ASCII", "ASCII et Unicode"]);
   assert.deepEqual(engine.searchPartial(index, engine.parseQuery("zzz yyy")).hits, []);
