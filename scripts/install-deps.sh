@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages (and npm packages) of the named groups:
 #   build   what the program needs to build
-#   test    the tests: GoogleTest, faketime, Node.js and Chromium, Xvfb
+#   test    the tests: GoogleTest, faketime and the time zones, Node.js with
+#           npm (Debian's npm only where no npm is on the PATH) and Chromium,
+#           Xvfb and the X tools, systemd-analyze (the install test)
 #   fuzz    clang and its fuzzing runtime
 #   windows the MinGW-w64 cross compilers, wine to run what they build,
-#           GoogleTest's sources to build it for Windows, faketime and Xvfb
-#           for its tests
+#           GoogleTest's sources to build it for Windows, faketime, Xvfb and
+#           unzip for its tests
 # Any other name is a Debian package. Safe to run again: only what is missing is installed.
+# The tests' other commands (setpriv, flock, script, iconv, readelf...) come
+# with every Debian system or with the compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,9 +19,14 @@ npm=0
 for group in "$@"; do
   case "$group" in
     build) packages+=(cmake ninja-build g++ qt6-base-dev libgl-dev libedit-dev) ;;
-    test) packages+=(libgtest-dev faketime nodejs chromium fonts-dejavu-core xvfb xauth x11-utils); npm=1 ;;
+    test)
+      packages+=(libgtest-dev faketime tzdata nodejs ca-certificates chromium fonts-dejavu-core xvfb xauth x11-utils
+                 systemd)
+      command -v npm > /dev/null || packages+=(npm)
+      npm=1 ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    windows) packages+=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine fonts-wine googletest faketime xvfb) ;;
+    windows)
+      packages+=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine fonts-wine googletest faketime xvfb unzip) ;;
     *) packages+=("$group") ;;
   esac
 done
