@@ -25,8 +25,9 @@ started=$SECONDS
 "$repo/scripts/install-deps.sh" debootstrap git
 
 # The Debian mirror this machine's apt uses.
-mirror=$(sed -n 's/^URIs: *\(\S*\).*/\1/p; s/^deb \(\[[^]]*\] \)\?\(http\S*\) bookworm .*/\2/p' \
-           /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2> /dev/null | grep -v security | head -1)
+mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2> /dev/null |
+           sed -n 's/^URIs: *\(\S*\).*/\1/p; s/^deb \(\[[^]]*\] \)\?\(http\S*\) bookworm .*/\2/p' |
+           grep -v security | head -1 || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 
 if [ ! -e "$root/etc/debian_version" ]; then
