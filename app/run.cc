@@ -193,7 +193,7 @@ class SiteRun {
       refusal->text += LineBreaks() + ShownPath(Root());
       return false;
     }
-    return true;
+    return CheckAddress(state_.settings, refusal);
   }
 
   // One run per site at a time, from the counting walk to the last page; what

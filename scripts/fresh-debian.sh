@@ -55,15 +55,16 @@ mount_in /dev/shm -t tmpfs -o mode=1777 tmpfs
 
 # What reaches the registries here.
 cp /etc/resolv.conf /etc/hosts "$root/etc/"
+rm -f "$root/etc/apt/sources.list"
 cp -r /etc/apt/sources.list.d "$root/etc/apt/" 2> /dev/null || true
-[ -e /etc/apt/sources.list ] && cp /etc/apt/sources.list "$root/etc/apt/"
+[ ! -e /etc/apt/sources.list ] || cp /etc/apt/sources.list "$root/etc/apt/"
 for conf in /etc/apt/apt.conf.d/*; do
   case "$(basename "$conf")" in docker-*|*packagekit*|*appstream*|*postgresql*) ;; *) cp "$conf" "$root/etc/apt/apt.conf.d/" ;; esac
 done
 mkdir -p "$root/usr/local/share/ca-certificates" "$root/usr/etc"
 cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/" 2> /dev/null || true
 for npmrc in /etc/npmrc /usr/etc/npmrc /root/.npmrc; do
-  [ -e "$npmrc" ] && mkdir -p "$root$(dirname "$npmrc")" && cp "$npmrc" "$root$npmrc"
+  [ ! -e "$npmrc" ] || cp "$npmrc" "$root$npmrc"
 done
 
 in_root() {  # a command in the root, with a login's plain environment

@@ -62,12 +62,13 @@ bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclus
   }
   PageNameField field;
   if (!CheckPageNames(settings_, &out->message, &field)) {
-    out->focus = field == PageNameField::kNews  ? DialogFocus::kNewsPage
-                 : field == PageNameField::kAll ? DialogFocus::kAllPage
-                                                : DialogFocus::kSearchPage;
+    out->focus = field == PageNameField::kNews     ? DialogFocus::kNewsPage
+                 : field == PageNameField::kAll    ? DialogFocus::kAllPage
+                 : field == PageNameField::kSearch ? DialogFocus::kSearchPage
+                                                   : DialogFocus::kUnchanged;
     return false;
   }
-  return true;
+  return CheckAddress(settings_, &out->message);
 }
 
 bool ParametersDialog::ConfirmReplacements(DialogOutcome* out, const AskUser& ask) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,14 @@ constexpr std::array<Key, 11> kKeys = {{
     {"PERSO=", &SiteSettings::PERSO},
     {"LIBRE=", &SiteSettings::LIBRE},
     {"ACTIF=", &SiteSettings::ACTIF},
+}};
+
+// The options: read like the keys above, written only when set.
+constexpr std::array<Key, 4> kOptionKeys = {{
+    {"ADRESSE=", &SiteSettings::ADRESSE},
+    {"MOBILE=", &SiteSettings::MOBILE},
+    {"FLUX=", &SiteSettings::FLUX},
+    {"PLAN=", &SiteSettings::PLAN},
 }};
 
 // A value on one line: each CR LF, CR or LF becomes one blank.
@@ -96,12 +105,16 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
     // Each character, as the file holds it: one that Windows-1252 lacks is
     // kept as a wide character (a folder named "Łódź" stays that folder).
     if (utf8 && high) l = SystemTextFromUtf8(l).value_or(l);
-    for (const Key& key : kKeys) {
-      if (StartsWithUpper(l, key.name)) {
-        settings->*key.field = l.substr(key.name.size());
-        break;
+    const auto take = [&](std::span<const Key> keys) {
+      for (const Key& key : keys) {
+        if (StartsWithUpper(l, key.name)) {
+          settings->*key.field = l.substr(key.name.size());
+          return true;
+        }
       }
-    }
+      return false;
+    };
+    if (!take(kKeys)) take(kOptionKeys);
   }
   settings->REPERTOIRE = FolderPath(settings->REPERTOIRE);
   return true;
@@ -142,13 +155,20 @@ bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& 
   // UTF-8, which the reader takes as well. Never the wide characters' marks.
   bool utf8 = false;
   for (const Key& key : kKeys) utf8 = utf8 || HoldsWide(settings.*key.field);
+  for (const Key& key : kOptionKeys) utf8 = utf8 || HoldsWide(settings.*key.field);
   return ReplaceFile(
       fs, path,
       [&](LineWriter& out) {
-        for (const Key& key : kKeys) {
-          if (key.field == &SiteSettings::IMAGES) out.WriteLine("AUTORISE=OUI");
+        const auto write = [&](const Key& key) {
           const std::string line = std::string(key.name) + OneLine(settings.*key.field);
           out.WriteLine(utf8 ? Utf8FromCp1252(line) : line);
+        };
+        for (const Key& key : kKeys) {
+          if (key.field == &SiteSettings::IMAGES) out.WriteLine("AUTORISE=OUI");
+          write(key);
+        }
+        for (const Key& key : kOptionKeys) {
+          if (!(settings.*key.field).empty()) write(key);
         }
         return true;
       },
@@ -176,8 +196,11 @@ bool CheckPageNames(const SiteSettings& s, Message* message, PageNameField* fiel
     PageNameField field;
     const std::string& value;
   };
-  const Name names[] = {
+  // The three pages, then the options' files that are set.
+  std::vector<Name> names = {
       {PageNameField::kNews, s.NEWS}, {PageNameField::kAll, s.ALL}, {PageNameField::kSearch, s.SEARCH}};
+  if (!s.FLUX.empty()) names.push_back({PageNameField::kFeed, s.FLUX});
+  if (!s.PLAN.empty()) names.push_back({PageNameField::kSitemap, s.PLAN});
   for (const Name& n : names) {
     *field = n.field;
     const std::string& v = n.value;
@@ -192,24 +215,74 @@ bool CheckPageNames(const SiteSettings& s, Message* message, PageNameField* fiel
       plain = c >= 0x20 && c != 0x7F && std::u32string_view(U"\\/:*?\"<>|").find(c) == std::u32string_view::npos;
     }
     if (!plain) {
-      message->text = Cp1252Literal("Le nom de page « ") + v +
+      message->text = Cp1252Literal(n.field == PageNameField::kFeed      ? "Le nom du flux « "
+                                    : n.field == PageNameField::kSitemap ? "Le nom du plan du site « "
+                                                                         : "Le nom de page « ") +
+                      v +
                       Cp1252Literal(
                           " » ne convient pas : ce doit être un simple nom de fichier du répertoire de base, "
                           "sans / ni \\, sans aucun des caractères : * ? \" < > |, sans blanc au début ni à la fin.");
       return false;
     }
   }
-  for (size_t i = 0; i < 3; ++i) {
-    for (size_t j = i + 1; j < 3; ++j) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = i + 1; j < names.size(); ++j) {
       if (UpperCase(names[i].value) == UpperCase(names[j].value)) {
         *field = names[j].field;
-        message->text = Cp1252Literal("Les trois pages doivent porter des noms différents : « ") + names[i].value +
-                        Cp1252Literal(" » et « ") + names[j].value + Cp1252Literal(" ».");
+        message->text = Cp1252Literal(j < 3 ? "Les trois pages doivent porter des noms différents : « "
+                                            : "Le flux et le plan du site doivent porter des noms différents de "
+                                              "ceux des pages et l'un de l'autre : « ") +
+                        names[i].value + Cp1252Literal(" » et « ") + names[j].value + Cp1252Literal(" ».");
         return false;
       }
     }
   }
   return true;
+}
+
+std::string SavedAddress(std::string_view address) {
+  std::string saved(TrimBlanks(address));
+  if (!saved.empty() && saved.back() != '/') saved.push_back('/');
+  return saved;
+}
+
+bool CheckAddress(const SiteSettings& s, Message* message) {
+  const std::string_view address = TrimBlanks(s.ADRESSE);
+  if (address.empty()) {
+    if (s.FLUX.empty() && s.PLAN.empty()) return true;
+    message->text = Cp1252Literal(
+        "Le flux et le plan du site donnent l'adresse complète de chaque page : donnez l'adresse publique du "
+        "site (par exemple https://www.exemple.fr/).");
+    return false;
+  }
+  const std::string upper = UpperCase(address);
+  size_t at = upper.starts_with("HTTPS://") ? 8 : upper.starts_with("HTTP://") ? 7 : 0;
+  bool good = at > 0;
+  const size_t host_start = at;
+  // The host, and a port after it.
+  while (good && at < address.size() && address[at] != '/') {
+    const char c = address[at];
+    good =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':';
+    ++at;
+  }
+  const std::string_view host = address.substr(host_start, at - host_start);
+  const size_t colon = host.find(':');
+  good = good && !host.empty() && host.front() != '.' && host.front() != '-' && host.front() != ':' &&
+         (colon == std::string_view::npos ||
+          (colon + 1 < host.size() && host.find_first_not_of("0123456789", colon + 1) == std::string_view::npos));
+  // The path: printable, no blank, no query nor fragment.
+  for (; good && at < address.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(address[at]);
+    good = c > 0x20 && c != 0x7F && c != '?' && c != '#' && c != '"' && c != '<' && c != '>' && c != '\\';
+  }
+  if (!good) {
+    message->text = Cp1252Literal("L'adresse du site « ") + std::string(address) +
+                    Cp1252Literal(
+                        " » ne convient pas : elle commence par http:// ou https://, puis le nom du site (lettres, "
+                        "chiffres, points et tirets), puis éventuellement un chemin, sans blanc, sans ? ni #.");
+  }
+  return good;
 }
 
 bool ReadsAsOne(std::string_view text) {

@@ -24,6 +24,12 @@ struct SiteSettings {
   std::string PERSO;       // the one name that may be excluded
   std::string LIBRE;       // optional text under each page title
   std::string ACTIF;       // "1" excludes PERSO; empty until first saved
+  // Options, read by key after the twelve lines and written only when set:
+  // a file without them means "off".
+  std::string ADRESSE{};  // the site's public address (http or https), for the feed and the sitemap
+  std::string MOBILE{};   // "1": the list pages readable on phones
+  std::string FLUX{};     // file name of the feed in the base folder; empty for none
+  std::string PLAN{};     // file name of the sitemap in the base folder; empty for none
 
   bool operator==(const SiteSettings&) const = default;
 };
@@ -55,8 +61,8 @@ bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* sett
 // is the usual place; false with the message a person is shown.
 bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings& settings, Message* message);
 
-// Replaces the file by the twelve lines of the record, in a folder that
-// exists: Windows-1252, or UTF-8 when a value holds a character that code page
+// Replaces the file by the twelve lines of the record, then a line for each
+// option that is set, in a folder that exists: Windows-1252, or UTF-8 when a value holds a character that code page
 // lacks (a wide character). The new file is written beside it first and renamed over
 // it, so a failed write keeps the previous file; false, with a message naming
 // the file, on failure. A line break inside a value is written as one blank.
@@ -72,15 +78,25 @@ bool NeverSaved(const SiteSettings& settings);
 // before the path).
 bool CheckBaseFolder(FileSystem& fs, const std::string& folder, Message* message);
 
-// The page names of the settings, in the order the dialog shows them.
-enum class PageNameField { kNews, kAll, kSearch };
+// The names of the files the settings have written, in the order the
+// dialogs show them.
+enum class PageNameField { kNews, kAll, kSearch, kFeed, kSitemap };
 
-// Whether NEWS, ALL and SEARCH are file names in the base folder: not empty,
-// no separator, not "." or "..", none of the characters a Windows name may not
-// hold nor a control character, no blank at either end, and the three
-// different in any letter case. False with the message a person is shown and
-// the field at fault.
+// Whether NEWS, ALL and SEARCH, and FLUX and PLAN when set, are file names in
+// the base folder: not empty, no separator, not "." or "..", none of the
+// characters a Windows name may not hold nor a control character, no blank
+// at either end, and all different in any letter case. False with the
+// message a person is shown and the field at fault.
 bool CheckPageNames(const SiteSettings& settings, Message* message, PageNameField* field);
+
+// Whether ADRESSE is a site's public address: empty (unless FLUX or PLAN is
+// set, which need it), or http:// or https://, a host (letters, digits, dots
+// and dashes, a port after ":"), then an optional path without blanks,
+// query or fragment. False with the message a person is shown.
+bool CheckAddress(const SiteSettings& settings, Message* message);
+
+// The address as it is saved: blanks around it removed, ending with "/".
+std::string SavedAddress(std::string_view address);
 
 // True when the text, blanks around it removed, is a decimal number equal to 1.
 bool ReadsAsOne(std::string_view text);

@@ -176,6 +176,94 @@ TEST_F(SiteSettingsTest, PageNamesArePlainDistinctFileNames) {
   }
 }
 
+TEST_F(SiteSettingsTest, TheFeedAndSitemapNamesFollowThePagesRules) {
+  struct Case {
+    const char* feed;
+    const char* sitemap;
+    bool ok;
+    PageNameField field;
+  } cases[] = {
+      {"", "", true, PageNameField::kNews},
+      {"nouveautes.xml", "sitemap.xml", true, PageNameField::kNews},
+      {"flux/a.xml", "", false, PageNameField::kFeed},
+      {"", "plan?.xml", false, PageNameField::kSitemap},
+      {"ALL.HTM", "", false, PageNameField::kFeed},
+      {"", "search.htm", false, PageNameField::kSitemap},
+      {"a.xml", "A.XML", false, PageNameField::kSitemap},
+  };
+  for (const Case& c : cases) {
+    SiteSettings s;
+    s.NEWS = "recent.htm";
+    s.ALL = "all.htm";
+    s.SEARCH = "search.htm";
+    s.FLUX = c.feed;
+    s.PLAN = c.sitemap;
+    Message message;
+    PageNameField field = PageNameField::kNews;
+    EXPECT_EQ(CheckPageNames(s, &message, &field), c.ok) << c.feed << " " << c.sitemap;
+    if (!c.ok) {
+      EXPECT_EQ(field, c.field) << c.feed << " " << c.sitemap << ": " << message.text;
+    }
+  }
+}
+
+TEST(SiteAddressTest, AnAddressIsHttpOrHttpsAHostAndAPath) {
+  struct Case {
+    const char* address;
+    bool feed;  // FLUX set
+    bool ok;
+  } cases[] = {
+      {"", false, true},
+      {"", true, false},
+      {"https://www.exemple.fr/", true, true},
+      {"  HTTP://exemple.fr  ", true, true},
+      {"https://exemple.fr:8080/mon-site/", true, true},
+      {"https://exemple.fr/~moi/pages", true, true},
+      {"ftp://exemple.fr/", true, false},
+      {"https://", true, false},
+      {"https:///chemin/", true, false},
+      {"https://exemple.fr:/", true, false},
+      {"https://exemple.fr:80a/", true, false},
+      {"https://ex emple.fr/", true, false},
+      {"https://moi@exemple.fr/", true, false},
+      {"https://exemple.fr/a b/", true, false},
+      {"https://exemple.fr/?q=1", true, false},
+      {"https://exemple.fr/#haut", true, false},
+      {"www.exemple.fr", true, false},
+  };
+  for (const Case& c : cases) {
+    SiteSettings s;
+    s.ADRESSE = c.address;
+    if (c.feed) s.FLUX = "nouveautes.xml";
+    Message message;
+    EXPECT_EQ(CheckAddress(s, &message), c.ok) << "\"" << c.address << "\"";
+    EXPECT_EQ(message.text.empty(), c.ok) << c.address;
+  }
+  EXPECT_EQ(SavedAddress(" https://exemple.fr "), "https://exemple.fr/");
+  EXPECT_EQ(SavedAddress("https://exemple.fr/site/"), "https://exemple.fr/site/");
+}
+
+TEST_F(SiteSettingsTest, OptionsAreReadByKeyAndWrittenOnlyWhenSet) {
+  SiteSettings s = Read(
+      "SEARCH=s.htm\r\nALL=a.htm\r\nNEWS=n.htm\r\nACTIF=1\r\n"
+      "plan=sitemap.xml\r\nMOBILE=1\r\nFLUX=old.xml\r\nFlux=nouveautes.xml\r\n"
+      "ADRESSE=https://www.exemple.fr/\r\n");
+  EXPECT_EQ(s.ADRESSE, "https://www.exemple.fr/");
+  EXPECT_EQ(s.MOBILE, "1");
+  EXPECT_EQ(s.FLUX, "nouveautes.xml");
+  EXPECT_EQ(s.PLAN, "sitemap.xml");
+  std::string err;
+  // Written after the twelve lines, only those set.
+  s.PLAN.clear();
+  ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
+  EXPECT_TRUE(
+      fs_.Content(kPath).ends_with("ACTIF=1\r\nADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\n"))
+      << fs_.Content(kPath);
+  SiteSettings back;
+  ASSERT_TRUE(ReadSettings(fs_, kPath, &back, &err)) << err;
+  EXPECT_EQ(back, s);
+}
+
 TEST_F(SiteSettingsTest, TheBaseFolderMustExistAndNotBeTheRoot) {
   fs_.AddDirectory("/srv/site");
   Message message;
