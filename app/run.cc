@@ -11,6 +11,7 @@
 #include "pages/date_window.h"
 #include "pages/page_cache.h"
 #include "pages/page_stage.h"
+#include "pages/sitemap.h"
 #include "platform/files.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -287,7 +288,8 @@ class SiteRun {
     return rows;
   }
 
-  // The three pages, in order, until the user asks the run to stop.
+  // The three pages, in order, until the user asks the run to stop; then the
+  // sitemap when the settings ask for one.
   void WritePages() {
     for (const PageKindTraits& kind : kPageKinds) {
       if (host_.ui.StopRequested() || !WritePageOf(kind)) {
@@ -296,6 +298,39 @@ class SiteRun {
       }
       host_.ui.Yield();
     }
+    if (host_.ui.StopRequested()) {
+      ending_ = Ending::kStopped;
+      return;
+    }
+    WriteSitemapOf();
+  }
+
+  // The sitemap: every page the filter takes, whatever its date, the three
+  // pages just written among them.
+  void WriteSitemapOf() {
+    const SiteSettings& s = state_.settings;
+    if (s.PLAN.empty()) return;
+    SetCaption(host_, " - Plan du site");
+    host_.ui.Yield();
+    const std::string output = Root() + s.PLAN;
+    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, FilterOfCode(WalkCode(s), s.PERSO));
+    std::vector<int32_t> rows = filtered_rows_;
+    for (const PageKindTraits& kind : kPageKinds) {
+      const int32_t row = FindRow(record_.pages, Root() + PageFileName(s, kind.kind));
+      if (row > 0) rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::string err;
+    if (WriteSitemap(host_.fs, SavedAddress(s.ADRESSE), Root(), s.PLAN, record_.pages, rows, host_.clock.Now(), &err)) {
+      page_lines_.push_back("  " + ShownPath(output) + " : " +
+                            Counted(static_cast<int64_t>(rows.size()), "adresse", "adresses"));
+      return;
+    }
+    host_.ui.ShowMessage(Cp1252Literal("Le plan du site n'a pas pu être écrit : ") + err);
+    exit_status_ = kPageFailed;
+    page_lines_.push_back("  " + ShownPath(output) + Cp1252Literal(" : non écrit") +
+                          (FileExists(host_.fs, output) ? Cp1252Literal(" ; l'ancien reste en place") : ""));
   }
 
   // A page stage: walk under the settings' filter, then write the page.

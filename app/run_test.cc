@@ -368,6 +368,43 @@ TEST_F(RunEdgeTest, PageNamesThatAreNotPlainFileNamesRefuseTheRun) {
   EXPECT_TRUE(fs_.listed().empty());
 }
 
+TEST_F(RunEdgeTest, TheSitemapListsThePagesTheFilterTakesAndTheThreePages) {
+  Site("C:\\site\\",
+       "NEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n"
+       "ADRESSE=https://ex.fr/site\r\nPLAN=plan.xml\r\n");
+  fs_.set_write_time(clock_.Now());
+  ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());
+  const std::string sitemap = fs_.Content("C:\\site\\plan.xml");
+  for (const char* address :
+       {"https://ex.fr/site/a.htm", "https://ex.fr/site/voyages/rome.htm", "https://ex.fr/site/recent.htm",
+        "https://ex.fr/site/all.htm", "https://ex.fr/site/search.htm"}) {
+    EXPECT_NE(sitemap.find(std::string("<loc>") + address + "</loc>"), std::string::npos) << address;
+  }
+  EXPECT_NE(ui_.Texts(RecordingWindowSystem::Event::kSummary).at(0).find("plan.xml : 5 adresses"), std::string::npos);
+}
+
+TEST_F(RunEdgeTest, ASitemapWithoutAddressOrThatCannotBeWrittenIsAFailureThatKeepsTheOldOne) {
+  Site("C:\\site\\", "NEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\nPLAN=plan.xml\r\n");
+  EXPECT_EQ(StartUnattended(host_, state_), kRunRefused);
+  EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("https://www.exemple.fr/"), std::string::npos) << Messages()[0];
+
+  state_ = RunState();
+  Site("C:\\site\\",
+       "NEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n"
+       "ADRESSE=https://ex.fr/\r\nPLAN=plan.xml\r\n");
+  fs_.AddFile("C:\\site\\plan.xml", "old");
+  fs_.FailOn(MemoryFileSystem::Op::kRename, "C:\\site\\plan.xml");
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);
+  EXPECT_EQ(fs_.Content("C:\\site\\plan.xml"), "old");
+  EXPECT_NE(fs_.Content("C:\\site\\recent.htm"), "previous");  // the pages are written
+  EXPECT_NE(ui_.Texts(RecordingWindowSystem::Event::kSummary)
+                .back()
+                .find(Cp1252Literal("plan.xml : non écrit ; l'ancien reste en place")),
+            std::string::npos);
+}
+
 TEST_F(RunEdgeTest, AnAllocationFailureIsToldAndKeepsTheOldPage) {
   // A file system whose reading of one page runs out of memory.
   class Exhausted : public MemoryFileSystem {
