@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pages/date_window.h"
+#include "pages/feed.h"
 #include "pages/page_cache.h"
 #include "pages/page_stage.h"
 #include "pages/sitemap.h"
@@ -302,7 +303,55 @@ class SiteRun {
       ending_ = Ending::kStopped;
       return;
     }
+    WriteFeedOf();
     WriteSitemapOf();
+  }
+
+  // The feed: the newest pages of the all-pages window, but the three pages,
+  // which change at every run.
+  void WriteFeedOf() {
+    const SiteSettings& s = state_.settings;
+    if (s.FLUX.empty()) return;
+    SetCaption(host_, " - Flux des nouvelles pages");
+    host_.ui.Yield();
+    const std::string output = Root() + s.FLUX;
+    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, FilterOfCode(WalkCode(s), s.PERSO));
+    const DateTime now = host_.clock.Now();
+    const DateTime window_start = WindowStart(ReferenceDay(now), TraitsOf(PageKind::kAll).days);
+    std::vector<int32_t> rows;
+    for (const int32_t r : filtered_rows_) {
+      const PageRow& row = record_.pages.row(r);
+      const bool own = std::any_of(kPageKinds.begin(), kPageKinds.end(), [&](const PageKindTraits& kind) {
+        return UpperCase(row.path) == UpperCase(Root() + PageFileName(s, kind.kind));
+      });
+      if (!own && RowListed(row, window_start)) rows.push_back(r);
+    }
+    // Newest first; of one date, in the table's order.
+    std::stable_sort(rows.begin(), rows.end(), [&](int32_t a, int32_t b) {
+      return *record_.pages.row(a).modified > *record_.pages.row(b).modified;
+    });
+    if (rows.size() > kFeedEntries) rows.resize(kFeedEntries);
+    const std::string address = SavedAddress(s.ADRESSE);
+    std::vector<FeedEntry> entries;
+    for (const int32_t r : rows) {
+      const PageRow& row = record_.pages.row(r);
+      const TitleAndKeywords texts = texts_->Of(row);
+      const std::string name = row.path.substr(row.path.rfind('\\') + 1);
+      entries.push_back(FeedEntry{PageAddress(address, Root(), row.path), texts.title.empty() ? name : texts.title,
+                                  texts.keywords, *row.modified, host_.clock.UtcOffsetMinutes(*row.modified)});
+    }
+    std::string err;
+    if (WriteFeed(host_.fs, output, address, PageAddress(address, "", s.FLUX),
+                  Cp1252Literal(TraitsOf(PageKind::kRecent).title), entries, now, host_.clock.UtcOffsetMinutes(now),
+                  &err)) {
+      page_lines_.push_back("  " + ShownPath(output) + " : " +
+                            Counted(static_cast<int64_t>(entries.size()), "page", "pages"));
+      return;
+    }
+    host_.ui.ShowMessage(Cp1252Literal("Le flux des nouvelles pages n'a pas pu être écrit : ") + err);
+    exit_status_ = kPageFailed;
+    page_lines_.push_back("  " + ShownPath(output) + Cp1252Literal(" : non écrit") +
+                          (FileExists(host_.fs, output) ? Cp1252Literal(" ; l'ancien reste en place") : ""));
   }
 
   // The sitemap: every page the filter takes, whatever its date, the three

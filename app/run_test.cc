@@ -383,6 +383,33 @@ TEST_F(RunEdgeTest, TheSitemapListsThePagesTheFilterTakesAndTheThreePages) {
   EXPECT_NE(ui_.Texts(RecordingWindowSystem::Event::kSummary).at(0).find("plan.xml : 5 adresses"), std::string::npos);
 }
 
+TEST_F(RunEdgeTest, TheFeedGivesTheNewestPagesButTheThreeAndTheRecentPageNamesIt) {
+  Site("C:\\site\\",
+       "NEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n"
+       "ADRESSE=https://ex.fr/\r\nFLUX=nouveaut\xE9s.xml\r\n");
+  fs_.AddFile("C:\\site\\b.htm", "<title>B &amp; C</title><meta name=\"keywords\" content=\"x, y\">", {2024, 3, 7});
+  fs_.AddFile("C:\\site\\old.htm", "<title>Old</title>", {2022, 1, 1});  // outside the window
+  fs_.set_write_time(clock_.Now());
+  clock_.set_utc_offset_minutes(60);
+  ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());
+  const std::string feed = fs_.Content("C:\\site\\nouveaut\xE9s.xml");
+  const size_t b = feed.find("<id>https://ex.fr/b.htm</id>"), a = feed.find("<id>https://ex.fr/a.htm</id>");
+  ASSERT_NE(b, std::string::npos) << feed;
+  ASSERT_NE(a, std::string::npos) << feed;
+  EXPECT_LT(b, a);  // the newest first
+  EXPECT_NE(feed.find("<title type=\"html\">B &amp;amp; C</title>"), std::string::npos);
+  EXPECT_NE(feed.find("<summary type=\"html\">x, y</summary>"), std::string::npos);
+  EXPECT_NE(feed.find("<updated>2024-03-07T00:00:00+01:00</updated>"), std::string::npos);
+  for (const char* absent : {"old.htm", "recent.htm", "all.htm", "search.htm"}) {
+    EXPECT_EQ(feed.find(absent), std::string::npos) << absent;
+  }
+  EXPECT_NE(fs_.Content("C:\\site\\recent.htm")
+                .find("<link rel=\"alternate\" type=\"application/atom+xml\" title=\"Nouvelles pages (ou "
+                      "modifi&#233;es)\" href=\"nouveaut%C3%A9s.xml\">"),
+            std::string::npos);
+  EXPECT_EQ(fs_.Content("C:\\site\\all.htm").find("atom+xml"), std::string::npos);
+}
+
 TEST_F(RunEdgeTest, ASitemapWithoutAddressOrThatCannotBeWrittenIsAFailureThatKeepsTheOldOne) {
   Site("C:\\site\\", "NEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\nPLAN=plan.xml\r\n");
   EXPECT_EQ(StartUnattended(host_, state_), kRunRefused);

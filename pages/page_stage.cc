@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "pages/date_window.h"
+#include "pages/feed.h"
 #include "pages/page_reading.h"
 #include "pages/search_record.h"
+#include "pages/sitemap.h"
 #include "platform/files.h"
 #include "util/credits.h"
 #include "util/encoding.h"
@@ -244,6 +246,20 @@ SearchScript LoadScript(FileSystem& fs, const ProgramInfo& program) {
   return script;
 }
 
+namespace {
+
+// What a page carries in its head after its title: the search page its
+// script's lines, the recent page the feed's name when there is one.
+std::vector<std::string> HeadInsert(const SiteSettings& s, PageKind kind) {
+  if (kind == PageKind::kSearch) return SearchHeadInsert(s.ALL);
+  if (kind == PageKind::kRecent && !s.FLUX.empty()) {
+    return {FeedLink(PageAddress("", "", s.FLUX), Cp1252Literal(TraitsOf(kind).title))};
+  }
+  return {};
+}
+
+}  // namespace
+
 PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageSource& source, int64_t total_page_count,
                       PageKind kind, const std::string& output_path) {
   const PageKindTraits& traits = TraitsOf(kind);
@@ -255,8 +271,7 @@ PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageSource&
       [&](LineWriter& file) {
         AsciiPageWriter out(file);
         PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
-        frame.Head(Cp1252Literal(traits.title),
-                   traits.lists_rows ? std::vector<std::string>{} : SearchHeadInsert(s.ALL));
+        frame.Head(Cp1252Literal(traits.title), HeadInsert(s, kind));
         outcome.indexed = traits.lists_rows ? WriteList(host, s, source, kind, window_start, frame, out)
                                             : WriteSearchContent(host, s, source, window_start, out, &outcome.complete);
         frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed);

@@ -20,6 +20,9 @@ class Clock {
   // Nanoseconds from some fixed moment, counted steadily: how long something
   // took, whatever was done to the date meanwhile.
   virtual int64_t SteadyNs() = 0;
+  // The host's offset from UTC, in minutes east, at the local date-time
+  // `local` (a summer date has its summer offset, whenever it is asked).
+  virtual int UtcOffsetMinutes(const DateTime& local) = 0;
 };
 
 class RealClock : public Clock {
@@ -27,11 +30,16 @@ class RealClock : public Clock {
   DateTime Now() override;
   void Sleep(int milliseconds) override;
   int64_t SteadyNs() override;
+  int UtcOffsetMinutes(const DateTime& local) override;
 };
 
 // The host's local date-time of a moment in seconds since the epoch, as the
 // clock and the file dates both give it.
 DateTime LocalDateTime(std::time_t t);
+
+// The host's offset from UTC at a local date-time, in minutes east; 0 when
+// the date cannot be placed.
+int LocalUtcOffsetMinutes(const DateTime& local);
 
 }  // namespace quorvo
 

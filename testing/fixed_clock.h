@@ -17,7 +17,9 @@ class FixedClock : public Clock {
     steady_ns_ += step_ns_;
     return steady_ns_ + slept_ * 1'000'000;
   }
+  int UtcOffsetMinutes(const DateTime&) override { return offset_minutes_; }
   void set_steady_step(int64_t ns) { step_ns_ = ns; }
+  void set_utc_offset_minutes(int minutes) { offset_minutes_ = minutes; }
 
   // The milliseconds waited so far.
   long slept() const { return slept_; }
@@ -27,6 +29,7 @@ class FixedClock : public Clock {
   long slept_ = 0;
   int64_t steady_ns_ = 0;
   int64_t step_ns_ = 0;
+  int offset_minutes_ = 0;
 };
 
 }  // namespace quorvo
