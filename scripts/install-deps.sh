@@ -3,7 +3,8 @@
 #   build   what the program needs to build
 #   test    the tests: GoogleTest, faketime and the time zones, Node.js with
 #           npm (Debian's npm only where no npm is on the PATH) and Chromium,
-#           Xvfb and the X tools, systemd-analyze (the install test)
+#           Xvfb and the X tools, systemd-analyze (the install test), Debian's
+#           Python with feedparser and xmllint (the feed and sitemap test)
 #   fuzz    clang and its fuzzing runtime
 #   windows the MinGW-w64 cross compilers, wine to run what they build,
 #           GoogleTest's sources to build it for Windows, faketime, Xvfb and
@@ -21,7 +22,7 @@ for group in "$@"; do
     build) packages+=(cmake ninja-build g++ qt6-base-dev libgl-dev libedit-dev) ;;
     test)
       packages+=(libgtest-dev faketime tzdata nodejs ca-certificates chromium fonts-dejavu-core xvfb xauth x11-utils
-                 systemd)
+                 systemd python3 python3-feedparser libxml2-utils)
       command -v npm > /dev/null || packages+=(npm)
       npm=1 ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
