@@ -248,14 +248,37 @@ SearchScript LoadScript(FileSystem& fs, const ProgramInfo& program) {
 
 namespace {
 
+// A phone's width for the page, and for the list pages the least styling
+// that makes them readable there: on a narrow screen the rows stacked, text
+// of 16 px, links 44 px tall. A wider screen shows them as without it.
+constexpr std::string_view kViewport = "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">";
+constexpr std::string_view kPhoneStyle[] = {
+    "<style>",
+    "@media (max-width: 40em) {",
+    "  body { font-size: 16px; margin: 0 8px; overflow-wrap: anywhere; }",
+    "  font[size] { font-size: 16px; }",
+    "  table, tbody, tr, td { display: block; width: auto !important; }",
+    "  th { display: none; }",
+    "  tr { padding: 4px 0; border-bottom: 1px solid #ddd; }",
+    "  a { display: inline-block; min-height: 44px; line-height: 44px; }",
+    "}",
+    "</style>",
+};
+
 // What a page carries in its head after its title: the search page its
-// script's lines, the recent page the feed's name when there is one.
+// script's lines, the recent page the feed's name when there is one, and
+// the phone's lines when the settings ask for them.
 std::vector<std::string> HeadInsert(const SiteSettings& s, PageKind kind) {
-  if (kind == PageKind::kSearch) return SearchHeadInsert(s.ALL);
+  std::vector<std::string> lines;
+  if (kind == PageKind::kSearch) lines = SearchHeadInsert(s.ALL);
   if (kind == PageKind::kRecent && !s.FLUX.empty()) {
-    return {FeedLink(PageAddress("", "", s.FLUX), Cp1252Literal(TraitsOf(kind).title))};
+    lines.push_back(FeedLink(PageAddress("", "", s.FLUX), Cp1252Literal(TraitsOf(kind).title)));
   }
-  return {};
+  if (ReadsAsOne(s.MOBILE)) {
+    lines.emplace_back(kViewport);
+    if (kind != PageKind::kSearch) lines.insert(lines.end(), std::begin(kPhoneStyle), std::end(kPhoneStyle));
+  }
+  return lines;
 }
 
 }  // namespace
