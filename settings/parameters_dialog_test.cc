@@ -51,6 +51,19 @@ TEST_F(ParametersDialogTest, OkSavesWithTheSeparatorMended) {
   EXPECT_EQ(settings_.FRAME, "0");
 }
 
+TEST_F(ParametersDialogTest, TheOptionsOfTheFileStayWhenTheDialogSaves) {
+  fs_.AddFile("/opt/quorvo\\quorvo.INI",
+              "SEARCH=s.htm\r\nALL=a.htm\r\nNEWS=n.htm\r\nREPERTOIRE=/srv/site\\\r\nACTIF=0\r\n"
+              "ADRESSE=https://ex.fr/\r\nMOBILE=1\r\nFLUX=f.xml\r\nPLAN=p.xml\r\n");
+  DialogFields f = Loaded();
+  f.news_page = "nouveau.htm";
+  EXPECT_TRUE(dialog_.Ok(f).start_run);
+  EXPECT_TRUE(Ini().ends_with("ADRESSE=https://ex.fr/\r\nMOBILE=1\r\nFLUX=f.xml\r\nPLAN=p.xml\r\n")) << Ini();
+  // An option the dialog may not save as it stands is refused, as the run would.
+  f.search_page = "P.XML";
+  EXPECT_FALSE(dialog_.Ok(f).start_run);
+}
+
 // One rule whatever the form: the base folder, the page names and the
 // excluded folder keep every character as typed; the text under the titles
 // is HTML, and a character Windows-1252 lacks is written there as its
