@@ -315,11 +315,10 @@ class SiteRun {
     SetCaption(host_, " - Flux des nouvelles pages");
     host_.ui.Yield();
     const std::string output = Root() + s.FLUX;
-    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, FilterOfCode(WalkCode(s), s.PERSO));
     const DateTime now = host_.clock.Now();
     const DateTime window_start = WindowStart(ReferenceDay(now), TraitsOf(PageKind::kAll).days);
     std::vector<int32_t> rows;
-    for (const int32_t r : filtered_rows_) {
+    for (const int32_t r : FilteredRows()) {
       const PageRow& row = record_.pages.row(r);
       const bool own = std::any_of(kPageKinds.begin(), kPageKinds.end(), [&](const PageKindTraits& kind) {
         return UpperCase(row.path) == UpperCase(Root() + PageFileName(s, kind.kind));
@@ -341,14 +340,29 @@ class SiteRun {
                                   texts.keywords, *row.modified, host_.clock.UtcOffsetMinutes(*row.modified)});
     }
     std::string err;
-    if (WriteFeed(host_.fs, output, address, PageAddress(address, "", s.FLUX),
-                  Cp1252Literal(TraitsOf(PageKind::kRecent).title), entries, now, host_.clock.UtcOffsetMinutes(now),
-                  &err)) {
-      page_lines_.push_back("  " + ShownPath(output) + " : " +
-                            Counted(static_cast<int64_t>(entries.size()), "page", "pages"));
+    const bool written = WriteFeed(host_.fs, output, address, PageAddress(address, "", s.FLUX),
+                                   Cp1252Literal(TraitsOf(PageKind::kRecent).title), entries, now,
+                                   host_.clock.UtcOffsetMinutes(now), &err);
+    NoteFile(output, written, Counted(static_cast<int64_t>(entries.size()), "page", "pages"),
+             "Le flux des nouvelles pages n'a pas pu être écrit : ", err);
+  }
+
+  // The rows the settings' filter takes, as the table holds them now.
+  const std::vector<int32_t>& FilteredRows() {
+    const SiteSettings& s = state_.settings;
+    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, FilterOfCode(WalkCode(s), s.PERSO));
+    return filtered_rows_;
+  }
+
+  // A file written beside the pages: its summary line (`what` it holds),
+  // or its failure, told, which fails the run like a page's.
+  void NoteFile(const std::string& output, bool written, const std::string& what, const char* failure,
+                const std::string& err) {
+    if (written) {
+      page_lines_.push_back("  " + ShownPath(output) + " : " + what);
       return;
     }
-    host_.ui.ShowMessage(Cp1252Literal("Le flux des nouvelles pages n'a pas pu être écrit : ") + err);
+    host_.ui.ShowMessage(Cp1252Literal(failure) + err);
     exit_status_ = kPageFailed;
     page_lines_.push_back("  " + ShownPath(output) + Cp1252Literal(" : non écrit") +
                           (FileExists(host_.fs, output) ? Cp1252Literal(" ; l'ancien reste en place") : ""));
@@ -362,8 +376,7 @@ class SiteRun {
     SetCaption(host_, " - Plan du site");
     host_.ui.Yield();
     const std::string output = Root() + s.PLAN;
-    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, FilterOfCode(WalkCode(s), s.PERSO));
-    std::vector<int32_t> rows = filtered_rows_;
+    std::vector<int32_t> rows = FilteredRows();
     for (const PageKindTraits& kind : kPageKinds) {
       const int32_t row = FindRow(record_.pages, Root() + PageFileName(s, kind.kind));
       if (row > 0) rows.push_back(row);
@@ -371,15 +384,10 @@ class SiteRun {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::string err;
-    if (WriteSitemap(host_.fs, SavedAddress(s.ADRESSE), Root(), s.PLAN, record_.pages, rows, host_.clock.Now(), &err)) {
-      page_lines_.push_back("  " + ShownPath(output) + " : " +
-                            Counted(static_cast<int64_t>(rows.size()), "adresse", "adresses"));
-      return;
-    }
-    host_.ui.ShowMessage(Cp1252Literal("Le plan du site n'a pas pu être écrit : ") + err);
-    exit_status_ = kPageFailed;
-    page_lines_.push_back("  " + ShownPath(output) + Cp1252Literal(" : non écrit") +
-                          (FileExists(host_.fs, output) ? Cp1252Literal(" ; l'ancien reste en place") : ""));
+    const bool written =
+        WriteSitemap(host_.fs, SavedAddress(s.ADRESSE), Root(), s.PLAN, record_.pages, rows, host_.clock.Now(), &err);
+    NoteFile(output, written, Counted(static_cast<int64_t>(rows.size()), "adresse", "adresses"),
+             "Le plan du site n'a pas pu être écrit : ", err);
   }
 
   // A page stage: walk under the settings' filter, then write the page.

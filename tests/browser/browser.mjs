@@ -6,6 +6,16 @@ import http from "node:http";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
+// A copy of the bundled example site in `site`, every file dated a day ago.
+export function copyExampleSite(site) {
+  const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../examples/site");
+  fs.cpSync(source, site, { recursive: true });
+  const yesterday = new Date(Date.now() - 86400 * 1000);
+  for (const entry of fs.readdirSync(site, { recursive: true })) {
+    fs.utimesSync(path.join(site, entry), yesterday, yesterday);
+  }
+}
+
 // Headless chromium, kept off the network.
 export function launchBrowser() {
   return chromium.launch({

@@ -6,10 +6,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { indexSite, launchBrowser, serveSite } from "./browser.mjs";
+import { copyExampleSite, indexSite, launchBrowser, serveSite } from "./browser.mjs";
 
-const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../examples/site");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-mobile-"));
 const site = path.join(work, "site");
 const phone = { viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
@@ -18,11 +16,7 @@ let server;
 let base;
 
 before(async () => {
-  fs.cpSync(source, site, { recursive: true });
-  const yesterday = new Date(Date.now() - 86400 * 1000);
-  for (const entry of fs.readdirSync(site, { recursive: true })) {
-    fs.utimesSync(path.join(site, entry), yesterday, yesterday);
-  }
+  copyExampleSite(site);
   indexSite(path.join(work, "prog"), site,
             { LIBRE: "<CENTER>Le site de démonstration, avec un nom de page assez long pour un téléphone</CENTER>",
               MOBILE: "1" });
