@@ -317,13 +317,12 @@ class SiteRun {
     const std::string output = Root() + s.FLUX;
     const DateTime now = host_.clock.Now();
     const DateTime window_start = WindowStart(ReferenceDay(now), TraitsOf(PageKind::kAll).days);
+    const std::vector<int32_t> own = OwnPageRows();
     std::vector<int32_t> rows;
     for (const int32_t r : FilteredRows()) {
-      const PageRow& row = record_.pages.row(r);
-      const bool own = std::any_of(kPageKinds.begin(), kPageKinds.end(), [&](const PageKindTraits& kind) {
-        return UpperCase(row.path) == UpperCase(Root() + PageFileName(s, kind.kind));
-      });
-      if (!own && RowListed(row, window_start)) rows.push_back(r);
+      if (RowListed(record_.pages.row(r), window_start) && std::find(own.begin(), own.end(), r) == own.end()) {
+        rows.push_back(r);
+      }
     }
     // Newest first; of one date, in the table's order.
     std::stable_sort(rows.begin(), rows.end(), [&](int32_t a, int32_t b) {
@@ -354,6 +353,16 @@ class SiteRun {
     return filtered_rows_;
   }
 
+  // The rows of the three pages, as they were written.
+  std::vector<int32_t> OwnPageRows() const {
+    std::vector<int32_t> rows;
+    for (const PageKindTraits& kind : kPageKinds) {
+      const int32_t row = FindRow(record_.pages, Root() + PageFileName(state_.settings, kind.kind));
+      if (row > 0) rows.push_back(row);
+    }
+    return rows;
+  }
+
   // A file written beside the pages: its summary line (`what` it holds),
   // or its failure, told, which fails the run like a page's.
   void NoteFile(const std::string& output, bool written, const std::string& what, const char* failure,
@@ -377,10 +386,8 @@ class SiteRun {
     host_.ui.Yield();
     const std::string output = Root() + s.PLAN;
     std::vector<int32_t> rows = FilteredRows();
-    for (const PageKindTraits& kind : kPageKinds) {
-      const int32_t row = FindRow(record_.pages, Root() + PageFileName(s, kind.kind));
-      if (row > 0) rows.push_back(row);
-    }
+    const std::vector<int32_t> own = OwnPageRows();
+    rows.insert(rows.end(), own.begin(), own.end());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::string err;

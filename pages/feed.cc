@@ -31,15 +31,8 @@ std::string Rfc3339(const DateTime& t, int offset_minutes) {
 }
 
 std::string FeedLink(std::string_view href, std::string_view title) {
-  const auto attribute = [](std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-      out += c == '&' ? "&amp;" : c == '"' ? "&quot;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-    }
-    return out;
-  };
-  return "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"" + attribute(title) + "\" href=\"" +
-         attribute(href) + "\">";
+  return "<link rel=\"alternate\" type=\"application/atom+xml\" title=\"" + XmlEscaped(title) + "\" href=\"" +
+         XmlEscaped(href) + "\">";
 }
 
 bool WriteFeed(FileSystem& fs, const std::string& path, std::string_view site_address, std::string_view feed_address,

@@ -86,6 +86,9 @@ bool WriteSitemap(FileSystem& fs, std::string_view site_address, std::string_vie
                   size_t limit) {
   const std::vector<std::string> names = SitemapFileNames(name, rows.size(), limit);
   const std::string folder(base_folder);
+  // A page's part of its address is letters, digits, "-._~", "%" escapes and
+  // "/": only the site's address may need escaping, once.
+  const std::string site = XmlEscaped(site_address);
   // The address lists, each of up to `limit` pages.
   for (size_t file = 0; file < names.size() && (names.size() == 1 || file + 1 < names.size()); ++file) {
     const size_t from = file * limit, to = std::min(rows.size(), from + limit);
@@ -96,9 +99,10 @@ bool WriteSitemap(FileSystem& fs, std::string_view site_address, std::string_vie
           out.WriteLine("<urlset xmlns=\"" + std::string(kNamespace) + "\">");
           for (size_t i = from; i < to; ++i) {
             const PageRow& row = table.row(rows[i]);
-            std::string line = "<url><loc>" + XmlEscaped(PageAddress(site_address, base_folder, row.path)) + "</loc>";
+            std::string line = "<url><loc>" + PageAddress(site, base_folder, row.path) + "</loc>";
             if (row.modified) line += "<lastmod>" + W3cDate(*row.modified) + "</lastmod>";
-            out.WriteLine(line + "</url>");
+            line += "</url>";
+            out.WriteLine(line);
           }
           out.WriteLine("</urlset>");
           return true;
