@@ -55,9 +55,37 @@ constexpr ControlDescription kParametersControls[] = {
      "Vous pouvez exclure un répertoire lors de la création des pages de recherche... ATTENTION les "
      "majuscules/minuscules sont à respecter !"},
     {"Aide", kHelpLine, "", "", {120, 4440, 6615, 615}},
+    // The site's options (OptionsFormDescription), in a window of their own.
+    {"Command5", kButton, "Options…", "", {120, 5160, 1215, 375},
+     "L'adresse du site, les pages lisibles sur les téléphones, le flux des nouveautés et le plan du site."},
     {"Command1", kDefaultButton, "OK", "", {1440, 5160, 1695, 375}},
     {"Command2", kButton, "Annuler", "", {3240, 5160, 1695, 375}},
     {"Command3", kButton, "Appliquer", "", {5040, 5160, 1695, 375}},
+};
+
+constexpr const char* kAddressHelp =
+    "L'adresse où le site est publié, par exemple https://www.exemple.fr/ : le flux et le plan du site en ont "
+    "besoin pour donner l'adresse complète de chaque page.";
+constexpr const char* kFeedHelp =
+    "Nom du fichier du flux (Atom) des pages nouvelles ou modifiées, dans le répertoire de base, par exemple "
+    "nouveautes.xml. Vide : pas de flux.";
+constexpr const char* kSitemapHelp =
+    "Nom du fichier du plan du site pour les moteurs de recherche, dans le répertoire de base, par exemple "
+    "sitemap.xml. Vide : pas de plan.";
+
+constexpr ControlDescription kOptionsControls[] = {
+    {"Label1", kLabel, "Adresse publique du site", "", {120, 120, 2295, 255}, kAddressHelp},
+    {"Text1", kTextBox, "", "", {2520, 120, 3480, 285}, kAddressHelp},
+    {"Check1", kCheckBox, "Pages lisibles sur les téléphones", "", {120, 540, 5880, 255},
+     "Les pages des nouveautés et de toutes les pages s'affichent à la bonne taille sur les téléphones ; sur un "
+     "ordinateur, rien ne change."},
+    {"Label2", kLabel, "Flux des nouveautés", "", {120, 960, 2295, 255}, kFeedHelp},
+    {"Text2", kTextBox, "", "", {2520, 960, 1815, 285}, kFeedHelp},
+    {"Label3", kLabel, "Plan du site", "", {120, 1380, 2295, 255}, kSitemapHelp},
+    {"Text3", kTextBox, "", "", {2520, 1380, 1815, 285}, kSitemapHelp},
+    {"Aide", kHelpLine, "", "", {120, 1800, 5880, 615}},
+    {"Command1", kDefaultButton, "OK", "", {2520, 2520, 1695, 375}},
+    {"Command2", kButton, "Annuler", "", {4305, 2520, 1695, 375}},
 };
 
 constexpr ControlDescription kFolderChooserControls[] = {
@@ -69,6 +97,8 @@ constexpr ControlDescription kFolderChooserControls[] = {
 // clang-format on
 
 constexpr FormDescription kParametersForm{"Form2", "Paramètres", {1710, 1740, 6840, 5565}, "", kParametersControls};
+constexpr FormDescription kOptionsForm{"Form4", "Options", {2070, 2880, 6120, 3015}, "Toutes facultatives.",
+                                        kOptionsControls};
 constexpr FormDescription kFolderChooserForm{
     "Form3", "Ouvrir répertoire", {1875, 2205, 4515, 2265}, nullptr, kFolderChooserControls};
 
@@ -92,5 +122,6 @@ TwipsBox FormDescription::PlaceOnForm(const ControlDescription& control) const {
 
 const FormDescription& ParametersFormDescription() { return kParametersForm; }
 const FormDescription& FolderChooserFormDescription() { return kFolderChooserForm; }
+const FormDescription& OptionsFormDescription() { return kOptionsForm; }
 
 }  // namespace quorvo

@@ -1,4 +1,5 @@
-// The parameters dialog (Form2) and the folder chooser (Form3) described once,
+// The parameters dialog (Form2), the folder chooser (Form3) and the site's
+// options (Form4, opened by the dialog's "Options…" button) described once,
 // for every front end to lay itself out from: each control's name, kind,
 // caption, place and help text, in the order of the Tab key.
 #ifndef QUORVO_SETTINGS_FORM_DESCRIPTION_H_
@@ -62,6 +63,7 @@ struct FormDescription {
 
 const FormDescription& ParametersFormDescription();
 const FormDescription& FolderChooserFormDescription();
+const FormDescription& OptionsFormDescription();
 
 }  // namespace quorvo
 

@@ -36,23 +36,33 @@ bool ParametersDialog::Load(DialogFields* fields, Message* message) {
   f.exclude_folder = settings_.ACTIF == "1";
   f.excluded_folder = OrDefault(settings_.PERSO, "cgi-bin");
   f.text_under_title = OrDefault(settings_.LIBRE, DefaultLibre());
+  f.address = settings_.ADRESSE;
+  f.mobile = settings_.MOBILE == "1" || NeverSaved(settings_);
+  f.feed_file = settings_.FLUX;
+  f.sitemap_file = settings_.PLAN;
   return read;
 }
 
-void ParametersDialog::Collect(const DialogFields& f) {
-  settings_.NEWS = f.news_page;
-  settings_.ALL = f.all_page;
-  settings_.SEARCH = f.search_page;
-  settings_.IMAGES = f.include_images ? "1" : "0";
-  settings_.FRAME = f.include_frame ? "1" : "0";
-  settings_.JAVA = f.include_java ? "1" : "0";
-  settings_.SOUND = f.include_sound ? "1" : "0";
-  settings_.REPERTOIRE = FolderPath(f.base_folder);
-  settings_.PERSO = f.excluded_folder;
-  settings_.ACTIF = f.exclude_folder ? "1" : "0";
+void ParametersDialog::Collect(const DialogFields& f, SiteSettings* settings) {
+  SiteSettings& s = *settings;
+  s.NEWS = f.news_page;
+  s.ALL = f.all_page;
+  s.SEARCH = f.search_page;
+  s.IMAGES = f.include_images ? "1" : "0";
+  s.FRAME = f.include_frame ? "1" : "0";
+  s.JAVA = f.include_java ? "1" : "0";
+  s.SOUND = f.include_sound ? "1" : "0";
+  s.REPERTOIRE = FolderPath(f.base_folder);
+  s.PERSO = f.excluded_folder;
+  s.ACTIF = f.exclude_folder ? "1" : "0";
   // The text under the titles is HTML: a character Windows-1252 lacks is
   // written as its reference, so the file stays Windows-1252 for it.
-  settings_.LIBRE = WideAsReferences(f.text_under_title);
+  s.LIBRE = WideAsReferences(f.text_under_title);
+  // Options off are not written at all.
+  s.ADRESSE = std::string(TrimBlanks(f.address));
+  s.MOBILE = f.mobile ? "1" : "";
+  s.FLUX = f.feed_file;
+  s.PLAN = f.sitemap_file;
 }
 
 bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclusion) {
@@ -65,10 +75,31 @@ bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclus
     out->focus = field == PageNameField::kNews     ? DialogFocus::kNewsPage
                  : field == PageNameField::kAll    ? DialogFocus::kAllPage
                  : field == PageNameField::kSearch ? DialogFocus::kSearchPage
-                                                   : DialogFocus::kUnchanged;
+                 : field == PageNameField::kFeed   ? DialogFocus::kFeed
+                                                   : DialogFocus::kSitemap;
     return false;
   }
-  return CheckAddress(settings_, &out->message);
+  if (!CheckAddress(settings_, &out->message)) {
+    out->focus = DialogFocus::kAddress;
+    return false;
+  }
+  return true;
+}
+
+DialogOutcome ParametersDialog::CheckOptions(const DialogFields& fields) const {
+  SiteSettings s = settings_;
+  Collect(fields, &s);
+  DialogOutcome out;
+  PageNameField field;
+  Message message;
+  // A fault of the pages' own names is the dialog's to tell, on its "OK".
+  if (!CheckPageNames(s, &message, &field) && (field == PageNameField::kFeed || field == PageNameField::kSitemap)) {
+    out.message = message;
+    out.focus = field == PageNameField::kFeed ? DialogFocus::kFeed : DialogFocus::kSitemap;
+  } else if (!CheckAddress(s, &out.message)) {
+    out.focus = DialogFocus::kAddress;
+  }
+  return out;
 }
 
 bool ParametersDialog::ConfirmReplacements(DialogOutcome* out, const AskUser& ask) {
@@ -93,7 +124,7 @@ bool ParametersDialog::ConfirmReplacements(DialogOutcome* out, const AskUser& as
 }
 
 DialogOutcome ParametersDialog::Ok(const DialogFields& fields, const AskUser& ask) {
-  Collect(fields);
+  Collect(fields, &settings_);
   DialogOutcome out;
   if (!CheckNames(&out, "Vous devez donner un nom de répertoire")) return out;
   if (!CheckBaseFolder(fs_, settings_.REPERTOIRE, &out.message)) {
@@ -106,7 +137,7 @@ DialogOutcome ParametersDialog::Ok(const DialogFields& fields, const AskUser& as
 }
 
 DialogOutcome ParametersDialog::Apply(const DialogFields& fields, const AskUser& ask) {
-  Collect(fields);
+  Collect(fields, &settings_);
   DialogOutcome out;
   if (!CheckNames(&out, "Vous devez donner un nom de répertoire !")) {
     if (out.focus == DialogFocus::kUnchanged) out.focus = DialogFocus::kExcludedFolder;
@@ -118,19 +149,32 @@ DialogOutcome ParametersDialog::Apply(const DialogFields& fields, const AskUser&
 }
 
 bool ParametersDialog::Save(DialogOutcome* out) {
+  // Checked as typed; saved ending with "/", the site's root.
+  settings_.ADRESSE = SavedAddress(settings_.ADRESSE);
   out->saved = SaveSettings(fs_, program_, settings_, &out->message);
   return out->saved;
 }
 
 std::string ParametersDialog::CancelCaption() const { return applied_ ? "Fermer" : "Annuler"; }
 
-std::optional<std::string> ParametersDialog::HelpText(std::string_view control) {
-  if (control == "Picture1") return AboutText();
-  const FormDescription& form = ParametersFormDescription();
+namespace {
+
+std::optional<std::string> HelpIn(const FormDescription& form, std::string_view control) {
   const char* help = control == form.name ? form.help : nullptr;
   if (const ControlDescription* described = form.Find(control)) help = described->help;
   if (help == nullptr) return std::nullopt;
   return Cp1252Literal(help);
+}
+
+}  // namespace
+
+std::optional<std::string> ParametersDialog::HelpText(std::string_view control) {
+  if (control == "Picture1") return AboutText();
+  return HelpIn(ParametersFormDescription(), control);
+}
+
+std::optional<std::string> ParametersDialog::OptionsHelpText(std::string_view control) {
+  return HelpIn(OptionsFormDescription(), control);
 }
 
 const char* FocusedControl(DialogFocus focus) {
@@ -147,8 +191,25 @@ const char* FocusedControl(DialogFocus focus) {
       return "Text2";
     case DialogFocus::kSearchPage:
       return "Text3";
+    case DialogFocus::kAddress:
+    case DialogFocus::kFeed:
+    case DialogFocus::kSitemap:
+      return "Command5";
   }
   return nullptr;
+}
+
+const char* FocusedOption(DialogFocus focus) {
+  switch (focus) {
+    case DialogFocus::kAddress:
+      return "Text1";
+    case DialogFocus::kFeed:
+      return "Text2";
+    case DialogFocus::kSitemap:
+      return "Text3";
+    default:
+      return nullptr;
+  }
 }
 
 std::string ParametersDialog::DefaultLibre() {

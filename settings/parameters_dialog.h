@@ -30,15 +30,34 @@ struct DialogFields {
   bool include_java = false;     // JAVA
   bool include_sound = false;    // SOUND
   bool exclude_folder = false;   // ACTIF; the excluded name can be typed exactly when it is ticked
+  // The site's options, shown in a window of their own (Form4).
+  std::string address;       // ADRESSE
+  bool mobile = false;       // MOBILE
+  std::string feed_file;     // FLUX
+  std::string sitemap_file;  // PLAN
 
   bool operator==(const DialogFields&) const = default;
 };
 
-enum class DialogFocus { kUnchanged, kBaseFolder, kExcludedFolder, kNewsPage, kAllPage, kSearchPage };
+enum class DialogFocus {
+  kUnchanged,
+  kBaseFolder,
+  kExcludedFolder,
+  kNewsPage,
+  kAllPage,
+  kSearchPage,
+  kAddress,  // the fields of the options' window
+  kFeed,
+  kSitemap,
+};
 
 // The control of the dialog (settings/form_description.h) that takes the
-// focus; nullptr for kUnchanged.
+// focus; nullptr for kUnchanged. For an option's field, the button that opens
+// the options' window.
 const char* FocusedControl(DialogFocus focus);
+// The control of the options' window that takes the focus; nullptr for a
+// focus outside it.
+const char* FocusedOption(DialogFocus focus);
 
 // Puts a question to the user, with the answers Oui and Non (Non the
 // default); true for Oui.
@@ -64,8 +83,9 @@ class ParametersDialog {
 
   // Reads the settings (creating the file when missing) into what the
   // controls show, with the defaults for empty values; the base folder is
-  // shown as a host path ("/srv/site/"). A file that cannot be read leaves the
-  // defaults and gives false with the message a person is shown.
+  // shown as a host path ("/srv/site/"). Settings never saved start with the
+  // pages readable on phones. A file that cannot be read leaves the defaults
+  // and gives false with the message a person is shown.
   bool Load(DialogFields* fields, Message* message);
 
   // "OK": collects, refuses an exclusion without a name, page names that are
@@ -82,6 +102,13 @@ class ParametersDialog {
   // stays off.
   DialogOutcome Apply(const DialogFields& fields, const AskUser& ask = nullptr);
 
+  // "OK" of the options' window: refuses an address that is not a site's
+  // public address (or none when the feed or the sitemap is asked for), and
+  // names for the feed and the sitemap that are not plain file names distinct
+  // from each other and from the pages'; the message and the focus on the
+  // option at fault. Nothing is saved: the dialog's "OK" or "Appliquer" does.
+  DialogOutcome CheckOptions(const DialogFields& fields) const;
+
   // The caption of the cancel button: "Annuler", or "Fermer" after a saved
   // "Appliquer".
   std::string CancelCaption() const;
@@ -90,6 +117,8 @@ class ParametersDialog {
   // The help text of a control (by object name) for the help line; nothing
   // for a control that leaves the text as it is.
   static std::optional<std::string> HelpText(std::string_view control);
+  // The same for a control of the options' window.
+  static std::optional<std::string> OptionsHelpText(std::string_view control);
 
   // The default optional text: a centred credit link.
   static std::string DefaultLibre();
@@ -97,8 +126,8 @@ class ParametersDialog {
   static std::string AboutText();
 
  private:
-  // Copies the controls into the settings.
-  void Collect(const DialogFields& fields);
+  // Copies the controls into `settings`.
+  static void Collect(const DialogFields& fields, SiteSettings* settings);
   // The checks "OK" and "Appliquer" share; false with the outcome's message
   // and focus set.
   bool CheckNames(DialogOutcome* out, const char* missing_exclusion);

@@ -61,7 +61,83 @@ TEST_F(ParametersDialogTest, TheOptionsOfTheFileStayWhenTheDialogSaves) {
   EXPECT_TRUE(Ini().ends_with("ADRESSE=https://ex.fr/\r\nMOBILE=1\r\nFLUX=f.xml\r\nPLAN=p.xml\r\n")) << Ini();
   // An option the dialog may not save as it stands is refused, as the run would.
   f.search_page = "P.XML";
-  EXPECT_FALSE(dialog_.Ok(f).start_run);
+  DialogOutcome out = dialog_.Ok(f);
+  EXPECT_FALSE(out.start_run);
+  EXPECT_EQ(out.focus, DialogFocus::kSitemap);
+  EXPECT_STREQ(FocusedControl(out.focus), "Command5");  // the button of the options' window
+}
+
+// Settings made through the dialog start with the pages readable on phones;
+// settings saved before keep their pages as they were.
+TEST_F(ParametersDialogTest, NewSettingsStartReadableOnPhones) {
+  DialogFields f = Loaded();
+  EXPECT_TRUE(f.mobile);
+  EXPECT_EQ(f.address + f.feed_file + f.sitemap_file, "");
+  EXPECT_TRUE(dialog_.Ok(f).start_run);
+  EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\nMOBILE=1\r\n")) << Ini();
+
+  fs_.AddFile("/opt/quorvo\\quorvo.INI", "SEARCH=s.htm\r\nALL=a.htm\r\nNEWS=n.htm\r\nREPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
+  SiteSettings saved_before;
+  ParametersDialog again(fs_, program_, saved_before);
+  f = Loaded(&again);
+  EXPECT_FALSE(f.mobile);
+  EXPECT_TRUE(again.Ok(f).start_run);
+  EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\n")) << Ini();
+}
+
+// The options typed in their window are saved with the dialog's "OK"; the
+// address ends with "/" once saved; an option turned off leaves the file.
+TEST_F(ParametersDialogTest, OptionsTypedAreSavedWithTheDialog) {
+  DialogFields f = Loaded();
+  f.base_folder = "/srv/site";
+  f.address = " https://www.exemple.fr/club ";
+  f.feed_file = "nouveautes.xml";
+  f.sitemap_file = "sitemap.xml";
+  f.mobile = false;
+  EXPECT_EQ(dialog_.CheckOptions(f).message.text, "");
+  EXPECT_TRUE(dialog_.Apply(f).saved);
+  EXPECT_TRUE(Ini().ends_with("ADRESSE=https://www.exemple.fr/club/\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"))
+      << Ini();
+  f.feed_file = f.sitemap_file = f.address = "";
+  EXPECT_TRUE(dialog_.Apply(f).saved);
+  EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\n")) << Ini();
+}
+
+// The options' window checks its own fields, and leaves the pages' names to
+// the dialog's "OK"; nothing is saved.
+TEST_F(ParametersDialogTest, TheOptionsWindowRefusesItsOwnFaultsOnTheirField) {
+  struct Case {
+    const char* address;
+    const char* feed;
+    const char* sitemap;
+    const char* news;
+    DialogFocus focus;  // kUnchanged: taken
+  } cases[] = {
+      {"https://www.exemple.fr/", "flux.xml", "plan.xml", "recent.htm", DialogFocus::kUnchanged},
+      {"", "", "", "recent.htm", DialogFocus::kUnchanged},
+      {"ftp://www.exemple.fr/", "", "", "recent.htm", DialogFocus::kAddress},
+      {"https://www.exemple.fr/ici et l\xE0", "", "", "recent.htm", DialogFocus::kAddress},
+      {"", "flux.xml", "", "recent.htm", DialogFocus::kAddress},  // the feed needs the address
+      {"https://x.fr/", "sous/flux.xml", "", "recent.htm", DialogFocus::kFeed},
+      {"https://x.fr/", "RECENT.HTM", "", "recent.htm", DialogFocus::kFeed},
+      {"https://x.fr/", "flux.xml", "Flux.xml", "recent.htm", DialogFocus::kSitemap},
+      {"https://x.fr/", "", "plan.xml", "sous/recent.htm", DialogFocus::kUnchanged},  // the dialog's to tell
+  };
+  for (const Case& c : cases) {
+    DialogFields f = Loaded();
+    f.address = c.address;
+    f.feed_file = c.feed;
+    f.sitemap_file = c.sitemap;
+    f.news_page = c.news;
+    const std::string before = Ini();
+    const DialogOutcome out = dialog_.CheckOptions(f);
+    EXPECT_EQ(out.focus, c.focus) << c.address << " " << c.feed << " " << c.sitemap;
+    EXPECT_EQ(out.message.text.empty(), c.focus == DialogFocus::kUnchanged) << out.message.text;
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(Ini(), before);
+  }
+  EXPECT_STREQ(FocusedOption(DialogFocus::kFeed), "Text2");
+  EXPECT_EQ(FocusedOption(DialogFocus::kNewsPage), nullptr);
 }
 
 // One rule whatever the form: the base folder, the page names and the
@@ -270,6 +346,9 @@ TEST_F(ParametersDialogTest, HelpTexts) {
   std::string about = *ParametersDialog::HelpText("Picture1");
   EXPECT_EQ(about.rfind(Cp1252Literal("Auteur de ce programme : "), 0), 0u);
   EXPECT_NE(about.find("\r\nAuteur du code Javascript de recherche : Orlimo\r\n"), std::string::npos);
+  EXPECT_NE(ParametersDialog::OptionsHelpText("Text2")->find("nouveautes.xml"), std::string::npos);
+  EXPECT_EQ(ParametersDialog::OptionsHelpText("Label2"), ParametersDialog::OptionsHelpText("Text2"));
+  EXPECT_FALSE(ParametersDialog::OptionsHelpText("Command1"));
 }
 
 }  // namespace
