@@ -17,7 +17,13 @@ wineserver -p 600
 # The prefix is made by the first program run in it.
 scripts/wine-run.sh build-windows/quorvo_tests.exe --gtest_list_tests > /dev/null
 status=0
-ctest --preset windows || status=1
+# Now and then (a few runs in a thousand) a program under wine ends at once
+# with status 1 and not a line written, before the test's own code runs: the
+# tests that failed are run once more, and said so; one that fails again fails.
+if ! ctest --preset windows; then
+  echo "== the tests that failed, once more (a program under wine may end before its first line)"
+  ctest --preset windows --rerun-failed || status=1
+fi
 # The pages of the Windows program against the Linux program's.
 if [ ! -x build/quorvo ] || [ ! -x build/make_site ]; then
   scripts/install-deps.sh build test
