@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <map>
@@ -93,6 +94,38 @@ void LayOutForm(QWidget* window, const FormDescription& form) {
     if (previous != nullptr) QWidget::setTabOrder(previous, widget);
     previous = widget;
   }
+}
+
+HelpLine::HelpLine(QWidget* form, QLabel* line, std::function<std::optional<std::string>(std::string_view)> help)
+    : QObject(form), form_(form), line_(line), help_(std::move(help)) {
+  form_->setMouseTracking(true);
+  form_->installEventFilter(this);
+  for (QWidget* child : form_->findChildren<QWidget*>()) {
+    child->setMouseTracking(true);
+    child->installEventFilter(this);
+  }
+}
+
+void HelpLine::ShowFor(QWidget* w) {
+  // Up to the first of the form's controls: the widgets inside a control (a
+  // text box's viewport) count as the control.
+  while (w != nullptr && w != form_ && (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))) {
+    w = w->parentWidget();
+  }
+  const std::string name = w == nullptr ? form_->objectName().toStdString() : w->objectName().toStdString();
+  if (std::optional<std::string> help = help_(name)) line_->setText(ToQt(*help));
+}
+
+bool HelpLine::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) {
+    auto* widget = static_cast<QWidget*>(watched);
+    auto* move = static_cast<QMouseEvent*>(event);
+    QPoint pos = move->position().toPoint();
+    ShowFor(form_->childAt(widget == form_ ? pos : widget->mapTo(form_, pos)));
+  } else if (event->type() == QEvent::FocusIn && watched != form_) {
+    ShowFor(static_cast<QWidget*>(watched));
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace quorvo

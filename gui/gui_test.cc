@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "gui/folder_chooser_form.h"
+#include "gui/options_form.h"
 #include "gui/parameters_form.h"
 #include "gui/qt_text.h"
 #include "gui/status_window.h"
@@ -252,6 +253,72 @@ TEST_F(ParametersFormTest, TheChooserAnswerReplacesTheBaseDirectory) {
   EXPECT_EQ(Find<QLineEdit>(*form_, "Text4")->text(), "/srv/site");
 }
 
+// The options' window over the dialog: what it takes goes with the dialog's
+// "OK"; "Annuler" takes nothing.
+TEST_F(ParametersFormTest, TheOptionsWindowTakesTheOptionsTheDialogSaves) {
+  // Runs `act` on the options' window once it is up.
+  auto with_options_window = [&](const std::function<void(OptionsForm&)>& act) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* form4 = dynamic_cast<OptionsForm*>(QApplication::activeModalWidget());
+      if (form4 == nullptr) return;
+      poll.stop();
+      act(*form4);
+    });
+    poll.start(0);
+    Click("Command5");
+  };
+  with_options_window([&](OptionsForm& form4) {
+    EXPECT_EQ(form4.windowTitle(), "Options");
+    EXPECT_TRUE(Find<QCheckBox>(form4, "Check1")->isChecked());  // new settings: readable on phones
+    QTest::keyClicks(Find<QLineEdit>(form4, "Text2"), "nouveautes.xml");
+    QTest::mouseClick(Find<QPushButton>(form4, "Command2"), Qt::LeftButton);
+  });
+  EXPECT_EQ(form_->Fields().feed_file, "");
+  with_options_window([&](OptionsForm& form4) {
+    QTest::keyClicks(Find<QLineEdit>(form4, "Text1"), "https://www.exemple.fr");
+    QTest::keyClicks(Find<QLineEdit>(form4, "Text2"), "nouveautes.xml");
+    QTest::keyClicks(Find<QLineEdit>(form4, "Text3"), "sitemap.xml");
+    QTest::mouseClick(Find<QPushButton>(form4, "Command1"), Qt::LeftButton);
+  });
+  EXPECT_EQ(form_->Fields().feed_file, "nouveautes.xml");
+  EXPECT_TRUE(Ini().find("FLUX=") == std::string::npos);  // saved by the dialog only
+  Type("Text4", "/srv/site");
+  Click("Command1");
+  EXPECT_EQ(runs_, 1);
+  EXPECT_TRUE(
+      Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"))
+      << Ini();
+}
+
+TEST_F(ParametersFormTest, TheOptionsWindowRefusesAFaultOnItsFieldAndHelps) {
+  DialogFields fields = form_->Fields();
+  form_->hide();  // the pointer finds the options' window alone
+  OptionsForm form4(dialog_, ui_, fields);
+  form4.show();
+  form4.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form4));
+  QTest::keyClicks(Find<QLineEdit>(form4, "Text2"), "recent.htm");
+  QTest::mouseClick(Find<QPushButton>(form4, "Command1"), Qt::LeftButton);
+  ASSERT_EQ(Messages().size(), 1u);  // the news page's name
+  EXPECT_TRUE(form4.isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(form4, "Text2"));
+  Find<QLineEdit>(form4, "Text2")->setText("flux.xml");
+  QTest::mouseClick(Find<QPushButton>(form4, "Command1"), Qt::LeftButton);
+  ASSERT_EQ(Messages().size(), 2u);  // the feed needs the address
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(form4, "Text1"));
+  EXPECT_EQ(form4.result(), QDialog::Rejected);
+  QTest::mouseMove(Find<QWidget>(form4, "Text3"), QPoint(3, 3));
+  QApplication::processEvents();
+  EXPECT_TRUE(Find<QLabel>(form4, "Aide")->text().contains("sitemap.xml"))
+      << Find<QLabel>(form4, "Aide")->text().toStdString();
+  QTest::keyClicks(Find<QLineEdit>(form4, "Text1"), "https://x.fr/");
+  QTest::mouseClick(Find<QPushButton>(form4, "Command1"), Qt::LeftButton);
+  EXPECT_EQ(form4.result(), QDialog::Accepted);
+  EXPECT_EQ(form4.fields().feed_file, "flux.xml");
+  EXPECT_EQ(form4.fields().address, "https://x.fr/");
+}
+
 class FolderChooserFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -442,6 +509,15 @@ TEST(WindowsTest, InsideTheScreenWithEveryTextWhole) {
   EXPECT_EQ(ClippedTexts(form2), std::vector<std::string>{});
   QTest::mouseMove(form2.findChild<QWidget*>("Label1"), QPoint(3, 3));
   form2.grab().save("screenshots/form2.png");
+
+  OptionsForm form4(dialog, ui, form2.Fields(), &form2);
+  form4.show();
+  EXPECT_TRUE(screen.contains(form4.geometry()));
+  for (const char* control : {"Text1", "Check1", "Text2", "Text3"}) {
+    QTest::mouseMove(form4.findChild<QWidget*>(control), QPoint(3, 3));
+    EXPECT_EQ(ClippedTexts(form4), std::vector<std::string>{}) << control;
+  }
+  form4.grab().save("screenshots/form4.png");
 
   FolderChooser chooser(fs, {"/", "/mnt/usb"}, "/srv/site");
   FolderChooserForm form3(chooser, ui);

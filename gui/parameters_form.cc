@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include "gui/form_layout.h"
 #include "gui/icon.h"
+#include "gui/options_form.h"
 #include "gui/qt_text.h"
 
 namespace quorvo {
@@ -34,7 +34,7 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::
   include_sound_ = ControlOf<QCheckBox>(this, "Check4");
   exclude_folder_ = ControlOf<QCheckBox>(this, "Check5");
   excluded_folder_ = ControlOf<QLineEdit>(this, "Text6");
-  help_line_ = ControlOf<QLabel>(this, "Aide");
+  options_button_ = ControlOf<QPushButton>(this, "Command5");
   ok_button_ = ControlOf<QPushButton>(this, "Command1");
   cancel_button_ = ControlOf<QPushButton>(this, "Command2");
   apply_button_ = ControlOf<QPushButton>(this, "Command3");
@@ -45,6 +45,7 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::
     QTimer::singleShot(0, this, [this, message] { ui_.ShowMessage(message.text); });
   }
   SetFields(fields);
+  options_ = fields;
 }
 
 void ParametersForm::Connect() {
@@ -56,14 +57,8 @@ void ParametersForm::Connect() {
   connect(ok_button_, &QPushButton::clicked, this, &ParametersForm::Ok);
   connect(apply_button_, &QPushButton::clicked, this, &ParametersForm::Apply);
   connect(cancel_button_, &QPushButton::clicked, this, &QWidget::close);
-
-  // The help line follows the pointer over every control, disabled ones too.
-  setMouseTracking(true);
-  installEventFilter(this);
-  for (QWidget* child : findChildren<QWidget*>()) {
-    child->setMouseTracking(true);
-    child->installEventFilter(this);
-  }
+  connect(options_button_, &QPushButton::clicked, this, [this] { Options(); });
+  new HelpLine(this, ControlOf<QLabel>(this, "Aide"), &ParametersDialog::HelpText);
 }
 
 void ParametersForm::SetFields(const DialogFields& f) {
@@ -95,11 +90,22 @@ DialogFields ParametersForm::Fields() const {
   f.include_java = include_java_->isChecked();
   f.include_sound = include_sound_->isChecked();
   f.exclude_folder = exclude_folder_->isChecked();
+  f.address = options_.address;
+  f.mobile = options_.mobile;
+  f.feed_file = options_.feed_file;
+  f.sitemap_file = options_.sitemap_file;
   return f;
 }
 
 void ParametersForm::Focus(DialogFocus focus) {
+  // An option at fault: the button of their window.
   if (const char* control = FocusedControl(focus)) ControlOf<QWidget>(this, control)->setFocus();
+}
+
+void ParametersForm::Options() {
+  OptionsForm form4(dialog_, ui_, Fields(), this);
+  if (form4.exec() == QDialog::Accepted) options_ = form4.fields();
+  options_button_->setFocus();
 }
 
 void ParametersForm::Ok() {
@@ -124,29 +130,6 @@ void ParametersForm::Apply() {
 void ParametersForm::closeEvent(QCloseEvent* event) {
   event->accept();
   if (!running_) quit_();
-}
-
-void ParametersForm::ShowHelpFor(QWidget* w) {
-  // Up to the first of our controls: the widgets inside a control (a text
-  // box's viewport) count as the control.
-  while (w != nullptr && w != this && (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))) {
-    w = w->parentWidget();
-  }
-  const std::string name = w == nullptr ? objectName().toStdString() : w->objectName().toStdString();
-  if (std::optional<std::string> help = ParametersDialog::HelpText(name)) help_line_->setText(ToQt(*help));
-}
-
-bool ParametersForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove) {
-    auto* widget = static_cast<QWidget*>(watched);
-    auto* move = static_cast<QMouseEvent*>(event);
-    QPoint pos = move->position().toPoint();
-    ShowHelpFor(childAt(widget == this ? pos : widget->mapTo(this, pos)));
-  } else if (event->type() == QEvent::FocusIn && watched != this) {
-    // The keyboard's user reads the help of the control the focus reaches.
-    ShowHelpFor(static_cast<QWidget*>(watched));
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace quorvo

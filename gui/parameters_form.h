@@ -28,7 +28,6 @@ class ParametersForm : public QDialog {
   DialogFields Fields() const;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override { close(); }
 
@@ -39,8 +38,9 @@ class ParametersForm : public QDialog {
   void Ok();
   void Apply();
   void Focus(DialogFocus focus);
-  // The help line: the help text of the control `w` is, or is part of.
-  void ShowHelpFor(QWidget* w);
+  // "Options…": the options' window over the dialog, which takes no input
+  // while it is open.
+  void Options();
 
   ParametersDialog& dialog_;
   WindowSystem& ui_;
@@ -48,12 +48,12 @@ class ParametersForm : public QDialog {
   std::function<void()> start_run_;
   std::function<void()> quit_;
   bool running_ = false;
+  DialogFields options_;  // the options as loaded, or as their window took them
 
   QLineEdit *news_page_, *all_page_, *search_page_, *base_folder_, *excluded_folder_;
   QPlainTextEdit* text_under_title_;
   QCheckBox *include_images_, *include_frame_, *include_java_, *include_sound_, *exclude_folder_;
-  QPushButton *ok_button_, *cancel_button_, *apply_button_, *choose_folder_button_;
-  QLabel* help_line_;
+  QPushButton *ok_button_, *cancel_button_, *apply_button_, *choose_folder_button_, *options_button_;
 };
 
 }  // namespace quorvo

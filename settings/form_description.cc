@@ -97,8 +97,8 @@ constexpr ControlDescription kFolderChooserControls[] = {
 // clang-format on
 
 constexpr FormDescription kParametersForm{"Form2", "Paramètres", {1710, 1740, 6840, 5565}, "", kParametersControls};
-constexpr FormDescription kOptionsForm{"Form4", "Options", {2070, 2880, 6120, 3015}, "Toutes facultatives.",
-                                        kOptionsControls};
+constexpr FormDescription kOptionsForm{
+    "Form4", "Options", {2070, 2880, 6120, 3015}, "Toutes facultatives.", kOptionsControls};
 constexpr FormDescription kFolderChooserForm{
     "Form3", "Ouvrir répertoire", {1875, 2205, 4515, 2265}, nullptr, kFolderChooserControls};
 

@@ -12,7 +12,8 @@ namespace {
 // unique, a group box before what it holds, every control inside its group
 // box and the form.
 TEST(FormDescriptionTest, EachControlOnceInsideItsGroupAndItsForm) {
-  for (const FormDescription* form : {&ParametersFormDescription(), &FolderChooserFormDescription(), &OptionsFormDescription()}) {
+  for (const FormDescription* form :
+       {&ParametersFormDescription(), &FolderChooserFormDescription(), &OptionsFormDescription()}) {
     std::set<std::string> seen;
     for (const ControlDescription& c : form->controls) {
       EXPECT_TRUE(seen.insert(c.name).second) << form->name << " " << c.name << " twice";

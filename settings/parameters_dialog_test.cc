@@ -76,7 +76,8 @@ TEST_F(ParametersDialogTest, NewSettingsStartReadableOnPhones) {
   EXPECT_TRUE(dialog_.Ok(f).start_run);
   EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\nMOBILE=1\r\n")) << Ini();
 
-  fs_.AddFile("/opt/quorvo\\quorvo.INI", "SEARCH=s.htm\r\nALL=a.htm\r\nNEWS=n.htm\r\nREPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
+  fs_.AddFile("/opt/quorvo\\quorvo.INI",
+              "SEARCH=s.htm\r\nALL=a.htm\r\nNEWS=n.htm\r\nREPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
   SiteSettings saved_before;
   ParametersDialog again(fs_, program_, saved_before);
   f = Loaded(&again);

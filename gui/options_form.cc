@@ -1,0 +1,48 @@
+#include "gui/options_form.h"
+
+#include <QPushButton>
+
+#include "gui/form_layout.h"
+#include "gui/icon.h"
+#include "gui/qt_text.h"
+
+namespace quorvo {
+
+OptionsForm::OptionsForm(const ParametersDialog& dialog, WindowSystem& ui, const DialogFields& fields, QWidget* parent)
+    : QDialog(parent), dialog_(dialog), ui_(ui), fields_(fields) {
+  LayOutForm(this, OptionsFormDescription());
+  setWindowIcon(ProgramIcon());
+  setFont(SmallFont());
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setModal(true);
+  address_ = ControlOf<QLineEdit>(this, "Text1");
+  mobile_ = ControlOf<QCheckBox>(this, "Check1");
+  feed_file_ = ControlOf<QLineEdit>(this, "Text2");
+  sitemap_file_ = ControlOf<QLineEdit>(this, "Text3");
+  address_->setText(ToQt(fields_.address));
+  mobile_->setChecked(fields_.mobile);
+  feed_file_->setText(ToQt(fields_.feed_file));
+  sitemap_file_->setText(ToQt(fields_.sitemap_file));
+  connect(ControlOf<QPushButton>(this, "Command1"), &QPushButton::clicked, this, &OptionsForm::Ok);
+  connect(ControlOf<QPushButton>(this, "Command2"), &QPushButton::clicked, this, &QDialog::reject);
+  new HelpLine(this, ControlOf<QLabel>(this, "Aide"), &ParametersDialog::OptionsHelpText);
+  address_->setFocus();
+}
+
+void OptionsForm::Ok() {
+  DialogFields typed = fields_;
+  typed.address = FromQt(address_->text());
+  typed.mobile = mobile_->isChecked();
+  typed.feed_file = FromQt(feed_file_->text());
+  typed.sitemap_file = FromQt(sitemap_file_->text());
+  const DialogOutcome out = dialog_.CheckOptions(typed);
+  if (!out.message.text.empty()) {
+    ui_.ShowMessage(out.message.text);
+    if (const char* control = FocusedOption(out.focus)) ControlOf<QWidget>(this, control)->setFocus();
+    return;
+  }
+  fields_ = typed;
+  accept();
+}
+
+}  // namespace quorvo
