@@ -12,18 +12,24 @@ namespace {
 // A field of the form, numbered by its place here: the dialog's control it
 // stands for, and where its name comes from: the caption of a control of the
 // dialog (settings/form_description.h), or its own for a box the dialog
-// names by its place alone.
+// names by its place alone. The options, which the dialog shows in a window
+// of their own, come last, under that window's title.
 struct Item {
   const char* control;  // the dialog's control, for its help text
   const char* named_by;
   std::string DialogFields::*text = nullptr;
   bool DialogFields::*check = nullptr;
   const char* own_label = nullptr;  // UTF-8
+  bool option = false;              // a control of the options' window
 
+  const FormDescription& form() const { return option ? OptionsFormDescription() : ParametersFormDescription(); }
   // The field's name, UTF-8.
   const char* label() const {
     if (own_label != nullptr) return own_label;
-    return ParametersFormDescription().Find(named_by)->caption;
+    return form().Find(named_by)->caption;
+  }
+  std::optional<std::string> help() const {
+    return option ? ParametersDialog::OptionsHelpText(control) : ParametersDialog::HelpText(control);
   }
 };
 
@@ -39,13 +45,18 @@ const Item kItems[] = {
     {"Check4", "Check4", nullptr, &DialogFields::include_sound},
     {"Check5", "Check5", nullptr, &DialogFields::exclude_folder},
     {"Text6", nullptr, &DialogFields::excluded_folder, nullptr, "Répertoire à exclure"},
+    {"Text1", "Label1", &DialogFields::address, nullptr, nullptr, true},
+    {"Check1", "Check1", nullptr, &DialogFields::mobile, nullptr, true},
+    {"Text2", "Label2", &DialogFields::feed_file, nullptr, nullptr, true},
+    {"Text3", "Label3", &DialogFields::sitemap_file, nullptr, nullptr, true},
 };
 constexpr int kCount = static_cast<int>(std::size(kItems));
 
-// The number a control has on the form, from 1.
-constexpr int FieldNumber(std::string_view control) {
+// The number a control of the dialog, or of the options' window, has on the
+// form, from 1.
+constexpr int FieldNumber(std::string_view control, bool option = false) {
   for (int i = 0; i < kCount; ++i) {
-    if (control == kItems[i].control) return i + 1;
+    if (control == kItems[i].control && option == kItems[i].option) return i + 1;
   }
   return 0;
 }
@@ -152,6 +163,7 @@ class TerminalForm {
     out_ << "\nParamètres - " << Utf8FromCp1252(title_) << "\n";
     for (int n = 1; n <= kCount; ++n) {
       const Item& item = kItems[n - 1];
+      if (item.option && !kItems[n - 2].option) out_ << OptionsFormDescription().title << "\n";
       out_ << (n < 10 ? "  " : " ") << n << "  ";
       if (item.check) {
         out_ << (fields_.*item.check ? "[x] " : "[ ] ") << item.label() << "\n";
@@ -174,11 +186,11 @@ class TerminalForm {
     const struct {
       DialogFocus focus;
       int field;
-    } fields[] = {{DialogFocus::kBaseFolder, kBaseFolder},
-                  {DialogFocus::kExcludedFolder, kExcludedName},
-                  {DialogFocus::kNewsPage, FieldNumber("Text1")},
-                  {DialogFocus::kAllPage, FieldNumber("Text2")},
-                  {DialogFocus::kSearchPage, FieldNumber("Text3")}};
+    } fields[] = {
+        {DialogFocus::kBaseFolder, kBaseFolder},          {DialogFocus::kExcludedFolder, kExcludedName},
+        {DialogFocus::kNewsPage, FieldNumber("Text1")},   {DialogFocus::kAllPage, FieldNumber("Text2")},
+        {DialogFocus::kSearchPage, FieldNumber("Text3")}, {DialogFocus::kAddress, FieldNumber("Text1", true)},
+        {DialogFocus::kFeed, FieldNumber("Text2", true)}, {DialogFocus::kSitemap, FieldNumber("Text3", true)}};
     for (const auto& f : fields) {
       if (outcome.focus == f.focus) out_ << "(champ " << f.field << ")\n";
     }
@@ -222,7 +234,7 @@ class TerminalForm {
     }
     const Item& item = kItems[n - 1];
     if (help) {
-      std::optional<std::string> text = ParametersDialog::HelpText(item.control);
+      std::optional<std::string> text = item.help();
       out_ << Wrapped(text && !text->empty() ? Utf8FromCp1252(*text) : "Pas d'aide pour ce champ.", width_) << "\n";
       return true;
     }

@@ -43,6 +43,22 @@ TEST_F(TerminalDialogTest, RefusalsApplyAndLeaving) {
   EXPECT_NE(Ini().find("REPERTOIRE=/nowhere\\\r\n"), std::string::npos);  // saved by Appliquer
 }
 
+// The options, in the list under their window's title, checked by "OK" as the
+// window's are, the fault's field named.
+TEST_F(TerminalDialogTest, TheOptionsAreFieldsOfTheirOwn) {
+  EXPECT_EQ(Run("?14\n14\nnouveautes.xml\no\n12\nhttps://www.exemple.fr\n13\no\n"), TerminalDialogResult::kRun);
+  const std::string out = out_.str();
+  EXPECT_NE(out.find("\nOptions\n 12  Adresse publique du site : \n 13  [x] Pages lisibles sur les téléphones\n"
+                     " 14  Flux des nouveautés : \n 15  Plan du site : \n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("nouveautes.xml. Vide : pas de flux."), std::string::npos) << out;  // its help
+  EXPECT_NE(out.find("donnez l'adresse publique du site (par exemple https://www.exemple.fr/).\n(champ 12)"),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nFLUX=nouveautes.xml\r\n")) << Ini();
+}
+
 TEST_F(TerminalDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {
   fs_.AddFile("/srv/site\\plan.htm", "<title>Plan du site</title>");
   // Enter keeps the page, and the field is named; "o" replaces it.
