@@ -2,7 +2,7 @@
 # The Windows program's windows under wine, on a virtual screen (Xvfb), driven
 # from outside by drive_windows.exe as a person would: the parameters dialog
 # (help line on hover, the exclusion's box, a refusal, the folder chooser with
-# its drive list and the keyboard), OK and the run it starts, the settings
+# its drive list and the keyboard, the options' window), OK and the run it starts, the settings
 # file and the pages it leaves; then an unattended run whose message box
 # counts down to closing by itself; Tab through the whole dialog, Appliquer by
 # the keyboard, and Escape, which leaves the dialog. Once at
@@ -120,6 +120,22 @@ shot|QuorvoForm3|C:\\form3.png
 click|QuorvoForm3|1
 gone|QuorvoForm3
 expect|QuorvoForm2|201|C:\\site
+# The options' window: its help line, a refusal on its field, then taken.
+click|QuorvoForm2|224
+wait|QuorvoForm4
+expect|QuorvoForm4|0|Options
+hover|QuorvoForm4|404|407|nouveautes.xml
+set|QuorvoForm4|404|nouveautes.xml
+click|QuorvoForm4|1
+wait|box
+has|box|65535|donnez l'adresse publique du site
+key|box|1|return
+gone|box
+focused|QuorvoForm4|401
+set|QuorvoForm4|401|https://www.exemple.fr
+shot|QuorvoForm4|C:\\form4.png
+click|QuorvoForm4|1
+gone|QuorvoForm4
 # A page name that names the site's own map: asked first, kept on Non.
 set|QuorvoForm2|205|plan.htm
 click|QuorvoForm2|1
@@ -149,6 +165,9 @@ EOF2
   expect "the news page name was saved" grep -q $'^NEWS=nouveau.htm\r$' "$ini"
   expect "the site's own map was kept" cmp -s "$drive_c/site/plan.htm" "$example/plan.htm"
   expect "the exclusion was saved" grep -q $'^PERSO=prive\r$' "$ini"
+  expect "the options were saved, new settings readable on phones (got: $(tail -n 3 "$ini" | tr -d '\r'))" \
+    test "$(tail -n 3 "$ini" | tr -d '\r')" = "$(printf 'ADRESSE=https://www.exemple.fr/\nMOBILE=1\nFLUX=nouveautes.xml')"
+  expect "the run wrote the feed" grep -q "<feed xmlns=" "$drive_c/site/nouveautes.xml"
   for page in nouveau.htm all.htm search.htm; do
     expect "the run wrote $page" test -s "$drive_c/site/$page"
   done
@@ -186,7 +205,7 @@ wait|QuorvoForm2
 # Tab goes through every control, the multi-line box included, and comes
 # back; the excluded name is live (the exclusion is ticked).
 focus|QuorvoForm2|201
-$(prev=201; for id in 202 205 207 209 213 215 216 217 218 220 221 1 2 223; do
+$(prev=201; for id in 202 205 207 209 213 215 216 217 218 220 221 224 1 2 223; do
     printf 'key|QuorvoForm2|%s|tab\nfocused|QuorvoForm2|%s\n' $prev $id; prev=$id; done)
 # "Appliquer" by the keyboard turns itself off: the keyboard goes on from
 # the next control.

@@ -10,6 +10,7 @@ namespace quorvo::controls {
 inline constexpr wchar_t kStatusClass[] = L"QuorvoForm1";
 inline constexpr wchar_t kParametersClass[] = L"QuorvoForm2";
 inline constexpr wchar_t kFolderChooserClass[] = L"QuorvoForm3";
+inline constexpr wchar_t kOptionsClass[] = L"QuorvoForm4";
 
 // The buttons that Enter and Escape press: the system's own numbers.
 inline constexpr int kOk = 1;
@@ -44,6 +45,17 @@ inline constexpr int kExclude = 220;          // Check5
 inline constexpr int kExcluded = 221;         // Text6
 inline constexpr int kHelpLine = 222;         // Aide
 inline constexpr int kApply = 223;            // Command3
+inline constexpr int kOptions = 224;          // Command5
+
+// Form4, the site's options. OK is Command1, Annuler is Command2.
+inline constexpr int kAddressLabel = 400;     // Label1
+inline constexpr int kAddress = 401;          // Text1
+inline constexpr int kMobile = 402;           // Check1
+inline constexpr int kFeedLabel = 403;        // Label2
+inline constexpr int kFeed = 404;             // Text2
+inline constexpr int kSitemapLabel = 405;     // Label3
+inline constexpr int kSitemap = 406;          // Text3
+inline constexpr int kOptionsHelpLine = 407;  // Aide
 
 // Form3, the folder chooser. Ok is Command1, Annuler is Command2.
 inline constexpr int kVolumes = 300;      // LD
@@ -64,7 +76,12 @@ inline constexpr NamedNumber kParametersNumbers[] = {
     {"Check1", kImages},          {"Check3", kJava},        {"Check2", kFrame},
     {"Check4", kSound},           {"Label9", kCaseAdvice},  {"Check5", kExclude},
     {"Text6", kExcluded},         {"Aide", kHelpLine},      {"Command1", kOk},
-    {"Command2", kCancel},        {"Command3", kApply},
+    {"Command2", kCancel},        {"Command3", kApply},     {"Command5", kOptions},
+};
+inline constexpr NamedNumber kOptionsNumbers[] = {
+    {"Label1", kAddressLabel}, {"Text1", kAddress},       {"Check1", kMobile}, {"Label2", kFeedLabel},
+    {"Text2", kFeed},          {"Label3", kSitemapLabel}, {"Text3", kSitemap}, {"Aide", kOptionsHelpLine},
+    {"Command1", kOk},         {"Command2", kCancel},
 };
 inline constexpr NamedNumber kFolderChooserNumbers[] = {
     {"LD", kVolumes}, {"LR", kDirectories}, {"Command1", kOk}, {"Command2", kCancel}};

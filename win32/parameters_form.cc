@@ -1,12 +1,11 @@
 #include "win32/parameters_form.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 
 #include "util/encoding.h"
 #include "util/text.h"
 #include "win32/controls.h"
+#include "win32/options_form.h"
 
 namespace quorvo {
 using namespace controls;
@@ -21,6 +20,7 @@ bool ParametersForm::Open() {
   DialogFields fields;
   if (dialog_.Load(&fields, &load_message_)) load_message_.text.clear();
   SetFields(fields);
+  options_ = fields;
   return true;
 }
 
@@ -56,6 +56,10 @@ DialogFields ParametersForm::Fields() const {
   f.include_java = Checked(kJava);
   f.include_sound = Checked(kSound);
   f.exclude_folder = Checked(kExclude);
+  f.address = options_.address;
+  f.mobile = options_.mobile;
+  f.feed_file = options_.feed_file;
+  f.sitemap_file = options_.sitemap_file;
   return f;
 }
 
@@ -68,11 +72,7 @@ ParametersForm::Ending ParametersForm::Run() {
   // labels too: their moves reach the dialog or the control, and the place
   // tells which control it is.
   auto filter = [this](MSG& msg) {
-    if (msg.message == WM_MOUSEMOVE && (msg.hwnd == hwnd() || ::IsChild(hwnd(), msg.hwnd))) {
-      POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-      ::MapWindowPoints(msg.hwnd, hwnd(), &at, 1);
-      ShowHelpFor(ControlAt(at));
-    }
+    FollowPointer(msg, &ParametersDialog::HelpText);
     // The multi-line box wants every key, Tab too: Tab and Shift+Tab go on
     // to the next control all the same, Ctrl+Tab types a tab (and Enter a
     // new line).
@@ -98,14 +98,6 @@ LRESULT ParametersForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       done_ = true;
       return 0;
-    case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lparam) == Item(kHelpLine)) {
-        HDC dc = reinterpret_cast<HDC>(wparam);
-        ::SetTextColor(dc, RGB(0xFF, 0x00, 0x00));
-        ::SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
-      }
-      break;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
       if (item->CtlID != static_cast<UINT>(kPicture)) break;
@@ -121,7 +113,7 @@ LRESULT ParametersForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 void ParametersForm::Command(int id, int code, HWND control) {
   // The keyboard's user reads the help of the control the focus reaches.
   if (code == EN_SETFOCUS || (code == BN_SETFOCUS && control != nullptr)) {
-    ShowHelpFor(ControlOf(control));
+    ShowHelpFor(ControlOf(control), &ParametersDialog::HelpText);
     return;
   }
   if (code != BN_CLICKED && code != 0) return;
@@ -134,6 +126,9 @@ void ParametersForm::Command(int id, int code, HWND control) {
       break;
     case kApply:
       Apply();
+      break;
+    case kOptions:
+      Options();
       break;
     case kExclude:
       ::EnableWindow(Item(kExcluded), Checked(kExclude));
@@ -190,12 +185,10 @@ void ParametersForm::FocusOn(HWND control) {
   if (::SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) ::SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
-void ParametersForm::ShowHelpFor(const Control* control) {
-  const char* name = control == nullptr ? ParametersFormDescription().name : control->name;
-  if (std::optional<std::string> help = ParametersDialog::HelpText(name)) {
-    HWND line = Item(kHelpLine);
-    if (TypedText(line) != *help) SetShownText(line, *help);
-  }
+void ParametersForm::Options() {
+  OptionsForm form4(dialog_, ui_);
+  if (form4.Run(hwnd(), Fields())) options_ = form4.fields();
+  FocusOn(Item(kOptions));
 }
 
 }  // namespace quorvo

@@ -42,14 +42,15 @@ class ParametersForm : public Form {
   void Focus(DialogFocus focus);
   // Gives `control` the focus as the keyboard does.
   void FocusOn(HWND control);
-  // The help line: the help text of a control (nullptr: the dialog itself).
-  void ShowHelpFor(const Control* control);
+  // "Options…": the options' window over the dialog.
+  void Options();
   bool Checked(int id) const;
 
   ParametersDialog& dialog_;
   WindowSystem& ui_;
   std::function<std::string(HWND)> choose_folder_;
   Message load_message_;
+  DialogFields options_;  // the options as loaded, or as their window took them
   Ending ending_ = Ending::kQuit;
   bool done_ = false;
 };

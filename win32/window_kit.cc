@@ -1,5 +1,7 @@
 #include "win32/window_kit.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "platform/real_file_system.h"
@@ -218,9 +220,27 @@ bool Form::Create(const wchar_t* window_class, const FormDescription& form,
     }
     Add(id, c.name, control_class, Cp1252Literal(c.caption), control_style, place.left, place.top, place.width,
         place.height, ex_style);
-    if (c.kind == ControlKind::kHelpLine) MarkBold(id);
+    if (c.kind == ControlKind::kHelpLine) {
+      MarkBold(id);
+      help_line_ = id;
+    }
   }
+  form_name_ = form.name;
   return true;
+}
+
+void Form::ShowHelpFor(const Control* control, HelpTexts help) {
+  if (std::optional<std::string> text = help(control == nullptr ? form_name_ : control->name)) {
+    HWND line = Item(help_line_);
+    if (TypedText(line) != *text) SetShownText(line, *text);
+  }
+}
+
+void Form::FollowPointer(const MSG& msg, HelpTexts help) {
+  if (msg.message != WM_MOUSEMOVE || (msg.hwnd != hwnd_ && !::IsChild(hwnd_, msg.hwnd))) return;
+  POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+  ::MapWindowPoints(msg.hwnd, hwnd_, &at, 1);
+  ShowHelpFor(ControlAt(at), help);
 }
 
 HWND Form::Add(int id, const char* name, const wchar_t* control_class, std::string_view text, DWORD style, int left,
@@ -305,6 +325,14 @@ LRESULT Form::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case DM_GETDEFID:
       if (Item(IDOK) != nullptr) return MAKELRESULT(IDOK, DC_HASDEFID);
+      break;
+    case WM_CTLCOLORSTATIC:
+      if (help_line_ != 0 && reinterpret_cast<HWND>(lparam) == Item(help_line_)) {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        ::SetTextColor(dc, RGB(0xFF, 0x00, 0x00));
+        ::SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+      }
       break;
     case WM_ACTIVATE:
       if (LOWORD(wparam) == WA_INACTIVE) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,6 +79,17 @@ class Form {
   // Draws a control in the bold font.
   void MarkBold(int id);
 
+  // The help line (a described form's kHelpLine, drawn red): `help` gives a
+  // control's text (system text) by its name, the form's name for its
+  // ground; no text leaves the line as it is.
+  using HelpTexts = std::optional<std::string> (*)(std::string_view control);
+  // Shows the help of `control` (nullptr: the form's ground).
+  void ShowHelpFor(const Control* control, HelpTexts help);
+  // For the pointer over every control, disabled ones and labels too: their
+  // moves reach the form or the control, and the place tells which control
+  // it is. Call with each message of the form's loop.
+  void FollowPointer(const MSG& msg, HelpTexts help);
+
   // The window's messages; the base handles the change of DPI, gives the
   // button numbered IDOK as the default one (Enter), brings the focus back
   // where it was when the window is active again, and passes the rest to the
@@ -90,6 +102,8 @@ class Form {
 
   HWND hwnd_ = nullptr;
   HWND last_focus_ = nullptr;
+  const char* form_name_ = "";
+  int help_line_ = 0;  // its number; 0 for none
   std::vector<Control> controls_;
   HFONT font_ = nullptr;
   HFONT bold_font_ = nullptr;
