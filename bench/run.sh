@@ -4,6 +4,8 @@
 #              CPU time, peak memory;
 #   rerun    - `quorvo /auto` again after 1 % of the pages were edited (touched),
 #              the titles of the others taken from the cache;
+#   options  - `quorvo --no-cache /auto` with every option of the settings on
+#              (pages for phones, the feed, the sitemap): what they add;
 #   floor    - the I/O floor: GNU find walking the site four times printing each
 #              page's date, plus reading in full every page the three pages list;
 #   floor1   - what the job really needs: one walk reading every entry's type and
@@ -94,16 +96,26 @@ FLOOR1
   "$prog/quorvo" /auto 2> /dev/null  # the cache
   read -r q_wall q_cpu q_kb <<< "$(measure "$prog/quorvo" --no-cache /auto)"
   read -r r_wall r_cpu r_kb <<< "$(measure_after edit_pages "$prog/quorvo" /auto)"
+  # Every option on, the same program in a folder of its own; its feed and
+  # sitemap files are .xml, which the other runs do not take as pages.
+  mkdir -p "$work/prog-options"
+  cp "$prog/quorvo" "$prog/meta_r.txt" "$work/prog-options/"
+  settings_file "$work/prog-options/quorvo.INI" "$site"
+  printf 'ADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n' \
+    >> "$work/prog-options/quorvo.INI"
+  read -r o_wall o_cpu o_kb <<< "$(measure "$work/prog-options/quorvo" --no-cache /auto)"
   read -r f_wall f_cpu f_kb <<< "$(measure "$work/floor.sh")"
   read -r g_wall g_cpu g_kb <<< "$(measure "$work/floor1.sh")"
   row() { awk -v p="$pages" -v w="$2" -v c="$3" -v k="$4" -v name="$1" \
     'BEGIN { printf "%-9s %-13s %9.2f %9.2f %10.1f %12.1f\n", p, name, w, c, k / 1024, w * 1e6 / p }'; }
   row quorvo "$q_wall" "$q_cpu" "$q_kb"
   row rerun "$r_wall" "$r_cpu" "$r_kb"
+  row options "$o_wall" "$o_cpu" "$o_kb"
   row floor "$f_wall" "$f_cpu" "$f_kb"
   row floor1 "$g_wall" "$g_cpu" "$g_kb"
   ratios="quorvo/floor $(awk -v a="$q_wall" -v b="$f_wall" 'BEGIN { printf "%.2f", a / b }')"
   ratios="$ratios  quorvo/floor1 $(awk -v a="$q_wall" -v b="$g_wall" 'BEGIN { printf "%.2f", a / b }')"
+  ratios="$ratios  options/quorvo $(awk -v a="$o_wall" -v b="$q_wall" 'BEGIN { printf "%.2f", a / b }')"
   ratios="$ratios  bytes/page $(awk -v k="$q_kb" -v p="$pages" 'BEGIN { printf "%.0f", k * 1024 / p }')"
   if [ "$indexer_max" -gt 0 ] && [ "$pages" -le "$indexer_max" ]; then
     rm -rf "$work/indexer-out"

@@ -1,6 +1,7 @@
 // The Windows form: the program's path from the system, the user's folders
 // from the environment (%APPDATA% for the settings, %LOCALAPPDATA% for the
-// cache), the settings beside the program whenever its folder is writable.
+// cache), the settings beside the program whenever its folder is writable,
+// unless the installer put it there (it leaves BASE.installed beside it).
 #include <windows.h>
 
 #include <cstdlib>
@@ -51,8 +52,17 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   info.config_home = Variable(L"APPDATA");
   if (info.config_home.empty()) info.config_home = info.home.empty() ? info.directory : info.home;
   info.cache_home = Variable(L"LOCALAPPDATA");
-  info.settings_beside_when_writable = true;
-  info.base_defaults_to_directory = true;
+  // An installed copy keeps its settings in %APPDATA%\Quorvo, and its folder
+  // (%LOCALAPPDATA%\Programs\Quorvo) is no site's: the base folder starts at
+  // the user's home. A portable copy keeps both beside itself.
+  const size_t wide_sep = exe.find_last_of(L"\\/");
+  std::wstring stem = wide_sep == std::wstring::npos ? exe : exe.substr(wide_sep + 1);
+  if (const size_t dot = stem.find_last_of(L'.'); dot != std::wstring::npos && dot != 0) stem.resize(dot);
+  const std::wstring marker =
+      (wide_sep == std::wstring::npos ? std::wstring() : exe.substr(0, wide_sep + 1)) + stem + L".installed";
+  const bool installed = ::GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES;
+  info.settings_beside_when_writable = !installed;
+  info.base_defaults_to_directory = !installed || info.home.empty();
   info.own_folder = "Quorvo";
   SetBuildVersion(&info);
   return info;

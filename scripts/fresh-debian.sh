@@ -22,55 +22,11 @@ revision=${2:-HEAD}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 started=$SECONDS
 
-"$repo/scripts/install-deps.sh" debootstrap git
-
-# The Debian mirror this machine's apt uses.
-mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2> /dev/null |
-           sed -n 's/^URIs: *\(\S*\).*/\1/p; s/^deb \(\[[^]]*\] \)\?\(http\S*\) bookworm .*/\2/p' |
-           grep -v security | head -1 || true)
-mirror=${mirror:-http://deb.debian.org/debian}
-
-if [ ! -e "$root/etc/debian_version" ]; then
-  echo "== debootstrap --variant=minbase bookworm $root $mirror"
-  debootstrap --variant=minbase bookworm "$root" "$mirror" > "$root.debootstrap.log" 2>&1 ||
-    { tail -20 "$root.debootstrap.log"; exit 1; }
-fi
-
+"$repo/scripts/install-deps.sh" git
+. "$repo/scripts/debian-root.sh"
 mounted=()
-cleanup() {
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2> /dev/null || true; done
-}
-trap cleanup EXIT
-mount_in() {  # mount_in TARGET MOUNT-ARGS...
-  local target="$root$1"
-  shift
-  mkdir -p "$target"
-  mountpoint -q "$target" || { mount "$@" "$target"; mounted+=("$target"); }
-}
-mount_in /proc -t proc proc
-mount_in /sys -t sysfs sysfs
-mount_in /dev --bind /dev
-mount_in /dev/pts --bind /dev/pts
-mount_in /dev/shm -t tmpfs -o mode=1777 tmpfs
-
-# What reaches the registries here.
-cp /etc/resolv.conf /etc/hosts "$root/etc/"
-rm -f "$root/etc/apt/sources.list"
-cp -r /etc/apt/sources.list.d "$root/etc/apt/" 2> /dev/null || true
-[ ! -e /etc/apt/sources.list ] || cp /etc/apt/sources.list "$root/etc/apt/"
-for conf in /etc/apt/apt.conf.d/*; do
-  case "$(basename "$conf")" in docker-*|*packagekit*|*appstream*|*postgresql*) ;; *) cp "$conf" "$root/etc/apt/apt.conf.d/" ;; esac
-done
-mkdir -p "$root/usr/local/share/ca-certificates" "$root/usr/etc"
-cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/" 2> /dev/null || true
-for npmrc in /etc/npmrc /usr/etc/npmrc /root/.npmrc; do
-  [ ! -e "$npmrc" ] || cp "$npmrc" "$root$npmrc"
-done
-
-in_root() {  # a command in the root, with a login's plain environment
-  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-}
+trap release_root EXIT
+debian_root "$root"
 
 echo "== what a developer starts from (Debian's packages)"
 in_root apt-get update -qq

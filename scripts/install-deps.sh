@@ -6,9 +6,11 @@
 #           Xvfb and the X tools, systemd-analyze (the install test), Debian's
 #           Python with feedparser and xmllint (the feed and sitemap test)
 #   fuzz    clang and its fuzzing runtime
+#   package what the Debian package needs beside the build: dpkg-dev (its
+#           tools), lintian; debootstrap for its test
 #   windows the MinGW-w64 cross compilers, wine to run what they build,
-#           GoogleTest's sources to build it for Windows, faketime, Xvfb and
-#           unzip for its tests
+#           GoogleTest's sources to build it for Windows, nsis for the
+#           installer, faketime, Xvfb and unzip for its tests
 # Any other name is a Debian package. Safe to run again: only what is missing is installed.
 # The tests' other commands (setpriv, flock, script, iconv, readelf...) come
 # with every Debian system or with the compiler.
@@ -26,8 +28,10 @@ for group in "$@"; do
       command -v npm > /dev/null || packages+=(npm)
       npm=1 ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    package) packages+=(dpkg-dev lintian debootstrap) ;;
     windows)
-      packages+=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine fonts-wine googletest faketime xvfb unzip) ;;
+      packages+=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine fonts-wine googletest nsis faketime xvfb
+                 unzip) ;;
     *) packages+=("$group") ;;
   esac
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program and its tests (the windows preset: MinGW-w64,
 # build-windows/), runs the tests under wine, the end-to-end fixtures, the
-# portable archive (tests/windows_zip.sh), the pages the Windows program writes against the Linux program's
+# portable archive (tests/windows_zip.sh), the installer
+# (tests/windows_installer.sh), the pages the Windows program writes against the Linux program's
 # (tests/windows_pages.sh), and its windows on a virtual screen
 # (tests/windows_desktop.sh, pictures in build-windows/screenshots).
 # Wine's server is started before the tests and stopped after them: started
@@ -34,6 +35,9 @@ echo "== Windows end to end"
 tests/windows_end_to_end.sh build-windows . build/quorvo || status=1
 echo "== Windows archive"
 tests/windows_zip.sh build-windows examples/site || status=1
+echo "== Windows installer"
+{ setup=$(scripts/make-installer.sh build-windows build-windows/installer | tail -n 1) &&
+  tests/windows_installer.sh build-windows "$setup" examples/site; } || status=1
 echo "== Windows and Linux pages"
 tests/windows_pages.sh build/quorvo build/make_site build-windows || status=1
 wineserver -k || true

@@ -2,7 +2,8 @@
 # Builds quorvo twice (the default preset, and the asan preset with
 # AddressSanitizer and UBSan), runs every test in both builds, and the fuzz
 # targets for a few seconds each; then builds the Windows program's core and
-# runs its tests under wine (scripts/test-windows.sh).
+# runs its tests under wine (scripts/test-windows.sh); then makes the Debian
+# package and installs it in a fresh Debian 12 root (tests/deb_install.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test fuzz
@@ -17,4 +18,9 @@ echo "== tests (sanitizer build)"
 ctest --preset asan || status=1
 echo "== tests (Windows build, under wine)"
 scripts/test-windows.sh || status=1
+echo "== the Debian package, in a fresh Debian 12"
+scripts/install-deps.sh package
+{ scripts/make-deb.sh build-deb/out &&
+  tests/deb_install.sh build-deb/out/quorvo_*_"$(dpkg --print-architecture)".deb examples/site build-deb/debian-root; } ||
+  status=1
 exit $status

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The .deb as a Debian 12 user installs it, in a plain Debian 12 root made with
+# debootstrap (minbase; kept in ROOT for the next run, the package purged
+# first): apt-get installs it and pulls its dependencies, `quorvo --version`,
+# `man quorvo`, `quorvo /auto` on the example site as an ordinary user from
+# the settings in its home (exit 0, the three pages), the user's service
+# manager finds the timer, and `apt-get remove` leaves no file of the package.
+# Needs root (debootstrap, chroot), or sudo without a password.
+# Usage: deb_install.sh PACKAGE.deb SITE ROOT
+set -uo pipefail
+if [ "$(id -u)" -ne 0 ]; then exec sudo -n -E bash "$0" "$@"; fi
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+. "$here/../scripts/debian-root.sh"
+deb=$(realpath "$1")
+site=$(realpath "$2")
+mounted=()
+trap release_root EXIT
+debian_root "$3" || exit 1
+
+log="$root.deb-install.log"
+: > "$log"
+quiet() { "$@" >> "$log" 2>&1 || { echo "failed: $*"; tail -20 "$log"; exit 1; }; }
+apt_in_root() { quiet in_root env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+apt_in_root update -qq
+apt_in_root purge -y -qq quorvo
+# What the test itself uses: the manual's reader, the service manager's tools.
+apt_in_root install -y -qq --no-install-recommends man-db systemd
+in_root useradd -m owner 2> /dev/null
+
+# The package, and what it pulls (its recommendations left out: the program
+# runs without its windows).
+cp "$deb" "$root/tmp/"
+apt_in_root install -y -qq --no-install-recommends "/tmp/$(basename "$deb")"
+expect "the package is installed" in_root dpkg -s quorvo
+expect "its dependencies were pulled" in_root dpkg -s libc6 libstdc++6
+version=$(in_root quorvo --version 2>&1)
+expect "quorvo --version (got: $version)" grep -q "1\.0\.0" <<< "$version"
+manual=$(in_root man -P cat quorvo 2> /dev/null)
+expect "man quorvo shows the manual" grep -q "/auto" <<< "$manual"
+expect "the search script installed" test -s "$root/usr/share/quorvo/meta_r.txt"
+expect "the windows' module installed" test -n "$(find "$root/usr/lib" -name quorvo-qt.so)"
+expect "the desktop entry installed" test -s "$root/usr/share/applications/quorvo.desktop"
+
+# An ordinary user's scheduled run on the example site, its settings in its home.
+rm -rf "$root/home/owner/site"
+cp -r "$site" "$root/home/owner/site"
+mkdir -p "$root/home/owner/.config/quorvo"
+settings_file "$root/home/owner/.config/quorvo/quorvo.INI" /home/owner/site
+in_root chown -R owner:owner /home/owner
+in_root setpriv --reuid=owner --regid=owner --init-groups env HOME=/home/owner PATH=/usr/bin:/bin \
+  quorvo /auto > "$root.deb-run.log" 2>&1
+status=$?
+expect "quorvo /auto as the owner: exit 0 (got $status)" test $status -eq 0
+for page in recent.htm all.htm search.htm; do
+  expect "the run wrote $page" test -s "$root/home/owner/site/$page"
+done
+
+# The user's service manager looks where the package put the units.
+paths=$(in_root setpriv --reuid=owner --regid=owner --init-groups env HOME=/home/owner \
+  systemd-analyze --user unit-paths 2> /dev/null)
+expect "the user's unit paths hold /usr/lib/systemd/user" grep -qx /usr/lib/systemd/user <<< "$paths"
+expect "the timer is there" test -f "$root/usr/lib/systemd/user/quorvo.timer"
+expect "the service runs the installed program" grep -q "^ExecStart=/usr/bin/quorvo /auto" \
+  "$root/usr/lib/systemd/user/quorvo.service"
+
+# Removed: not a file of the package left.
+in_root dpkg -L quorvo > "$root.deb-files.txt"
+apt_in_root remove -y -qq quorvo
+left=""
+while read -r path; do
+  [ -d "$root$path" ] || [ ! -e "$root$path" ] || left="$left $path"
+done < "$root.deb-files.txt"
+expect "apt-get remove left no file of the package (left:$left)" test -z "$left"
+expect "the package is gone" sh -c "! chroot '$root' dpkg -s quorvo 2> /dev/null | grep -q '^Status: install'"
+echo "$(grep -c . "$root.deb-files.txt") paths in the package"
+finish
