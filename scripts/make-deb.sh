@@ -12,8 +12,9 @@ cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(quorvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
 
-# A release build for /usr with Debian's hardening flags, installed into a
-# staging root.
+# A release build for /usr with Debian's hardening flags (all of them),
+# installed into a staging root.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DQUORVO_SYSTEMD_USER_DIR=lib/systemd/user \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
@@ -24,6 +25,10 @@ stage=$(mktemp -d /tmp/quorvo-deb-XXXXXX)
 trap 'rm -rf "$stage"' EXIT
 root="$stage/root"
 DESTDIR="$root" cmake --install build-deb --strip > /dev/null
+# Stripped as Debian's own packages are: the compiler's notes go too.
+module=$(cd "$root" && find usr/lib -name quorvo-qt.so)
+strip --remove-section=.comment --remove-section=.note "$root/usr/bin/quorvo"
+strip --remove-section=.comment --remove-section=.note --strip-unneeded "$root/$module"
 # Debian's places and forms: the manual and the changelog compressed, the
 # copyright file in the package's documentation.
 gzip -9n "$root/usr/share/man/man1/quorvo.1"
@@ -36,7 +41,6 @@ gzip -9nc dist/debian/changelog > "$doc/changelog.gz"
 # without it. The module takes the core's symbols from the program.
 mkdir -p "$stage/debian"
 printf 'Source: quorvo\n\nPackage: quorvo\nArchitecture: any\n' > "$stage/debian/control"
-module=$(cd "$root" && find usr/lib -name quorvo-qt.so)
 (cd "$stage" && dpkg-shlibdeps -O --warnings=0 -e "root/usr/bin/quorvo" -dRecommends -e "root/$module" \
   > substvars)
 depends=$(sed -n 's/^shlibs:Depends=//p' "$stage/substvars")
