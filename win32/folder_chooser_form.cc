@@ -21,9 +21,6 @@ std::string FolderChooserForm::Run(HWND owner) {
   }
   Fill();
 
-  ::EnableWindow(owner, FALSE);
-  ::ShowWindow(hwnd(), SW_SHOWNORMAL);
-  ::SetFocus(Item(kDirectories));
   // The directory list's own keys: Enter and Right open a folder, Backspace
   // and Left its parent.
   HWND list = Item(kDirectories);
@@ -41,12 +38,7 @@ std::string FolderChooserForm::Run(HWND owner) {
     }
     return false;
   };
-  RunMessages(hwnd(), filter, done_);
-  // The owner takes input again before this window goes, so that it, and not
-  // another program, becomes the active window.
-  ::EnableWindow(owner, TRUE);
-  ::SetActiveWindow(owner);
-  ::DestroyWindow(hwnd());
+  RunOver(owner, list, filter, done_);
   return result_;
 }
 

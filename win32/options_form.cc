@@ -17,21 +17,13 @@ bool OptionsForm::Run(HWND owner, const DialogFields& fields) {
   SetShownText(Item(kFeed), fields_.feed_file);
   SetShownText(Item(kSitemap), fields_.sitemap_file);
 
-  ::EnableWindow(owner, FALSE);
-  ::ShowWindow(hwnd(), SW_SHOWNORMAL);
-  ::SetFocus(Item(kAddress));
-  RunMessages(
-      hwnd(),
+  RunOver(
+      owner, Item(kAddress),
       [this](MSG& msg) {
         FollowPointer(msg, &ParametersDialog::OptionsHelpText);
         return false;
       },
       done_);
-  // The owner takes input again before this window goes, so that it, and not
-  // another program, becomes the active window.
-  ::EnableWindow(owner, TRUE);
-  ::SetActiveWindow(owner);
-  ::DestroyWindow(hwnd());
   return taken_;
 }
 

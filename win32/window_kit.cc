@@ -229,6 +229,18 @@ bool Form::Create(const wchar_t* window_class, const FormDescription& form,
   return true;
 }
 
+void Form::RunOver(HWND owner, HWND focus, const std::function<bool(MSG&)>& filter, const bool& done) {
+  ::EnableWindow(owner, FALSE);
+  ::ShowWindow(hwnd_, SW_SHOWNORMAL);
+  ::SetFocus(focus);
+  RunMessages(hwnd_, filter, done);
+  // The owner takes input again before this window goes, so that it, and not
+  // another program, becomes the active window.
+  ::EnableWindow(owner, TRUE);
+  ::SetActiveWindow(owner);
+  ::DestroyWindow(hwnd_);
+}
+
 void Form::ShowHelpFor(const Control* control, HelpTexts help) {
   if (std::optional<std::string> text = help(control == nullptr ? form_name_ : control->name)) {
     HWND line = Item(help_line_);

@@ -79,6 +79,12 @@ class Form {
   // Draws a control in the bold font.
   void MarkBold(int id);
 
+  // Shows the form over `owner`, which takes no input meanwhile, the focus
+  // on `focus`, and runs the messages (`filter` first, as RunMessages) until
+  // `done`; then gives the owner back its input and activation, and destroys
+  // the form.
+  void RunOver(HWND owner, HWND focus, const std::function<bool(MSG&)>& filter, const bool& done);
+
   // The help line (a described form's kHelpLine, drawn red): `help` gives a
   // control's text (system text) by its name, the form's name for its
   // ground; no text leaves the line as it is.
