@@ -24,6 +24,7 @@ RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Quorvo"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 SetCompressor /SOLID lzma
+BrandingText "Quorvo ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 VIProductVersion "${VERSION}.0"
