@@ -4,7 +4,8 @@
 # first): apt-get installs it and pulls its dependencies, `quorvo --version`,
 # `man quorvo`, `quorvo /auto` on the example site as an ordinary user from
 # the settings in its home (exit 0, the three pages), the user's service
-# manager finds the timer, and `apt-get remove` leaves no file of the package.
+# manager finds the timer, the recommended packages give the windows' module
+# its libraries, and `apt-get remove` leaves no file of the package.
 # Needs root (debootstrap, chroot), or sudo without a password.
 # Usage: deb_install.sh PACKAGE.deb SITE ROOT
 set -uo pipefail
@@ -71,6 +72,12 @@ expect "the user's unit paths hold /usr/lib/systemd/user" grep -qx /usr/lib/syst
 expect "the timer is there" test -f "$root/usr/lib/systemd/user/quorvo.timer"
 expect "the service runs the installed program" grep -q "^ExecStart=/usr/bin/quorvo /auto" \
   "$root/usr/lib/systemd/user/quorvo.service"
+
+# With its recommendations, the windows' module finds every library it needs.
+apt_in_root install -y -qq $(dpkg-deb --field "$deb" Recommends | tr ',' '\n' | sed 's/(.*//; s/ //g')
+module=$(cd "$root" && find usr/lib -name quorvo-qt.so)
+missing=$(in_root ldd "/$module" 2>&1 | grep "not found")
+expect "the recommended packages give the windows' module its libraries (missing: $missing)" test -z "$missing"
 
 # Removed: not a file of the package left.
 in_root dpkg -L quorvo > "$root.deb-files.txt"
