@@ -77,7 +77,7 @@ void ParametersForm::SetFields(const DialogFields& f) {
 }
 
 DialogFields ParametersForm::Fields() const {
-  DialogFields f;
+  DialogFields f = options_;  // the options, from their window
   f.news_page = FromQt(news_page_->text());
   f.all_page = FromQt(all_page_->text());
   f.search_page = FromQt(search_page_->text());
@@ -90,10 +90,6 @@ DialogFields ParametersForm::Fields() const {
   f.include_java = include_java_->isChecked();
   f.include_sound = include_sound_->isChecked();
   f.exclude_folder = exclude_folder_->isChecked();
-  f.address = options_.address;
-  f.mobile = options_.mobile;
-  f.feed_file = options_.feed_file;
-  f.sitemap_file = options_.sitemap_file;
   return f;
 }
 

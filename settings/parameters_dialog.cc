@@ -15,6 +15,23 @@ const std::string& OrDefault(std::string& field, const std::string& fallback) {
   return field;
 }
 
+// The field a page name's fault puts the focus on.
+DialogFocus FocusOf(PageNameField field) {
+  switch (field) {
+    case PageNameField::kNews:
+      return DialogFocus::kNewsPage;
+    case PageNameField::kAll:
+      return DialogFocus::kAllPage;
+    case PageNameField::kSearch:
+      return DialogFocus::kSearchPage;
+    case PageNameField::kFeed:
+      return DialogFocus::kFeed;
+    case PageNameField::kSitemap:
+      return DialogFocus::kSitemap;
+  }
+  return DialogFocus::kUnchanged;
+}
+
 }  // namespace
 
 bool ParametersDialog::Load(DialogFields* fields, Message* message) {
@@ -72,11 +89,7 @@ bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclus
   }
   PageNameField field;
   if (!CheckPageNames(settings_, &out->message, &field)) {
-    out->focus = field == PageNameField::kNews     ? DialogFocus::kNewsPage
-                 : field == PageNameField::kAll    ? DialogFocus::kAllPage
-                 : field == PageNameField::kSearch ? DialogFocus::kSearchPage
-                 : field == PageNameField::kFeed   ? DialogFocus::kFeed
-                                                   : DialogFocus::kSitemap;
+    out->focus = FocusOf(field);
     return false;
   }
   if (!CheckAddress(settings_, &out->message)) {
@@ -93,9 +106,9 @@ DialogOutcome ParametersDialog::CheckOptions(const DialogFields& fields) const {
   PageNameField field;
   Message message;
   // A fault of the pages' own names is the dialog's to tell, on its "OK".
-  if (!CheckPageNames(s, &message, &field) && (field == PageNameField::kFeed || field == PageNameField::kSitemap)) {
+  if (!CheckPageNames(s, &message, &field) && FocusedOption(FocusOf(field)) != nullptr) {
     out.message = message;
-    out.focus = field == PageNameField::kFeed ? DialogFocus::kFeed : DialogFocus::kSitemap;
+    out.focus = FocusOf(field);
   } else if (!CheckAddress(s, &out.message)) {
     out.focus = DialogFocus::kAddress;
   }

@@ -39,8 +39,10 @@ in_root useradd -m owner 2> /dev/null
 cp "$deb" "$root/tmp/"
 apt_in_root install -y -qq --no-install-recommends "/tmp/$(basename "$deb")"
 silent() { "$@" > /dev/null 2>&1; }
+# The package names of a field of the package's (Depends, Recommends).
+names_of() { dpkg-deb --field "$deb" "$1" | tr ',' '\n' | sed 's/(.*//; s/ //g'; }
 expect "the package is installed" silent in_root dpkg -s quorvo
-for needed in $(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/ //g'); do
+for needed in $(names_of Depends); do
   expect "its dependency $needed was pulled" silent in_root dpkg -s "$needed"
 done
 version=$(in_root quorvo --version 2>&1)
@@ -74,7 +76,7 @@ expect "the service runs the installed program" grep -q "^ExecStart=/usr/bin/quo
   "$root/usr/lib/systemd/user/quorvo.service"
 
 # With its recommendations, the windows' module finds every library it needs.
-apt_in_root install -y -qq $(dpkg-deb --field "$deb" Recommends | tr ',' '\n' | sed 's/(.*//; s/ //g')
+apt_in_root install -y -qq $(names_of Recommends)
 module=$(cd "$root" && find usr/lib -name quorvo-qt.so)
 missing=$(in_root ldd "/$module" 2>&1 | grep "not found")
 expect "the recommended packages give the windows' module its libraries (missing: $missing)" test -z "$missing"

@@ -43,7 +43,7 @@ void ParametersForm::SetFields(const DialogFields& f) {
 bool ParametersForm::Checked(int id) const { return ::SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 DialogFields ParametersForm::Fields() const {
-  DialogFields f;
+  DialogFields f = options_;  // the options, from their window
   f.news_page = TypedText(Item(kNewsPage));
   f.all_page = TypedText(Item(kAllPage));
   f.search_page = TypedText(Item(kSearchPage));
@@ -56,10 +56,6 @@ DialogFields ParametersForm::Fields() const {
   f.include_java = Checked(kJava);
   f.include_sound = Checked(kSound);
   f.exclude_folder = Checked(kExclude);
-  f.address = options_.address;
-  f.mobile = options_.mobile;
-  f.feed_file = options_.feed_file;
-  f.sitemap_file = options_.sitemap_file;
   return f;
 }
 
