@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "testing/memory_file_system.h"
 #include "testing/recording_window_system.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -83,6 +86,39 @@ TEST(PageCacheTest, TheTextsOfUnchangedPagesComeBackAsTheyWere) {
   EXPECT_EQ(UsePageCache(ReadPageCache(OpenPageCache(fs, "C:\\cache\\missing.cache", base, "1.0.0")), base, table,
                          &none, &loaded, &why),
             CacheLoad::kNone);
+}
+
+// A cache whose title was rewritten, its check line made right again: a
+// reference to a line break, which a read makes a blank, makes it unusable.
+TEST(PageCacheTest, ATitleNoReadGivesMakesTheCacheUnusable) {
+  MemoryFileSystem fs;
+  RecordingWindowSystem ui;
+  const std::string base = "C:\\site\\";
+  const std::string file = CacheFilePath("C:\\cache", base);
+  const int64_t walk_ns = 1'000'000'000'000;
+  PageTable table;
+  table.Assign({PageRow{base + "p1.htm", {}, 11, walk_ns - 10 * kCacheTickNs}});
+  fs.AddFile(base + "p1.htm", "<title>Vrai titre</title>");
+  PageTexts read(fs, ui);
+  read.Of(table.row(1));
+  std::string err;
+  ASSERT_TRUE(SavePageCache(fs, file, base, "1.0.0", table, read, walk_ns, &err)) << err;
+  const auto with_title = [&](const std::string& title) {
+    const std::string line = "p1.htm\t000000000000000b\t" + title + "\t";
+    char check[17];
+    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(WordHash(line)));
+    const std::string good = fs.Content(file);
+    return good.substr(0, good.find("\r\n") + 2) + line + "\r\nEND\t1\t" + check + "\r\n";
+  };
+  ASSERT_EQ(with_title("Vrai titre"), fs.Content(file));  // the line rewritten as it was
+  fs.AddFile(file, with_title("Vrai titre&#10;p2.htm~Faux\x85"));
+  PageTexts cached(fs, ui);
+  int64_t loaded = 0;
+  std::string why;
+  EXPECT_EQ(UsePageCache(ReadPageCache(OpenPageCache(fs, file, base, "1.0.0")), base, table, &cached, &loaded, &why),
+            CacheLoad::kUnusable);
+  EXPECT_EQ(why, "ligne 2 : titre ou mots cl\xe9s qu'aucune page ne donne");
+  EXPECT_EQ(loaded, 0);
 }
 
 }  // namespace

@@ -146,17 +146,28 @@ bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, s
     text->clear();
     return false;
   }
-  *text = std::string(TrimBlanks(BlankControlReferences(TitleToCp1252(*text))));
-  if (text->size() > kPageTextChars) text->resize(kPageTextChars);
+  *text = PageTextAsRead(TitleToCp1252(*text));
   return true;
 }
 
 }  // namespace
 
+std::string PageTextAsRead(std::string_view found) {
+  std::string text(TrimBlanks(BlankControlReferences(found)));
+  // A cut may leave a blank at the end, or the start of a reference that
+  // now names a control character ("&#1" of "&#123;").
+  if (text.size() > kPageTextChars) text = PageTextAsRead(std::string_view(text).substr(0, kPageTextChars));
+  return text;
+}
+
 bool CouldBeRead(std::string_view title, std::string_view keywords) {
-  return title.size() <= kPageTextChars && keywords.size() <= kPageTextChars &&
-         title.find_first_of("<\r\n") == std::string_view::npos &&
-         keywords.find_first_of(">\r\n") == std::string_view::npos;
+  // Within one line, the readers give what lies between a text's start and
+  // its end as it is, to the rules of PageTextAsRead.
+  const auto read_back = [](std::string_view text, char end) {
+    const char stops[] = {'\r', '\n', end};
+    return text.find_first_of(std::string_view(stops, 3)) == std::string_view::npos && PageTextAsRead(text) == text;
+  };
+  return read_back(title, '<') && read_back(keywords, '>');
 }
 
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path) {

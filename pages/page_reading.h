@@ -55,10 +55,19 @@ struct TitleAndKeywords {
   // may be read once other files are closed.
   std::string limit;
 };
+// What a read makes of the text it found for a title or keywords, once in
+// Windows-1252: each reference to a control character a blank (a line break
+// would split the search page's record), trimmed of blanks, cut to
+// kPageTextChars (what the cut leaves read again so: reading what a read
+// gives gives it back).
+std::string PageTextAsRead(std::string_view found);
+
 // Whether `title` and `keywords` are texts that PageTitleAndKeywords can give:
-// each at most kPageTextChars long and without a line break, the title without
-// "<" (it ends there) and the keywords without ">" (they end there). Texts
-// from elsewhere that claim to be a page's are trusted only when this holds.
+// a page holding each on one line, between its start and its end, reads it
+// back unchanged (so without a line break, the title without "<" and the
+// keywords without ">", where they end, and PageTextAsRead keeps each as it
+// is). Texts from elsewhere that claim to be a page's are trusted only when
+// this holds.
 bool CouldBeRead(std::string_view title, std::string_view keywords);
 
 // Opens the page and reads its title, then its keywords again from the

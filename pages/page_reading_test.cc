@@ -145,5 +145,60 @@ TEST(PageReadingTest, OnlyTheFirstMebibyteIsReadAndTextsAreCut) {
   EXPECT_TRUE(ui.Texts(RecordingWindowSystem::Event::kWarning).empty());
 }
 
+// Texts from elsewhere (the titles cache) are taken for a page's only when a
+// read gives them back unchanged.
+TEST(PageReadingTest, OnlyTextsAReadGivesBackCouldBeRead) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string keywords;
+    bool could;
+  } cases[] = {
+      {"plain", "Mon site", "plan, site", true},
+      {"tabs stay, even at the ends", "\ta\t", "\tk", true},
+      {"other references", "&#233;t&#233; &amp; &#160;", "&#x41;", true},
+      {"a '>' in a title, a '<' in keywords", "a>b", "a<b", true},
+      {"4,096 characters", std::string(4096, 'x'), std::string(4096, 'k'), true},
+      {"a reference to a line break in a title", "Vrai titre&#10;p2.htm~Faux\x85", "", false},
+      {"a named one in keywords", "T", "a&NewLine;b", false},
+      {"hex, no semicolon", "a&#x0D-b", "", false},
+      {"a tab reference in keywords", "T", "a&#9;b", false},
+      {"a blank at the start", " T", "", false},
+      {"a blank at the end of keywords", "T", "k ", false},
+      {"markup in a title", "<b>T", "", false},
+      {"a '>' in keywords", "T", "a>b", false},
+      {"a line break in a title", "a\nb", "", false},
+      {"a CR in keywords", "T", "a\rb", false},
+      {"a title of 4,097 characters", std::string(4097, 'x'), "", false},
+      {"keywords of 4,097 characters", "T", std::string(4097, 'k'), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CouldBeRead(c.title, c.keywords), c.could) << c.name;
+}
+
+// What a page gives, CouldBeRead takes back: cut texts too, whatever the cut
+// leaves at their end.
+TEST(PageReadingTest, WhatAPageGivesCouldBeRead) {
+  struct Case {
+    const char* name;
+    std::string title;  // as the page holds it
+    std::string read;
+  } cases[] = {
+      {"control references", " a&#10;b&Tab;c&#13 ", "a b c"},
+      {"UTF-8", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xE9t\xE9 \x80"},
+      {"a blank where the cut falls", std::string(4095, 'a') + " b", std::string(4095, 'a')},
+      {"the cut leaves the start of a reference", std::string(4093, 'a') + "&#123;", std::string(4093, 'a')},
+      {"references before the cut", "&#10;" + std::string(4096, 'a'), std::string(4096, 'a')},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    RecordingWindowSystem ui;
+    fs.AddFile("C:\\p.htm", "<title>" + c.title + "</title><meta name=\"keywords\" content=\"" + c.title + "\">");
+    const TitleAndKeywords texts = PageTitleAndKeywords(fs, ui, "C:\\p.htm");
+    EXPECT_EQ(texts.title, c.read) << c.name;
+    EXPECT_EQ(texts.keywords, c.read) << c.name;
+    EXPECT_TRUE(CouldBeRead(texts.title, texts.keywords)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvo

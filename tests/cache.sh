@@ -118,6 +118,7 @@ cp "$cache" "$work/right.cache"
 node "$here/poison_cache.mjs" "$cache" "$page" "$title" "$keywords"
 expect "a cache rewritten with its own texts is the same file" cmp -s "$cache" "$work/right.cache"
 cp "$site/all.htm" "$work/all-before.htm"
+cp "$site/search.htm" "$work/search-before.htm"
 poisoned() {  # poisoned NAME TITLE KEYWORDS [LETTERS]
   local name="$1"
   shift
@@ -126,12 +127,16 @@ poisoned() {  # poisoned NAME TITLE KEYWORDS [LETTERS]
   run
   expect "$name: the run ends 0" [ $? = 0 ]
   expect "$name: a warning says the cache is unusable" grep -q "Cache des titres inutilisable (ligne" "$work/log"
-  expect "$name: the pages are those read from the pages" \
-    cmp -s <(untimed "$work/all-before.htm") <(untimed "$site/all.htm")
+  for kind in all search; do
+    expect "$name: $kind.htm is the one read from the pages" \
+      cmp -s <(untimed "$work/$kind-before.htm") <(untimed "$site/$kind.htm")
+  done
   expect "$name: the cache is rebuilt" cmp -s "$cache" "$work/right.cache"
 }
 poisoned "markup in a title" "<script>alert(1)</script>" "" 10000
 poisoned "a line break in keywords" "$title" 'un\nrecord'
+poisoned "a reference to a line break in a title" 'Vrai titre&#10;p2.htm~Faux…' "$keywords"
+poisoned "a blank at the end of keywords" "$title" "$keywords "
 poisoned "a title of 10,000 characters" "" "" 10000
 poisoned "a title of 50 MB" "" "" 50000000
 

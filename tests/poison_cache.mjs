@@ -4,11 +4,18 @@
 // Usage: node poison_cache.mjs CACHE PAGE TITLE KEYWORDS [LETTERS]
 // PAGE is the page's path below the base folder, as the cache writes it;
 // TITLE and KEYWORDS are written as given (escapes such as \n included), each
-// character a byte (the arguments come as UTF-8: "é" is written E9); LETTERS
-// more "x" follow the title.
+// character its Windows-1252 byte (the arguments come as UTF-8: "é" is written
+// E9, "…" 85); LETTERS more "x" follow the title.
 import { readFileSync, writeFileSync } from 'node:fs';
 
 const [file, page, title, keywords, letters = '0'] = process.argv.slice(2);
+
+// Text as Windows-1252 bytes; a character of the file, read as Latin-1, is
+// its own byte.
+const byteOf = new Map();
+const decoder = new TextDecoder('windows-1252');
+for (let b = 0; b < 256; b++) byteOf.set(decoder.decode(Uint8Array.of(b)), b);
+const cp1252 = (text) => Buffer.from(Array.from(text, (c) => byteOf.get(c) ?? c.charCodeAt(0)));
 
 // The checksum of the page lines: eight bytes at a time, as the program sums.
 function wordHash(bytes, hash) {
@@ -39,6 +46,6 @@ for (let i = 1; i < lines.length; i++) {
 }
 if (!found) throw new Error(`${file}: no page ${page}`);
 let sum = 0xcbf29ce484222325n;
-for (const line of lines.slice(1)) sum = wordHash(Buffer.from(line, 'latin1'), sum);
+for (const line of lines.slice(1)) sum = wordHash(cp1252(line), sum);
 lines.push(`END\t${lines.length - 1}\t${sum.toString(16).padStart(16, '0')}`);
-writeFileSync(file, lines.join('\r\n') + '\r\n', 'latin1');
+writeFileSync(file, cp1252(lines.join('\r\n') + '\r\n'));
