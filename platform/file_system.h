@@ -101,8 +101,10 @@ class FileSystem {
 
   // The names in a directory, the entries for itself and its parent left out.
   // Names that cannot be paths of this system are not returned; a warning
-  // naming each is added to `warnings`. False when the directory cannot be
-  // listed.
+  // naming each is added to `warnings`. Nor is a link whose owner is neither
+  // the user the process runs as nor the owner of what it names, with a
+  // warning (POSIX systems; on Windows a reparse point is followed whoever
+  // made it). False when the directory cannot be listed.
   virtual bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
                              std::string* err) = 0;
 

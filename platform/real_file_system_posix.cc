@@ -127,6 +127,23 @@ EntryInfo InfoOf(const struct stat& st) {
   return info;
 }
 
+// What the entry `name` of the open folder `dir_fd` names, links followed,
+// into `st`; false when it cannot be read. A link is followed only where its
+// owner is the user the process runs as or the owner of what it names
+// (`refused` tells the others): as web servers follow links "if the owner
+// matches", so that a link another user puts in a folder open to all, to a
+// folder of the user's that others cannot read, never publishes what it holds.
+bool LookAt(int dir_fd, const char* name, unsigned char type, struct stat* st, bool* refused) {
+  *refused = false;
+  if (type != DT_LNK && type != DT_UNKNOWN) return ::fstatat(dir_fd, name, st, 0) == 0;
+  if (::fstatat(dir_fd, name, st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISLNK(st->st_mode)) return true;
+  const uid_t owner = st->st_uid;
+  const bool seen = ::fstatat(dir_fd, name, st, 0) == 0;
+  *refused = owner != ::geteuid() && !(seen && st->st_uid == owner);
+  return seen;
+}
+
 // The bits a new file gets: read and write for all, less the process umask.
 mode_t UsualFileMode() {
   const mode_t mask = ::umask(0);
@@ -181,7 +198,13 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
     // only a link or an entry of unknown type is looked at for its kind.
     struct stat st;
     const bool look = with_info || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
-    const bool seen = look && ::fstatat(dirfd(dir), e->d_name, &st, 0) == 0;
+    bool refused = false;
+    const bool seen = look && LookAt(dirfd(dir), e->d_name, e->d_type, &st, &refused);
+    if (refused) {
+      warnings->push_back(Cp1252Literal("Lien ignoré (son propriétaire n'est ni vous ni celui de sa cible) : ") +
+                          ShownPath(dir_text + *name));
+      continue;
+    }
     const EntryKind kind = seen                  ? KindOf(st.st_mode)
                            : e->d_type == DT_DIR ? EntryKind::kDirectory
                            : e->d_type == DT_REG ? EntryKind::kFile

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -164,6 +165,51 @@ TEST_F(RealFileSystemTest, ReplacementsAreUniqueAndKeepThePermissionBits) {
   EXPECT_EQ(ModeOf(HostPath(fresh)), 0640u);
   // Exactly the form the clean-up of leftovers looks for.
   EXPECT_TRUE(IsReplacementOf(FileNamePart(fresh), "new.htm")) << fresh;
+}
+
+// A link is followed only when its owner is the user or the owner of what it
+// names; the others are left out, each with a warning.
+TEST_F(RealFileSystemTest, ALinkIsFollowedOnlyWhenItsOwnerMatches) {
+  if (::geteuid() != 0) GTEST_SKIP() << "skipped: only root can give a link away";
+  ::mkdir((host_dir_ + "/private").c_str(), 0700);
+  Touch("private/secret.htm");
+  ::mkdir((host_dir_ + "/theirs").c_str(), 0755);
+  ASSERT_EQ(::chown((host_dir_ + "/theirs").c_str(), 65534, 65534), 0);
+  const struct {
+    const char* link;
+    const char* target;
+    uid_t owner;
+  } links[] = {
+      {"leak", "private", 65534},        // another user's, to the user's folder
+      {"mine", "private", 0},            // the user's
+      {"their-link", "theirs", 65534},   // another user's, to that user's folder
+      {"their-gone", "nothing", 65534},  // another user's, to nothing
+      {"their-page.htm", "private/secret.htm", 65534},
+  };
+  for (const auto& l : links) {
+    const std::string host = host_dir_ + "/" + l.link;
+    ASSERT_EQ(::symlink(l.target, host.c_str()), 0) << l.link;
+    ASSERT_EQ(::lchown(host.c_str(), l.owner, l.owner), 0) << l.link;
+  }
+  const std::string why = Cp1252Literal("Lien ignoré (son propriétaire n'est ni vous ni celui de sa cible) : ");
+  for (const bool with_info : {false, true}) {
+    std::vector<DirEntry> entries;
+    std::vector<std::string> warnings;
+    std::string err;
+    bool limited = false;
+    ASSERT_TRUE(with_info ? fs_.ListDirectoryWithInfo(dir_, &entries, &warnings, &err, &limited)
+                          : fs_.ListDirectory(dir_, &entries, &warnings, &err))
+        << err;
+    std::vector<std::string> names;
+    for (const DirEntry& e : entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"mine", "private", "their-link", "theirs"})) << with_info;
+    EXPECT_EQ(entries[0].kind, EntryKind::kDirectory);
+    EXPECT_EQ(entries[2].kind, EntryKind::kDirectory);
+    std::sort(warnings.begin(), warnings.end());  // in the host's order
+    EXPECT_EQ(warnings, (std::vector<std::string>{why + dir_ + "/leak", why + dir_ + "/their-gone",
+                                                  why + dir_ + "/their-page.htm"}))
+        << with_info;
+  }
 }
 
 TEST_F(RealFileSystemTest, OwnerOnlyFoldersAndFilesAndWhatIsPrivate) {
