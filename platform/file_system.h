@@ -158,7 +158,9 @@ class FileSystem {
   // Creates a new empty file to be renamed over `path`: in the same folder,
   // under a name of its own that begins with "." (given in `temp_path`),
   // created exclusively so that no other process ever writes it, with the
-  // permission bits of `path` when it exists and the usual ones otherwise;
+  // permission bits of `path` when it exists and is the user's (POSIX
+  // systems: its owner is the user the process runs as) and the usual ones
+  // otherwise;
   // kOwnerOnly: readable and writable by the owner alone, whatever `path`'s.
   // Null, with a message, when it cannot be created.
   virtual std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,

@@ -337,13 +337,14 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
     *err = ErrorText(path, errno);
     return nullptr;
   }
-  // The page's own permission bits carry over, never those of what a link
-  // names, nor the set-user-ID, set-group-ID and sticky bits.
+  // The page's own permission bits carry over when the page is the user's,
+  // never those of what a link names, nor the set-user-ID, set-group-ID and
+  // sticky bits: a file another user planted, open to all, would otherwise
+  // leave each later version of the page writable by that user.
   struct stat st {};
   const std::string host = HostPath(path);
-  const mode_t mode = access == Access::kOwnerOnly                             ? 0600
-                      : ::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0777)
-                                                                               : UsualFileMode();
+  const bool own = ::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  const mode_t mode = access == Access::kOwnerOnly ? 0600 : own ? (st.st_mode & 0777) : UsualFileMode();
   if (::fchmod(fd, mode) != 0) {
     *err = ErrorText(path, errno);
     ::close(fd);

@@ -167,6 +167,32 @@ TEST_F(RealFileSystemTest, ReplacementsAreUniqueAndKeepThePermissionBits) {
   EXPECT_TRUE(IsReplacementOf(FileNamePart(fresh), "new.htm")) << fresh;
 }
 
+// A page another user planted, open to all: its replacement gets the usual
+// bits, not the planted ones that would leave it writable by that user.
+TEST_F(RealFileSystemTest, ReplacementsKeepTheBitsOfThePagesOfTheUserAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "skipped: only root can give a file away";
+  const struct {
+    const char* name;
+    uid_t owner;
+    mode_t expected;  // under the umask 022
+  } cases[] = {
+      {"own.htm", 0, 0666},
+      {"planted.htm", 65534, 0644},
+  };
+  for (const auto& c : cases) {
+    Touch(c.name);
+    const std::string host = host_dir_ + "/" + c.name;
+    ASSERT_EQ(::chown(host.c_str(), c.owner, c.owner), 0) << c.name;
+    ASSERT_EQ(::chmod(host.c_str(), 0666), 0) << c.name;
+    std::string temp, err;
+    const mode_t old_mask = ::umask(022);
+    auto out = fs_.CreateReplacement(dir_ + "\\" + c.name, &temp, &err, Access::kUsual);
+    ::umask(old_mask);
+    ASSERT_TRUE(out) << c.name << ": " << err;
+    EXPECT_EQ(ModeOf(HostPath(temp)), c.expected) << c.name;
+  }
+}
+
 // A link is followed only when its owner is the user or the owner of what it
 // names; the others are left out, each with a warning.
 TEST_F(RealFileSystemTest, ALinkIsFollowedOnlyWhenItsOwnerMatches) {

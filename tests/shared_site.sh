@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A site in a folder every user may write in (0777), its owner's run after
 # another user's: a link that user put there to the owner's private folder is
-# not followed (a warning names it), one to that user's own page is.
+# not followed (a warning names it), one to that user's own page is; the pages
+# replacing files that user planted, open to all, get the owner's usual mode.
 # The owner and the other user are two unprivileged users (setpriv), as root
 # ignores permissions; run as another user, the test is skipped.
 # Usage: shared_site.sh QUORVO
@@ -37,11 +38,21 @@ owner_run() {
   as_owner env XDG_CACHE_HOME="$work/cache" "$prog/quorvo" -q /auto > /dev/null 2> "$work/log"
 }
 lacks() { ! grep -q "$1" "$2"; }
+mode_and_owner() { stat -c '%a %u' "$1"; }
 
 expect "a first run of the owner ends 0" owner_run
-# The other user: a link to the owner's private folder, one to a page of theirs.
+# The other user: a link to the owner's private folder, one to a page of
+# theirs, and each page the run wrote replaced by a copy open to all.
 as_other ln -s "$private" "$site/leak"
 as_other ln -s "$theirs/page.htm" "$site/autre.htm"
+for page in recent all search; do
+  as_other cp "$site/$page.htm" "$theirs/$page.copy"
+  as_other rm -f "$site/$page.htm"
+  as_other cp "$theirs/$page.copy" "$site/$page.htm"
+  as_other chmod 0666 "$site/$page.htm"
+done
+expect "the planted all.htm is the other user's, open to all" [ "$(mode_and_owner "$site/all.htm")" = "666 $other" ]
+
 owner_run
 expect "the owner's run after the other's ends 0" [ $? = 0 ]
 expect "the link to the private folder is told, and why" grep -qF \
@@ -52,4 +63,7 @@ for page in all search; do
   expect "$page.htm lacks the private page's address" lacks "leak" "$site/$page.htm"
 done
 expect "all.htm lists the other user's page" grep -q "Page de l'autre" "$site/all.htm"
+for page in recent all search; do
+  expect "$page.htm is the owner's, in the usual mode" [ "$(mode_and_owner "$site/$page.htm")" = "644 $owner" ]
+done
 finish
