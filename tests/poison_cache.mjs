@@ -10,12 +10,16 @@ import { readFileSync, writeFileSync } from 'node:fs';
 
 const [file, page, title, keywords, letters = '0'] = process.argv.slice(2);
 
-// Text as Windows-1252 bytes; a character of the file, read as Latin-1, is
-// its own byte.
-const byteOf = new Map();
-const decoder = new TextDecoder('windows-1252');
-for (let b = 0; b < 256; b++) byteOf.set(decoder.decode(Uint8Array.of(b)), b);
-const cp1252 = (text) => Buffer.from(Array.from(text, (c) => byteOf.get(c) ?? c.charCodeAt(0)));
+// Text as Windows-1252 bytes: the characters of 80 to 9F by that table
+// (the five it lacks stand for themselves), the others below 100 as in
+// Latin-1, as the file is read.
+const high = '€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008dŽ\u008f\u0090‘’“”•–—˜™š›œ\u009džŸ';
+const byteOf = (c) => {
+  const at = high.indexOf(c);
+  if (at < 0 && c.charCodeAt(0) > 0xff) throw new Error(`no Windows-1252 byte for ${c}`);
+  return at < 0 ? c.charCodeAt(0) : 0x80 + at;
+};
+const cp1252 = (text) => Buffer.from(Array.from(text, byteOf));
 
 // The checksum of the page lines: eight bytes at a time, as the program sums.
 function wordHash(bytes, hash) {
