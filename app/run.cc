@@ -210,8 +210,9 @@ class SiteRun {
       }
     }
     if (refused.empty()) return true;
-    refusal->text = Cp1252Literal("Le fichier des paramètres a des valeurs inutilisables ; la mise à jour ne se fait "
-                                  "pas :") +
+    refusal->text = Cp1252Literal(
+                        "Le fichier des paramètres a des valeurs inutilisables ; la mise à jour ne se fait "
+                        "pas :") +
                     refused + LineBreaks() +
                     Cp1252Literal("Corrigez ces lignes, ou ouvrez les paramètres et enregistrez-les.");
     return false;

@@ -213,11 +213,12 @@ TEST_F(RunTest, OddSettingsLinesAreToldAndUnusableValuesRefuseTheRun) {
   fs_.AddFile("C:\\prog\\quorvo.INI", lines + std::string("LIBRE=<b>\0</b>\r\n", 16));
   fs_.AddFile("C:\\site\\recent.htm", "previous");
   EXPECT_EQ(StartUnattended(host_, again), kRunRefused);
-  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage).back(),
-            Cp1252Literal("Le fichier des paramètres a des valeurs inutilisables ; la mise à jour ne se fait pas :\r\n") +
-                file +
-                Cp1252Literal(", ligne 8 : la valeur de « LIBRE » contient un caractère nul : elle n'est pas prise ; "
-                              "corrigez-la\r\nCorrigez ces lignes, ou ouvrez les paramètres et enregistrez-les."));
+  EXPECT_EQ(
+      ui_.Texts(RecordingWindowSystem::Event::kMessage).back(),
+      Cp1252Literal("Le fichier des paramètres a des valeurs inutilisables ; la mise à jour ne se fait pas :\r\n") +
+          file +
+          Cp1252Literal(", ligne 8 : la valeur de « LIBRE » contient un caractère nul : elle n'est pas prise ; "
+                        "corrigez-la\r\nCorrigez ces lignes, ou ouvrez les paramètres et enregistrez-les."));
   EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous");
 }
 

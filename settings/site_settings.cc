@@ -158,8 +158,8 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
   }
   const std::string shown = ShownPath(path);
   const auto warn = [&](const FileLine& l, std::string_view key, const std::string& what, bool refused = false) {
-    warnings->push_back(
-        {l.number, std::string(key), shown + Cp1252Literal(", ligne ") + std::to_string(l.number) + " : " + what, refused});
+    warnings->push_back({l.number, std::string(key),
+                         shown + Cp1252Literal(", ligne ") + std::to_string(l.number) + " : " + what, refused});
   };
   std::vector<std::pair<const Key*, int>> given;  // each key taken, and the line it was last taken from
   for (FileLine& l : lines) {
@@ -203,7 +203,8 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
       // writes blanks before the "=", so a value after them is taken without
       // its first blanks. Written tight, a value keeps its blanks.
       while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
-      warn(l, key_name, Cp1252Literal("blancs retirés autour de la clé « ") + std::string(key_name) + Cp1252Literal(" »"));
+      warn(l, key_name,
+           Cp1252Literal("blancs retirés autour de la clé « ") + std::string(key_name) + Cp1252Literal(" »"));
     }
     if (l.cut || value.size() > kLongestValue) {
       warn(l, key_name,

@@ -103,8 +103,9 @@ TEST_F(SiteSettingsTest, AByteOrderMarkIsUtf8ForSure) {
   std::vector<SettingsWarning> warnings;
   ASSERT_TRUE(ReadSettings(fs_, kPath, &s, &err, &warnings)) << err;
   EXPECT_EQ(s.SEARCH, "search.htm");
-  EXPECT_EQ(s.NEWS, "r\xE9"
-                    "cent.htm");
+  EXPECT_EQ(s.NEWS,
+            "r\xE9"
+            "cent.htm");
   EXPECT_EQ(s.REPERTOIRE, "/srv/Caf\xC3\xA9\\");  // "CafÃ©"
   EXPECT_EQ(s.LIBRE, "\xE0 vous");
   EXPECT_TRUE(warnings.empty()) << warnings.front().text;
@@ -127,8 +128,8 @@ TEST_F(SiteSettingsTest, WrittenAndReadAgainEveryCharacterStays) {
        "d\xC5\xBA",
        kUtf8},                                                // Łódź
       {"\xE6\x9D\xB1\xE4\xBA\xAC \xC3\xA9t\xC3\xA9", kUtf8},  // 東京 été
-      {"Caf\xC3\x83\xC2\xA9", kUtf8AfterMark},                 // CafÃ©
-      {"\xC3\xA2\xE2\x82\xAC\xC2\xA6", kUtf8AfterMark},          // â€¦, "…" read as Windows-1252
+      {"Caf\xC3\x83\xC2\xA9", kUtf8AfterMark},                // CafÃ©
+      {"\xC3\xA2\xE2\x82\xAC\xC2\xA6", kUtf8AfterMark},       // â€¦, "…" read as Windows-1252
   };
   for (const auto& c : cases) {
     const std::string value = *SystemTextFromUtf8(c.utf8);
@@ -159,8 +160,9 @@ TEST_F(SiteSettingsTest, WrittenAndReadAgainEveryCharacterStays) {
 // for, so that a file that must be UTF-8 gives it back the same.
 TEST_F(SiteSettingsTest, AByteTheCodePageLacksComesBackTheSame) {
   const SiteSettings s = Read("LIBRE=\xC3\x9D\r\nPERSO=\xE9\r\n");  // "Ã" and 9D, not UTF-8 as a whole
-  EXPECT_EQ(s.LIBRE, "\xC3\x81"
-                     "00009D");
+  EXPECT_EQ(s.LIBRE,
+            "\xC3\x81"
+            "00009D");
   std::string err;
   ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
   SiteSettings back;
@@ -171,15 +173,15 @@ TEST_F(SiteSettingsTest, AByteTheCodePageLacksComesBackTheSame) {
 // Settings that no reader could mistake are written as they always were:
 // Windows-1252, the twelve lines, CR LF.
 TEST_F(SiteSettingsTest, AFileWithoutRiskIsWrittenAsBefore) {
-  const SiteSettings s{"recherche.htm", "tout.htm", "r\xE9"
-                                                    "cent.htm",
-                       "/srv/caf\xE9\\", "1", "0", "1", "1", "cgi-bin", "<B>\xC0 vous \x80</B>", "0"};
+  const SiteSettings s{
+      "recherche.htm",         "tout.htm", "\xE9t\xE9.htm", "/srv/caf\xE9\\", "1", "0", "1", "1", "cgi-bin",
+      "<B>\xC0 vous \x80</B>", "0"};
   std::string err;
   ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
-  EXPECT_EQ(fs_.Content(kPath),
-            "SEARCH=recherche.htm\r\nALL=tout.htm\r\nNEWS=r\xE9"
-            "cent.htm\r\nREPERTOIRE=/srv/caf\xE9\\\r\nAUTORISE=OUI\r\n"
-            "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=cgi-bin\r\nLIBRE=<B>\xC0 vous \x80</B>\r\nACTIF=0\r\n");
+  EXPECT_EQ(
+      fs_.Content(kPath),
+      "SEARCH=recherche.htm\r\nALL=tout.htm\r\nNEWS=\xE9t\xE9.htm\r\nREPERTOIRE=/srv/caf\xE9\\\r\nAUTORISE=OUI\r\n"
+      "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=cgi-bin\r\nLIBRE=<B>\xC0 vous \x80</B>\r\nACTIF=0\r\n");
 }
 
 TEST_F(SiteSettingsTest, TheBaseFolderEndsWithOneBackslashHoweverItWasWritten) {
@@ -366,10 +368,10 @@ TEST_F(SiteSettingsTest, ReadingRules) {
 // The twelve lines as the program writes them, line `at` replaced by `line`
 // (added after them for 13).
 std::string WithLine(int at, const std::string& line) {
-  std::vector<std::string> lines = {"SEARCH=search.htm", "ALL=all.htm",  "NEWS=recent.htm", "REPERTOIRE=/srv/site\\",
-                                    "AUTORISE=OUI",      "IMAGES=1",     "FRAME=0",         "JAVA=1",
-                                    "SOUND=1",           "PERSO=cgi-bin", "LIBRE=",         "ACTIF=0"};
-  if (at == 13) lines.emplace_back(); 
+  std::vector<std::string> lines = {"SEARCH=search.htm", "ALL=all.htm",   "NEWS=recent.htm", "REPERTOIRE=/srv/site\\",
+                                    "AUTORISE=OUI",      "IMAGES=1",      "FRAME=0",         "JAVA=1",
+                                    "SOUND=1",           "PERSO=cgi-bin", "LIBRE=",          "ACTIF=0"};
+  if (at == 13) lines.emplace_back();
   lines[at - 1] = line;
   std::string file;
   for (const std::string& l : lines) file += l + "\r\n";
@@ -395,14 +397,14 @@ TEST_F(SiteSettingsTest, OddLinesAreToldWithTheirLineAndKey) {
       {13, " FLUX=f.xml", &SiteSettings::FLUX, "f.xml", "blancs retirés autour de la clé « FLUX »", "FLUX", false},
       {11, "\tLIBRE =  <b>x</b> ", &SiteSettings::LIBRE, "<b>x</b> ", "blancs retirés autour de la clé « LIBRE »",
        "LIBRE", false},
-      {13, "MOBILE=oui", &SiteSettings::MOBILE, "0", "valeur « oui » de « MOBILE » non reconnue (0 ou 1), prise comme 0",
-       "MOBILE", false},
+      {13, "MOBILE=oui", &SiteSettings::MOBILE, "0",
+       "valeur « oui » de « MOBILE » non reconnue (0 ou 1), prise comme 0", "MOBILE", false},
       {13, "MOBILE=2", &SiteSettings::MOBILE, "0", "valeur « 2 » de « MOBILE » non reconnue (0 ou 1), prise comme 0",
        "MOBILE", false},
       {13, "MOBILE=true", &SiteSettings::MOBILE, "0",
        "valeur « true » de « MOBILE » non reconnue (0 ou 1), prise comme 0", "MOBILE", false},
-      {13, "MOBILE=1.0", &SiteSettings::MOBILE, "1", "valeur « 1.0 » de « MOBILE » non reconnue (0 ou 1), prise comme 1",
-       "MOBILE", false},
+      {13, "MOBILE=1.0", &SiteSettings::MOBILE, "1",
+       "valeur « 1.0 » de « MOBILE » non reconnue (0 ou 1), prise comme 1", "MOBILE", false},
       {13, "NEWS=nouveau.htm", &SiteSettings::NEWS, "nouveau.htm",
        "clé « NEWS » déjà donnée ligne 3 ; la valeur de cette ligne-ci est prise", "NEWS", false},
       {13, "REPERTOIR=/srv/autre", &SiteSettings::REPERTOIRE, "/srv/site\\", "clé inconnue « REPERTOIR »", "REPERTOIR",
@@ -433,8 +435,7 @@ TEST_F(SiteSettingsTest, OddLinesAreToldWithTheirLineAndKey) {
       continue;
     }
     ASSERT_EQ(warnings.size(), 1u) << name;
-    EXPECT_EQ(warnings[0].text,
-              ShownPath(kPath) + Cp1252Literal(", ligne " + std::to_string(c.at) + " : " + c.told))
+    EXPECT_EQ(warnings[0].text, ShownPath(kPath) + Cp1252Literal(", ligne " + std::to_string(c.at) + " : " + c.told))
         << name;
     EXPECT_EQ(warnings[0].line, c.at) << name;
     EXPECT_EQ(warnings[0].key, c.key) << name;
