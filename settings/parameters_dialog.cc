@@ -48,7 +48,7 @@ bool ParametersDialog::Load(DialogFields* fields, Message* message) {
     if (refused) {
       message->text += LineBreaks(2) + Cp1252Literal("Les valeurs refusées ne sont pas reprises ici.");
     }
-    message->text += LineBreaks(2) + Cp1252Literal("Enregistrer réécrit le fichier avec les valeurs montrées.");
+    message->text += LineBreaks(2) + Cp1252Literal("OK ou Appliquer réécrit le fichier avec les valeurs montrées.");
     read = false;
   }
   DialogFields& f = *fields;

@@ -88,7 +88,7 @@ TEST_F(ParametersDialogTest, LoadingTellsTheOddLinesOfTheFile) {
                               "corrigez-la\r\n") +
                 file +
                 Cp1252Literal(", ligne 7 : clé inconnue « REPERTOIR »\r\n\r\nLes valeurs refusées ne sont pas "
-                              "reprises ici.\r\n\r\nEnregistrer réécrit le fichier avec les valeurs montrées."));
+                              "reprises ici.\r\n\r\nOK ou Appliquer réécrit le fichier avec les valeurs montrées."));
   EXPECT_EQ(f.search_page, "s.htm");
   EXPECT_EQ(f.news_page, "n.htm");
   EXPECT_FALSE(f.include_images);
