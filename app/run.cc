@@ -183,9 +183,7 @@ class SiteRun {
   // The settings, read unless they were saved in this session, and their
   // page names and base folder checked. False with the refusal's message.
   bool ReadSettings(Message* refusal) {
-    if (NeverSaved(state_.settings) && !LoadSettings(host_.fs, host_.program, &state_.settings, refusal)) {
-      return false;
-    }
+    if (NeverSaved(state_.settings) && !LoadSettingsTellingOddLines(refusal)) return false;
     if (NeverSaved(state_.settings)) {
       refusal->text = Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !");
       return false;
@@ -196,6 +194,28 @@ class SiteRun {
       return false;
     }
     return CheckAddress(state_.settings, refusal);
+  }
+
+  // LoadSettings, each odd line of the file told as a warning; false with
+  // the refusal's message when it cannot be read or a value cannot be used.
+  bool LoadSettingsTellingOddLines(Message* refusal) {
+    std::vector<SettingsWarning> warnings;
+    if (!LoadSettings(host_.fs, host_.program, &state_.settings, refusal, &warnings)) return false;
+    std::string refused;
+    for (const SettingsWarning& w : warnings) {
+      if (w.refused) {
+        refused += LineBreaks() + w.text;
+      } else {
+        host_.ui.Warn(w.text);
+      }
+    }
+    if (refused.empty()) return true;
+    refusal->text = Cp1252Literal(
+                        "Le fichier des paramètres a des valeurs inutilisables ; la mise à jour ne se fait "
+                        "pas :") +
+                    refused + LineBreaks() +
+                    Cp1252Literal("Corrigez ces lignes, ou ouvrez les paramètres et enregistrez-les.");
+    return false;
   }
 
   // One run per site at a time, from the counting walk to the last page; what

@@ -180,6 +180,48 @@ TEST_F(RunTest, ASettingsFileThatCannotBeReadIsNotAFirstUse) {
   EXPECT_NE(messages[0].find("quorvo.INI"), std::string::npos);
 }
 
+// A base folder whose Windows-1252 bytes would read as UTF-8 ("CafÃ©",
+// 43 61 66 C3 A9): the run walks the folder the settings name.
+TEST_F(RunTest, TheSettingsAsWrittenNameTheFolderTheRunWalks) {
+  SiteSettings s{"search.htm", "all.htm", "recent.htm", "C:\\Caf\xC3\xA9\\", "1", "0", "1", "1", "cgi-bin", "", "0"};
+  std::string err;
+  ASSERT_TRUE(WriteSettings(fs_, "C:\\prog\\quorvo.INI", s, &err)) << err;
+  fs_.AddFile("C:\\Caf\xC3\xA9\\a.htm", "<title>A</title>", {2024, 3, 5});
+  fs_.AddDirectory("C:\\Caf\xE9");  // "Café", which the bytes would read as
+  EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted);
+  EXPECT_TRUE(fs_.Exists("C:\\Caf\xC3\xA9\\recent.htm"));
+  EXPECT_FALSE(fs_.Exists("C:\\Caf\xE9\\recent.htm"));
+  EXPECT_TRUE(ui_.Texts(RecordingWindowSystem::Event::kWarning).empty());
+}
+
+// Odd lines of the settings file are told, and the run goes on with what was
+// taken; a value that cannot be used refuses the run, the line named.
+TEST_F(RunTest, OddSettingsLinesAreToldAndUnusableValuesRefuseTheRun) {
+  const std::string lines =
+      "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n"
+      "MOBILE=oui\r\nREPERTOIR=C:\\autre\\\r\n";
+  fs_.AddFile("C:\\prog\\quorvo.INI", lines);
+  fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
+  EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted);
+  const std::string file = ShownPath("C:\\prog\\quorvo.INI");
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kWarning),
+            (std::vector<std::string>{
+                file + Cp1252Literal(", ligne 6 : valeur « oui » de « MOBILE » non reconnue (0 ou 1), prise comme 0"),
+                file + Cp1252Literal(", ligne 7 : clé inconnue « REPERTOIR »")}));
+
+  RunState again;
+  fs_.AddFile("C:\\prog\\quorvo.INI", lines + std::string("LIBRE=<b>\0</b>\r\n", 16));
+  fs_.AddFile("C:\\site\\recent.htm", "previous");
+  EXPECT_EQ(StartUnattended(host_, again), kRunRefused);
+  EXPECT_EQ(
+      ui_.Texts(RecordingWindowSystem::Event::kMessage).back(),
+      Cp1252Literal("Le fichier des paramètres a des valeurs inutilisables ; la mise à jour ne se fait pas :\r\n") +
+          file +
+          Cp1252Literal(", ligne 8 : la valeur de « LIBRE » contient un caractère nul : elle n'est pas prise ; "
+                        "corrigez-la\r\nCorrigez ces lignes, ou ouvrez les paramètres et enregistrez-les."));
+  EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "previous");
+}
+
 TEST_F(RunTest, ClosingTheStatusWindowStopsAtAPageBoundary) {
   fs_.AddFile("C:\\prog\\quorvo.INI",
               "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\n"

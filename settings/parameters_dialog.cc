@@ -35,7 +35,22 @@ DialogFocus FocusOf(PageNameField field) {
 }  // namespace
 
 bool ParametersDialog::Load(DialogFields* fields, Message* message) {
-  const bool read = LoadSettings(fs_, program_, &settings_, message);
+  std::vector<SettingsWarning> warnings;
+  bool read = LoadSettings(fs_, program_, &settings_, message, &warnings);
+  if (read && !warnings.empty()) {
+    // Shown as a failure is: the fields hold what could be taken.
+    message->text = Cp1252Literal("Des lignes du fichier des paramètres sont à revoir :");
+    bool refused = false;
+    for (const SettingsWarning& w : warnings) {
+      message->text += LineBreaks() + w.text;
+      refused = refused || w.refused;
+    }
+    if (refused) {
+      message->text += LineBreaks(2) + Cp1252Literal("Les valeurs refusées ne sont pas reprises ici.");
+    }
+    message->text += LineBreaks(2) + Cp1252Literal("OK ou Appliquer réécrit le fichier avec les valeurs montrées.");
+    read = false;
+  }
   DialogFields& f = *fields;
   f.news_page = OrDefault(settings_.NEWS, "recent.htm");
   f.all_page = OrDefault(settings_.ALL, "all.htm");

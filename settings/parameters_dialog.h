@@ -85,7 +85,9 @@ class ParametersDialog {
   // controls show, with the defaults for empty values; the base folder is
   // shown as a host path ("/srv/site/"). Settings never saved start with the
   // pages readable on phones. A file that cannot be read leaves the defaults
-  // and gives false with the message a person is shown.
+  // and gives false with the message a person is shown; so does a file with
+  // odd lines (ReadSettings), the message listing them, the fields holding
+  // what could be taken.
   bool Load(DialogFields* fields, Message* message);
 
   // "OK": collects, refuses an exclusion without a name, page names that are

@@ -69,6 +69,32 @@ TEST_F(ParametersDialogTest, TheOptionsOfTheFileStayWhenTheDialogSaves) {
 
 // Settings made through the dialog start with the pages readable on phones;
 // settings saved before keep their pages as they were.
+// The odd lines of the file are told when the dialog loads; the fields show
+// what was taken, and the defaults for a value refused.
+TEST_F(ParametersDialogTest, LoadingTellsTheOddLinesOfTheFile) {
+  fs_.AddFile("/opt/quorvo\\quorvo.INI",
+              "SEARCH=s.htm\r\nNEWS = n.htm\r\nREPERTOIRE=/srv/site\\\r\nIMAGES=oui\r\nACTIF=0\r\n" +
+                  std::string("LIBRE=a\0b", 9) + "\r\nREPERTOIR=/srv\r\n");
+  DialogFields f;
+  Message message;
+  EXPECT_FALSE(dialog_.Load(&f, &message));
+  const std::string file = ShownPath("/opt/quorvo\\quorvo.INI");
+  EXPECT_EQ(message.text,
+            Cp1252Literal("Des lignes du fichier des paramètres sont à revoir :\r\n") + file +
+                Cp1252Literal(", ligne 2 : blancs retirés autour de la clé « NEWS »\r\n") + file +
+                Cp1252Literal(", ligne 4 : valeur « oui » de « IMAGES » non reconnue (0 ou 1), prise comme 0\r\n") +
+                file +
+                Cp1252Literal(", ligne 6 : la valeur de « LIBRE » contient un caractère nul : elle n'est pas prise ; "
+                              "corrigez-la\r\n") +
+                file +
+                Cp1252Literal(", ligne 7 : clé inconnue « REPERTOIR »\r\n\r\nLes valeurs refusées ne sont pas "
+                              "reprises ici.\r\n\r\nOK ou Appliquer réécrit le fichier avec les valeurs montrées."));
+  EXPECT_EQ(f.search_page, "s.htm");
+  EXPECT_EQ(f.news_page, "n.htm");
+  EXPECT_FALSE(f.include_images);
+  EXPECT_EQ(f.text_under_title, ParametersDialog::DefaultLibre());
+}
+
 TEST_F(ParametersDialogTest, NewSettingsStartReadableOnPhones) {
   DialogFields f = Loaded();
   EXPECT_TRUE(f.mobile);

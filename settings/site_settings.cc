@@ -1,5 +1,6 @@
 #include "settings/site_settings.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -72,7 +73,50 @@ std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program) {
   return program.config_home + "\\" + program.own_folder + "\\" + file_name;
 }
 
-bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings, std::string* err) {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A line of the file as read, before its text is decoded.
+struct FileLine {
+  int number;
+  std::string text;
+  bool cut;  // longer than a value may be: given cut
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The known key of `upper` (no "="), or null.
+const Key* FindKey(std::string_view upper) {
+  for (std::span<const Key> keys : {std::span<const Key>(kKeys), std::span<const Key>(kOptionKeys)}) {
+    for (const Key& key : keys) {
+      if (key.name.substr(0, key.name.size() - 1) == upper) return &key;
+    }
+  }
+  return nullptr;
+}
+
+bool IsFlag(std::string SiteSettings::*field) {
+  return field == &SiteSettings::IMAGES || field == &SiteSettings::FRAME || field == &SiteSettings::JAVA ||
+         field == &SiteSettings::SOUND || field == &SiteSettings::ACTIF || field == &SiteSettings::MOBILE;
+}
+
+// A value as a warning quotes it: its first 40 bytes, control characters
+// shown as "?".
+std::string Quoted(std::string_view value) {
+  std::string out;
+  for (unsigned char c : value.substr(0, 40)) out.push_back(c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
+  if (value.size() > 40) out += "\x85";  // "…"
+  return out;
+}
+
+}  // namespace
+
+bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings, std::string* err,
+                  std::vector<SettingsWarning>* warnings) {
+  std::vector<SettingsWarning> ignored;
+  if (warnings == nullptr) warnings = &ignored;
+  warnings->clear();
   std::string actif = settings->ACTIF;
   *settings = SiteSettings();
   settings->ACTIF = actif;
@@ -86,35 +130,114 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
   if (!existed && !WriteSettings(fs, path, *settings, err)) return false;
   std::unique_ptr<LineReader> reader = fs.OpenForReading(path, err);
   if (!reader) return false;
-  std::vector<std::string> lines;
+  // Room for the longest value in UTF-8 (three bytes for a character of the
+  // code page, four for a wide one of seven), its key and blanks: a longer
+  // line is given cut, never held whole.
+  constexpr size_t kLongestLine = 3 * kLongestValue + 64;
+  reader->LimitLinesTo(kLongestLine);
+  std::vector<FileLine> lines;
+  bool bom = false;
   bool utf8 = true;   // every line is valid UTF-8...
   bool high = false;  // ...and some byte is above 127: the file was saved as UTF-8
   std::string line;
-  while (reader->ReadLine(&line)) {
+  for (int number = 1; reader->ReadLine(&line); ++number) {
+    if (number == 1 && line.starts_with(kByteOrderMark)) {
+      bom = true;
+      line.erase(0, kByteOrderMark.size());
+    }
     if (TrimBlanks(line).empty()) continue;
     for (unsigned char c : line) high = high || c > 127;
     utf8 = utf8 && IsValidUtf8(line);
-    lines.push_back(line);
+    const bool cut = line.size() > kLongestLine;
+    lines.push_back({number, std::move(line), cut});
   }
   if (reader->failed()) {
     *settings = SiteSettings();
     *err = ShownPath(path) + Cp1252Literal(": lecture interrompue");
     return false;
   }
-  for (std::string& l : lines) {
+  const std::string shown = ShownPath(path);
+  const auto warn = [&](const FileLine& l, std::string_view key, const std::string& what, bool refused = false) {
+    warnings->push_back({l.number, std::string(key),
+                         shown + Cp1252Literal(", ligne ") + std::to_string(l.number) + " : " + what, refused});
+  };
+  std::vector<std::pair<const Key*, int>> given;  // each key taken, and the line it was last taken from
+  for (FileLine& l : lines) {
     // Each character, as the file holds it: one that Windows-1252 lacks is
     // kept as a wide character (a folder named "Łódź" stays that folder).
-    if (utf8 && high) l = SystemTextFromUtf8(l).value_or(l);
-    const auto take = [&](std::span<const Key> keys) {
-      for (const Key& key : keys) {
-        if (StartsWithUpper(l, key.name)) {
-          settings->*key.field = l.substr(key.name.size());
-          return true;
-        }
-      }
-      return false;
-    };
-    if (!take(kKeys)) take(kOptionKeys);
+    std::optional<std::string> text;
+    if (bom || (utf8 && high)) {
+      text = SystemTextFromUtf8(l.text);
+      if (!text && !l.cut) warn(l, "", Cp1252Literal("texte qui n'est pas de l'UTF-8 valide, lu en Windows-1252"));
+    }
+    // Read as Windows-1252, a byte the code page leaves undefined (0x81,
+    // 0x8D, 0x8F, 0x90, 0x9D) is held as the wide character it stands for,
+    // as UTF-8 would give it: the same character, written back the same.
+    if (!text) text = SystemTextFromUtf8(Utf8FromCp1252(l.text));
+    if (text) l.text = std::move(*text);
+    const size_t equals = l.text.find('=');
+    if (equals == std::string::npos) {
+      warn(l, "", Cp1252Literal("ligne sans « = », ignorée"));
+      continue;
+    }
+    const std::string_view written = std::string_view(l.text).substr(0, equals);
+    size_t from = 0, to = written.size();
+    while (from < to && IsBlank(written[from])) ++from;
+    while (to > from && IsBlank(written[to - 1])) --to;
+    const std::string_view name = written.substr(from, to - from);
+    if (name.empty()) {
+      warn(l, "", Cp1252Literal("ligne sans clé avant « = », ignorée"));
+      continue;
+    }
+    const std::string upper = UpperCase(name);
+    if (upper == "AUTORISE") continue;  // written by every version, and read by none
+    const Key* key = FindKey(upper);
+    if (key == nullptr) {
+      warn(l, name, Cp1252Literal("clé inconnue « ") + std::string(name) + Cp1252Literal(" »"));
+      continue;
+    }
+    const std::string_view key_name = key->name.substr(0, key->name.size() - 1);
+    std::string_view value = std::string_view(l.text).substr(equals + 1);
+    if (name.size() != written.size()) {
+      // "FLUX = f.xml" as an owner writes it by hand; the program never
+      // writes blanks before the "=", so a value after them is taken without
+      // its first blanks. Written tight, a value keeps its blanks.
+      while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+      warn(l, key_name,
+           Cp1252Literal("blancs retirés autour de la clé « ") + std::string(key_name) + Cp1252Literal(" »"));
+    }
+    if (l.cut || value.size() > kLongestValue) {
+      warn(l, key_name,
+           Cp1252Literal("la valeur de « ") + std::string(key_name) +
+               Cp1252Literal(" » dépasse 65 536 octets : elle n'est pas prise ; raccourcissez-la"),
+           true);
+      continue;
+    }
+    if (value.find('\0') != std::string_view::npos) {
+      warn(l, key_name,
+           Cp1252Literal("la valeur de « ") + std::string(key_name) +
+               Cp1252Literal(" » contient un caractère nul : elle n'est pas prise ; corrigez-la"),
+           true);
+      continue;
+    }
+    const auto before = std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == key; });
+    if (before != given.end()) {
+      warn(l, key_name,
+           Cp1252Literal("clé « ") + std::string(key_name) + Cp1252Literal(" » déjà donnée ligne ") +
+               std::to_string(before->second) + Cp1252Literal(" ; la valeur de cette ligne-ci est prise"));
+      before->second = l.number;
+    } else {
+      given.emplace_back(key, l.number);
+    }
+    std::string taken(value);
+    if (IsFlag(key->field) && !taken.empty() && taken != "0" && taken != "1") {
+      const char* as = ReadsAsOne(taken) ? "1" : "0";
+      warn(l, key_name,
+           Cp1252Literal("valeur « ") + Quoted(taken) + Cp1252Literal(" » de « ") + std::string(key_name) +
+               Cp1252Literal(" » non reconnue (0 ou 1), prise comme ") + as);
+      taken = as;
+    }
+    settings->*key->field = std::move(taken);
   }
   settings->REPERTOIRE = FolderPath(settings->REPERTOIRE);
   return true;
@@ -130,10 +253,12 @@ bool PrepareFolder(FileSystem& fs, const ProgramInfo& program, const std::string
 
 }  // namespace
 
-bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, Message* message) {
+bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, Message* message,
+                  std::vector<SettingsWarning>* warnings) {
   const std::string path = SettingsFilePath(fs, program);
   std::string err;
-  if (PrepareFolder(fs, program, path, &err) && ReadSettings(fs, path, settings, &err)) return true;
+  warnings->clear();
+  if (PrepareFolder(fs, program, path, &err) && ReadSettings(fs, path, settings, &err, warnings)) return true;
   message->text = Cp1252Literal(FileExists(fs, path) || DirectoryExists(fs, path)
                                     ? "Je ne peux pas lire le fichier des paramètres."
                                     : "Je ne peux pas créer le fichier des paramètres.") +
@@ -151,24 +276,46 @@ bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings
 }
 
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err) {
+  std::vector<std::string> lines;
+  bool wide = false;
+  const auto add = [&](const Key& key) {
+    const std::string& value = settings.*key.field;
+    wide = wide || HoldsWide(value);
+    lines.push_back(std::string(key.name) + OneLine(value));
+    return value.size() <= kLongestValue;
+  };
+  bool fits = true;
+  for (const Key& key : kKeys) {
+    if (key.field == &SiteSettings::IMAGES) lines.push_back("AUTORISE=OUI");
+    fits = add(key) && fits;
+  }
+  for (const Key& key : kOptionKeys) {
+    if (!(settings.*key.field).empty()) fits = add(key) && fits;
+  }
+  if (!fits) {
+    *err = ShownPath(path) + Cp1252Literal(": une valeur dépasse 65 536 octets ; raccourcissez-la");
+    return false;
+  }
   // Windows-1252, unless a value holds a character the code page lacks: then
-  // UTF-8, which the reader takes as well. Never the wide characters' marks.
-  bool utf8 = false;
-  for (const Key& key : kKeys) utf8 = utf8 || HoldsWide(settings.*key.field);
-  for (const Key& key : kOptionKeys) utf8 = utf8 || HoldsWide(settings.*key.field);
+  // UTF-8, which the reader takes as well. Bytes of the code page that would
+  // also read as UTF-8 ("Ã©" is "é" there) go as UTF-8 after a byte-order
+  // mark, which the reader takes for UTF-8 for sure. Never the wide
+  // characters' marks.
+  bool high = false, valid = true;
+  for (const std::string& line : lines) {
+    for (unsigned char c : line) high = high || c > 127;
+    valid = valid && IsValidUtf8(line);
+  }
+  const bool bom = !wide && high && valid;
   return ReplaceFile(
       fs, path,
       [&](LineWriter& out) {
-        const auto write = [&](const Key& key) {
-          const std::string line = std::string(key.name) + OneLine(settings.*key.field);
-          out.WriteLine(utf8 ? Utf8FromCp1252(line) : line);
-        };
-        for (const Key& key : kKeys) {
-          if (key.field == &SiteSettings::IMAGES) out.WriteLine("AUTORISE=OUI");
-          write(key);
-        }
-        for (const Key& key : kOptionKeys) {
-          if (!(settings.*key.field).empty()) write(key);
+        for (size_t i = 0; i < lines.size(); ++i) {
+          if (!wide && !bom) {
+            out.WriteLine(lines[i]);
+          } else {
+            out.WriteLine((bom && i == 0 ? std::string(kByteOrderMark) : "") + Utf8FromCp1252(lines[i]));
+          }
         }
         return true;
       },

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/program_info.h"
@@ -41,31 +42,58 @@ struct SiteSettings {
 // name.
 std::string SettingsFilePath(FileSystem& fs, const ProgramInfo& program);
 
+// A line of the settings file that was not taken as it stands: its number
+// (from 1), the key as written (blanks around it removed; empty when the line
+// has no "="), and the text a person is shown, "FILE, ligne N : what", FILE
+// the file as the program shows paths. `refused`: the value cannot be used
+// (a NUL byte, longer than kLongestValue); it is not taken, and a run stops.
+struct SettingsWarning {
+  int line = 0;
+  std::string key;
+  std::string text;
+  bool refused = false;
+};
+
+// The longest value the settings file holds, in bytes of system text.
+inline constexpr size_t kLongestValue = 64 * 1024;
+
 // Empties every field but ACTIF, creates the file with WriteSettings when
-// there is none (false, with the reason, when it cannot), then takes the value of each known key from the file (keys in
-// any letter case, in the first column; the last occurrence wins). The base
-// folder is held ending with one "\", however the file ends it. A file that
-// exists but cannot be read (a folder of that name, no permission) leaves the
-// record empty and gives false with a message naming the file.
-bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings, std::string* err);
+// there is none (false, with the reason, when it cannot), then takes the value
+// of each known key from the file (keys in any letter case; the last
+// occurrence wins). The base folder is held ending with one "\", however the
+// file ends it. A file that begins with a byte-order mark is UTF-8; one that
+// is valid UTF-8 and holds bytes above 127 (as editors of this host save it)
+// is read as UTF-8 too, each character Windows-1252 lacks kept as a wide
+// character; any other is Windows-1252. Each odd line is told in `warnings`
+// (may be null): an unknown key, a line without "=", blanks around the key
+// (taken away, and those after the "=" with them), a key given again, a flag
+// other than "0" or "1" (taken as "1" when it reads as one, else "0"), and,
+// refused, a value holding a NUL byte or too long. A file that exists but
+// cannot be read (a folder of that name, no permission) leaves the record
+// empty and gives false with a message naming the file.
+bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* settings, std::string* err,
+                  std::vector<SettingsWarning>* warnings = nullptr);
 
 // ReadSettings on the program's settings file (SettingsFilePath), its folder
 // made first when it is the usual place; false, with the message a person is
 // shown (naming the file and the reason), when the file cannot be created or
-// read. A file that is valid UTF-8 and holds bytes above 127 (as editors of
-// this host save it, and as WriteSettings does when it must) is read as
-// UTF-8, each character Windows-1252 lacks kept as a wide character.
-bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, Message* message);
+// read. The odd lines go to `warnings`.
+bool LoadSettings(FileSystem& fs, const ProgramInfo& program, SiteSettings* settings, Message* message,
+                  std::vector<SettingsWarning>* warnings);
 
 // WriteSettings on the program's settings file, its folder made first when it
 // is the usual place; false with the message a person is shown.
 bool SaveSettings(FileSystem& fs, const ProgramInfo& program, const SiteSettings& settings, Message* message);
 
 // Replaces the file by the twelve lines of the record, then a line for each
-// option that is set, in a folder that exists: Windows-1252, or UTF-8 when a value holds a character that code page
-// lacks (a wide character). The new file is written beside it first and renamed over
-// it, so a failed write keeps the previous file; false, with a message naming
-// the file, on failure. A line break inside a value is written as one blank.
+// option that is set, in a folder that exists, so that ReadSettings reads it
+// back as written: Windows-1252; UTF-8 when a value holds a character that
+// code page lacks (a wide character); UTF-8 after a byte-order mark when the
+// Windows-1252 bytes would read as UTF-8 ("CafÃ©"). The new file is written
+// beside it first and renamed over it, so a failed write keeps the previous
+// file; false, with a message naming the file, on failure, and when a value
+// is longer than kLongestValue (nothing written). A line break inside a value
+// is written as one blank.
 bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& settings, std::string* err);
 
 // True until the settings were saved once from the parameters dialog: ACTIF

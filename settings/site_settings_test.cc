@@ -58,7 +58,8 @@ TEST_F(SiteSettingsTest, OnlyTheUsualPlaceGetsItsFolderMade) {
   program.config_home = "/home/ana/.config";
   SiteSettings s;
   Message message;
-  EXPECT_TRUE(LoadSettings(fs_, program, &s, &message)) << message.text;
+  std::vector<SettingsWarning> warnings;
+  EXPECT_TRUE(LoadSettings(fs_, program, &s, &message, &warnings)) << message.text;
   s.ACTIF = "0";
   ASSERT_TRUE(SaveSettings(fs_, program, s, &message)) << message.text;
   EXPECT_NE(fs_.Content("/home/ana/.config\\quorvo\\quorvo.INI").find("ACTIF=0\r\n"), std::string::npos);
@@ -66,7 +67,7 @@ TEST_F(SiteSettingsTest, OnlyTheUsualPlaceGetsItsFolderMade) {
   // A file named on the command line in a folder that is not there: told,
   // with the file and the reason, and no folder is made.
   program.settings_file = "/home/ana/nodir/sub\\x.INI";
-  EXPECT_FALSE(LoadSettings(fs_, program, &s, &message));
+  EXPECT_FALSE(LoadSettings(fs_, program, &s, &message, &warnings));
   EXPECT_EQ(message.text.rfind(Cp1252Literal("Je ne peux pas créer le fichier des paramètres.\r\n\r\n"), 0), 0u)
       << message.text;
   EXPECT_NE(message.text.find("x.INI"), std::string::npos) << message.text;
@@ -91,20 +92,44 @@ TEST_F(SiteSettingsTest, AFileSavedAsUtf8IsReadAsUtf8) {
   EXPECT_EQ(Read("REPERTOIRE=/srv/\xC3\xA9\r\nLIBRE=\xE9\r\n").REPERTOIRE, "/srv/\xC3\xA9\\");
 }
 
+// A byte-order mark (an editor's UTF-8) is no part of the first key, and
+// makes the file UTF-8 however its bytes would read.
+TEST_F(SiteSettingsTest, AByteOrderMarkIsUtf8ForSure) {
+  fs_.AddFile(kPath,
+              "\xEF\xBB\xBFSEARCH=search.htm\r\nNEWS=r\xC3\xA9"
+              "cent.htm\r\nREPERTOIRE=/srv/Caf\xC3\x83\xC2\xA9\r\nLIBRE=\xC3\xA0 vous\r\n");
+  SiteSettings s;
+  std::string err;
+  std::vector<SettingsWarning> warnings;
+  ASSERT_TRUE(ReadSettings(fs_, kPath, &s, &err, &warnings)) << err;
+  EXPECT_EQ(s.SEARCH, "search.htm");
+  EXPECT_EQ(s.NEWS,
+            "r\xE9"
+            "cent.htm");
+  EXPECT_EQ(s.REPERTOIRE, "/srv/Caf\xC3\xA9\\");  // "CafÃ©"
+  EXPECT_EQ(s.LIBRE, "\xE0 vous");
+  EXPECT_TRUE(warnings.empty()) << warnings.front().text;
+}
+
 // Written and read again, every value is what it was. The file is
 // Windows-1252 while every value fits that code page, and UTF-8 once one does
-// not; it never holds the mark of a wide character.
+// not; UTF-8 after a byte-order mark when the Windows-1252 bytes would read
+// as UTF-8 ("CafÃ©" saved as 43 61 66 C3 A9); it never holds the mark of a
+// wide character.
 TEST_F(SiteSettingsTest, WrittenAndReadAgainEveryCharacterStays) {
+  enum Form { kCp1252, kUtf8, kUtf8AfterMark };
   const struct {
     const char* utf8;
-    bool utf8_file;
+    Form form;
   } cases[] = {
-      {"site", false},
-      {"\xC3\xA9t\xC3\xA9 & caf\xC3\xA9", false},  // été & café
+      {"site", kCp1252},
+      {"\xC3\xA9t\xC3\xA9 & caf\xC3\xA9", kCp1252},  // été & café
       {"\xC5\x81\xC3\xB3"
        "d\xC5\xBA",
-       true},                                                // Łódź
-      {"\xE6\x9D\xB1\xE4\xBA\xAC \xC3\xA9t\xC3\xA9", true},  // 東京 été
+       kUtf8},                                                // Łódź
+      {"\xE6\x9D\xB1\xE4\xBA\xAC \xC3\xA9t\xC3\xA9", kUtf8},  // 東京 été
+      {"Caf\xC3\x83\xC2\xA9", kUtf8AfterMark},                // CafÃ©
+      {"\xC3\xA2\xE2\x82\xAC\xC2\xA6", kUtf8AfterMark},       // â€¦, "…" read as Windows-1252
   };
   for (const auto& c : cases) {
     const std::string value = *SystemTextFromUtf8(c.utf8);
@@ -119,15 +144,44 @@ TEST_F(SiteSettingsTest, WrittenAndReadAgainEveryCharacterStays) {
     const std::string file = fs_.Content(kPath);
     EXPECT_FALSE(HoldsWide(file)) << c.utf8;
     // The bytes of the file: UTF-8, or the Windows-1252 ones.
-    EXPECT_NE(file.find("\r\nNEWS=" + (c.utf8_file ? std::string(c.utf8) : value) + ".htm\r\n"), std::string::npos)
+    EXPECT_EQ(file.starts_with("\xEF\xBB\xBFSEARCH=\r\n"), c.form == kUtf8AfterMark) << c.utf8;
+    EXPECT_NE(file.find("\r\nNEWS=" + (c.form == kCp1252 ? value : std::string(c.utf8)) + ".htm\r\n"),
+              std::string::npos)
         << c.utf8;
     SiteSettings read;
-    ASSERT_TRUE(ReadSettings(fs_, kPath, &read, &err)) << err;
-    EXPECT_EQ(read.REPERTOIRE, written.REPERTOIRE) << c.utf8;
-    EXPECT_EQ(read.NEWS, written.NEWS) << c.utf8;
-    EXPECT_EQ(read.PERSO, written.PERSO) << c.utf8;
-    EXPECT_EQ(read.LIBRE, written.LIBRE) << c.utf8;
+    std::vector<SettingsWarning> warnings;
+    ASSERT_TRUE(ReadSettings(fs_, kPath, &read, &err, &warnings)) << err;
+    EXPECT_EQ(read, written) << c.utf8;
+    EXPECT_TRUE(warnings.empty()) << c.utf8;
   }
+}
+
+// A byte Windows-1252 leaves undefined is held as the character it stands
+// for, so that a file that must be UTF-8 gives it back the same.
+TEST_F(SiteSettingsTest, AByteTheCodePageLacksComesBackTheSame) {
+  const SiteSettings s = Read("LIBRE=\xC3\x9D\r\nPERSO=\xE9\r\n");  // "Ã" and 9D, not UTF-8 as a whole
+  EXPECT_EQ(s.LIBRE,
+            "\xC3\x81"
+            "00009D");
+  std::string err;
+  ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
+  SiteSettings back;
+  ASSERT_TRUE(ReadSettings(fs_, kPath, &back, &err)) << err;
+  EXPECT_EQ(back, s);
+}
+
+// Settings that no reader could mistake are written as they always were:
+// Windows-1252, the twelve lines, CR LF.
+TEST_F(SiteSettingsTest, AFileWithoutRiskIsWrittenAsBefore) {
+  const SiteSettings s{
+      "recherche.htm",         "tout.htm", "\xE9t\xE9.htm", "/srv/caf\xE9\\", "1", "0", "1", "1", "cgi-bin",
+      "<B>\xC0 vous \x80</B>", "0"};
+  std::string err;
+  ASSERT_TRUE(WriteSettings(fs_, kPath, s, &err)) << err;
+  EXPECT_EQ(
+      fs_.Content(kPath),
+      "SEARCH=recherche.htm\r\nALL=tout.htm\r\nNEWS=\xE9t\xE9.htm\r\nREPERTOIRE=/srv/caf\xE9\\\r\nAUTORISE=OUI\r\n"
+      "IMAGES=1\r\nFRAME=0\r\nJAVA=1\r\nSOUND=1\r\nPERSO=cgi-bin\r\nLIBRE=<B>\xC0 vous \x80</B>\r\nACTIF=0\r\n");
 }
 
 TEST_F(SiteSettingsTest, TheBaseFolderEndsWithOneBackslashHoweverItWasWritten) {
@@ -295,17 +349,110 @@ TEST_F(SiteSettingsTest, WriteThenReadGivesTheSameValues) {
 }
 
 TEST_F(SiteSettingsTest, ReadingRules) {
-  SiteSettings s = Read(
-      "search=Mixed.HTM\r\n"  // key in any case, value keeps its case
-      " ALL=ignored\r\n"      // a key not in the first column
-      "LIBRE=a=b \r\n"        // the whole rest, trailing blank kept
-      "NEWS=first\r\nNEWS=second\r\n"
-      "\r\n   \r\nAUTORISE=OUI\r\nOTHER=x\r\n");
+  fs_.AddFile(kPath,
+              "search=Mixed.HTM\r\n"  // key in any case, value keeps its case
+              "LIBRE=a=b \r\n"        // the whole rest, trailing blank kept
+              "PERSO= cgi-bin\r\n"    // a key written tight: the value's own blanks
+              "\r\n   \r\nAUTORISE=OUI\r\nautorise=non\r\n");
+  SiteSettings s;
+  std::string err;
+  std::vector<SettingsWarning> warnings;
+  ASSERT_TRUE(ReadSettings(fs_, kPath, &s, &err, &warnings)) << err;
   EXPECT_EQ(s.SEARCH, "Mixed.HTM");
-  EXPECT_EQ(s.ALL, "");
   EXPECT_EQ(s.LIBRE, "a=b ");
-  EXPECT_EQ(s.NEWS, "second");
+  EXPECT_EQ(s.PERSO, " cgi-bin");
   EXPECT_EQ(s.ACTIF, "");  // no ACTIF line: still a first use
+  EXPECT_TRUE(warnings.empty()) << warnings.front().text;
+}
+
+// The twelve lines as the program writes them, line `at` replaced by `line`
+// (added after them for 13).
+std::string WithLine(int at, const std::string& line) {
+  std::vector<std::string> lines = {"SEARCH=search.htm", "ALL=all.htm",   "NEWS=recent.htm", "REPERTOIRE=/srv/site\\",
+                                    "AUTORISE=OUI",      "IMAGES=1",      "FRAME=0",         "JAVA=1",
+                                    "SOUND=1",           "PERSO=cgi-bin", "LIBRE=",          "ACTIF=0"};
+  if (at == 13) lines.emplace_back();
+  lines[at - 1] = line;
+  std::string file;
+  for (const std::string& l : lines) file += l + "\r\n";
+  return file;
+}
+
+// Each line that is not taken as it stands is told with its number and key;
+// a value that cannot be used is refused, and not taken.
+TEST_F(SiteSettingsTest, OddLinesAreToldWithTheirLineAndKey) {
+  const std::string libre_bound(65536, 'x');
+  const struct {
+    int at;  // the line's number
+    std::string line;
+    std::string SiteSettings::*field;
+    std::string value;  // what the field holds after reading
+    const char* told;   // after "FILE, ligne 13 : "; empty for nothing told
+    const char* key;
+    bool refused;
+  } cases[] = {
+      {13, "FLUX=f.xml", &SiteSettings::FLUX, "f.xml", "", "", false},
+      {13, "flux=f.xml", &SiteSettings::FLUX, "f.xml", "", "", false},
+      {13, "FLUX = f.xml", &SiteSettings::FLUX, "f.xml", "blancs retirés autour de la clé « FLUX »", "FLUX", false},
+      {13, " FLUX=f.xml", &SiteSettings::FLUX, "f.xml", "blancs retirés autour de la clé « FLUX »", "FLUX", false},
+      {11, "\tLIBRE =  <b>x</b> ", &SiteSettings::LIBRE, "<b>x</b> ", "blancs retirés autour de la clé « LIBRE »",
+       "LIBRE", false},
+      {13, "MOBILE=oui", &SiteSettings::MOBILE, "0",
+       "valeur « oui » de « MOBILE » non reconnue (0 ou 1), prise comme 0", "MOBILE", false},
+      {13, "MOBILE=2", &SiteSettings::MOBILE, "0", "valeur « 2 » de « MOBILE » non reconnue (0 ou 1), prise comme 0",
+       "MOBILE", false},
+      {13, "MOBILE=true", &SiteSettings::MOBILE, "0",
+       "valeur « true » de « MOBILE » non reconnue (0 ou 1), prise comme 0", "MOBILE", false},
+      {13, "MOBILE=1.0", &SiteSettings::MOBILE, "1",
+       "valeur « 1.0 » de « MOBILE » non reconnue (0 ou 1), prise comme 1", "MOBILE", false},
+      {13, "NEWS=nouveau.htm", &SiteSettings::NEWS, "nouveau.htm",
+       "clé « NEWS » déjà donnée ligne 3 ; la valeur de cette ligne-ci est prise", "NEWS", false},
+      {13, "REPERTOIR=/srv/autre", &SiteSettings::REPERTOIRE, "/srv/site\\", "clé inconnue « REPERTOIR »", "REPERTOIR",
+       false},
+      {13, "2", &SiteSettings::FLUX, "", "ligne sans « = », ignorée", "", false},
+      {13, "=f.xml", &SiteSettings::FLUX, "", "ligne sans clé avant « = », ignorée", "", false},
+      {4, std::string("REPERTOIRE=/srv/site\0/etc", 25), &SiteSettings::REPERTOIRE, "",
+       "la valeur de « REPERTOIRE » contient un caractère nul : elle n'est pas prise ; corrigez-la", "REPERTOIRE",
+       true},
+      {11, std::string("LIBRE=<b>\0</b>", 14), &SiteSettings::LIBRE, "",
+       "la valeur de « LIBRE » contient un caractère nul : elle n'est pas prise ; corrigez-la", "LIBRE", true},
+      {11, "LIBRE=" + libre_bound, &SiteSettings::LIBRE, libre_bound, "", "", false},
+      {11, "LIBRE=" + libre_bound + "x", &SiteSettings::LIBRE, "",
+       "la valeur de « LIBRE » dépasse 65 536 octets : elle n'est pas prise ; raccourcissez-la", "LIBRE", true},
+      {11, "LIBRE=" + std::string(100 << 20, 'x'), &SiteSettings::LIBRE, "",
+       "la valeur de « LIBRE » dépasse 65 536 octets : elle n'est pas prise ; raccourcissez-la", "LIBRE", true},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.line.substr(0, 30);
+    fs_.AddFile(kPath, WithLine(c.at, c.line));
+    SiteSettings s;
+    std::string err;
+    std::vector<SettingsWarning> warnings;
+    ASSERT_TRUE(ReadSettings(fs_, kPath, &s, &err, &warnings)) << name;
+    EXPECT_EQ(s.*c.field, c.value) << name;
+    if (*c.told == '\0') {
+      EXPECT_TRUE(warnings.empty()) << name << ": " << warnings.front().text;
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << name;
+    EXPECT_EQ(warnings[0].text, ShownPath(kPath) + Cp1252Literal(", ligne " + std::to_string(c.at) + " : " + c.told))
+        << name;
+    EXPECT_EQ(warnings[0].line, c.at) << name;
+    EXPECT_EQ(warnings[0].key, c.key) << name;
+    EXPECT_EQ(warnings[0].refused, c.refused) << name;
+  }
+}
+
+// The file the program writes is one it reads again: a value longer than
+// the reader takes is not written.
+TEST_F(SiteSettingsTest, AValueTooLongIsNotWritten) {
+  fs_.AddFile(kPath, "NEWS=kept\r\n");
+  SiteSettings s;
+  s.LIBRE = std::string(65537, 'x');
+  std::string err;
+  EXPECT_FALSE(WriteSettings(fs_, kPath, s, &err));
+  EXPECT_EQ(err, ShownPath(kPath) + Cp1252Literal(": une valeur dépasse 65 536 octets ; raccourcissez-la"));
+  EXPECT_EQ(fs_.Content(kPath), "NEWS=kept\r\n");
 }
 
 TEST_F(SiteSettingsTest, ActifSurvivesAFileThatLostIt) {

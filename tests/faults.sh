@@ -103,9 +103,16 @@ case_dir settings-long
 { printf 'LIBRE='; head -c 10000000 /dev/zero | tr '\0' 'x'; printf '\r'
   printf 'SEARCH=search.htm\rALL=all.htm\rNEWS=recent.htm\rREPERTOIRE=%s\\\rACTIF=0\r' "$site"; } > "$prog/quorvo.INI"
 run
-expect "10 MB line, CR ends: exit 0 (got $status)" [ "$status" = 0 ]
-expect "10 MB line, CR ends: pages" complete "$site/search.htm"
-expect "10 MB line: written under the title" [ "$(stat -c %s "$site/all.htm")" -gt 10000000 ]
+expect "10 MB line, CR ends: exit 2 (got $status)" [ "$status" = 2 ]
+expect "10 MB line: names the line" grep -q "quorvo.INI, ligne 1 : la valeur de « LIBRE » dépasse 65 536 octets" "$dir/err"
+expect "10 MB line: no page" [ ! -e "$site/all.htm" ]
+case_dir settings-longest
+{ printf 'LIBRE='; head -c 65536 /dev/zero | tr '\0' 'x'; printf '\r'
+  printf 'SEARCH=search.htm\rALL=all.htm\rNEWS=recent.htm\rREPERTOIRE=%s\\\rACTIF=0\r' "$site"; } > "$prog/quorvo.INI"
+run
+expect "64 KiB line, CR ends: exit 0 (got $status)" [ "$status" = 0 ]
+expect "64 KiB line, CR ends: pages" complete "$site/search.htm"
+expect "64 KiB line: written under the title" [ "$(stat -c %s "$site/all.htm")" -gt 65536 ]
 
 # The search script: missing, huge, binary.
 case_dir script-missing
