@@ -263,7 +263,7 @@ TEST_F(ParametersDialogTest, PageNamesThatAreNotPlainFileNamesAreRefusedOnTheirF
 TEST_F(ParametersDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {
   fs_.AddFile("/srv/site\\plan.htm", "<title>Plan du site</title>");
   fs_.AddFile("/srv/site\\recent.htm", "<title>ours</title>");
-  ParametersDialog dialog(fs_, program_, settings_, [](FileSystem& fs, const std::string& path) {
+  ParametersDialog dialog(fs_, program_, settings_, [](FileSystem& fs, const std::string& path, OutputKind) {
     std::string err;
     std::string line;
     return fs.OpenForReading(path, &err)->ReadLine(&line) && line == "<title>ours</title>";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "settings/outputs.h"
 #include "util/encoding.h"
 #include "util/text.h"
 
@@ -33,11 +34,12 @@ constexpr std::array<Key, 11> kKeys = {{
 }};
 
 // The options: read like the keys above, written only when set.
-constexpr std::array<Key, 4> kOptionKeys = {{
+constexpr std::array<Key, 5> kOptionKeys = {{
     {"ADRESSE=", &SiteSettings::ADRESSE},
     {"MOBILE=", &SiteSettings::MOBILE},
     {"FLUX=", &SiteSettings::FLUX},
     {"PLAN=", &SiteSettings::PLAN},
+    {"REMPLACER=", &SiteSettings::REMPLACER},
 }};
 
 // A value on one line: each CR LF, CR or LF becomes one blank.
@@ -237,7 +239,7 @@ bool CheckPageNames(const SiteSettings& s, Message* message, PageNameField* fiel
       }
     }
   }
-  return true;
+  return CheckOutputNames(s, message, field);
 }
 
 std::string SavedAddress(std::string_view address) {
