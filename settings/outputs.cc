@@ -76,7 +76,7 @@ bool CheckOutputNames(const SiteSettings& s, Message* message, PageNameField* fi
     if (output.kind == OutputKind::kSitemapPart || !parts.Names(output.name)) continue;
     *field = output.field;
     message->text = Cp1252Literal("Le nom « ") + output.name +
-                    Cp1252Literal(" » est celui d'une partie numérotée du plan du site « ") + s.PLAN + " » (" +
+                    Cp1252Literal(" » est celui d'une partie numérotée du plan du site « ") + s.PLAN + Cp1252Literal(" » (") +
                     SitemapPartName(s.PLAN, 1) + ", " + SitemapPartName(s.PLAN, 2) +
                     Cp1252Literal("...) : choisissez un autre nom.");
     return false;
