@@ -71,8 +71,8 @@ TEST_F(RunOwnFilesTest, WhatAKilledRunLeftOfAnyOutputGoes) {
   Site("FLUX=flux.xml\r\nPLAN=plan.xml\r\n");
   const char* left[] = {"C:\\site\\.flux.xml.Ab12cd.tmp", "C:\\site\\.plan.xml.000003.tmp",
                         "C:\\site\\.plan2.xml.x9Y8z7.tmp", "C:\\site\\.recent.htm.abcdef.tmp"};
-  const char* kept[] = {"C:\\site\\.autre.xml.abcdef.tmp", "C:\\site\\.plan.xml.bak", "C:\\site\\.plan02.xml.abcdef.tmp",
-                        "C:\\site\\.FLUX.XML.abcdef.tmp"};
+  const char* kept[] = {"C:\\site\\.autre.xml.abcdef.tmp", "C:\\site\\.plan.xml.bak",
+                        "C:\\site\\.plan02.xml.abcdef.tmp", "C:\\site\\.FLUX.XML.abcdef.tmp"};
   for (const char* path : left) fs_.AddFile(path, "cut");
   for (const char* path : kept) fs_.AddFile(path, "the owner's");
   EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());

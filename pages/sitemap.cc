@@ -239,8 +239,8 @@ bool DatedForm(std::string_view line, std::string_view head, std::string_view ta
   const size_t loc_end = line.find("</loc>");
   if (loc_end == std::string_view::npos) return false;
   const std::string_view dated = line.substr(loc_end + 6);
-  return Form(line.substr(0, loc_end + 6), head, "</loc>") && Form(dated, "<lastmod>", "</lastmod>" + std::string(tail)) &&
-         dated.size() == 9 + 10 + 10 + tail.size();
+  return Form(line.substr(0, loc_end + 6), head, "</loc>") &&
+         Form(dated, "<lastmod>", "</lastmod>" + std::string(tail)) && dated.size() == 9 + 10 + 10 + tail.size();
 }
 
 // The most bytes read of a file of the version without the marker: the

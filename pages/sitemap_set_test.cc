@@ -121,7 +121,11 @@ TEST_F(SitemapSetTest, PartsOfOursTheNewSetDoesNotNameAreRemoved) {
 }
 
 TEST(OwnFilesTest, TheSitemapFilesOfOursAreToldFromOthers) {
-  const struct { const char* name; std::string content; bool ours; } cases[] = {
+  const struct {
+    const char* name;
+    std::string content;
+    bool ours;
+  } cases[] = {
       {"with the marker", std::string(kHead) + "</urlset>\r\n", true},
       {"an index with the marker",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- Plan du site fait par Quorvo -->\r\n"
@@ -134,11 +138,13 @@ TEST(OwnFilesTest, TheSitemapFilesOfOursAreToldFromOthers) {
        "<url><loc>https://ex.fr/x.htm</loc></url>\n</urlset>\n",
        false},
       {"another writer's lines",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<urlset "
+       "xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
        "  <url>\r\n    <loc>https://ex.fr/x.htm</loc>\r\n  </url>\r\n</urlset>\r\n",
        false},
       {"cut short",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<urlset "
+       "xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
        "<url><loc>https://ex.fr/x.htm</loc></url>\r\n",
        false},
       {"something after the end", std::string(kOldList) + "<!-- x -->\r\n", false},
@@ -164,7 +170,11 @@ TEST(OwnFilesTest, TheFeedsOfOursAreToldFromOthers) {
       "<entry>\r\n<title type=\"html\">A &amp;amp; B</title>\r\n<link href=\"https://ex.fr/a.htm\"/>\r\n"
       "<id>https://ex.fr/a.htm</id>\r\n<updated>2024-03-05T10:00:00+01:00</updated>\r\n"
       "<summary type=\"html\">x</summary>\r\n</entry>\r\n</feed>\r\n";
-  const struct { const char* name; std::string content; bool ours; } cases[] = {
+  const struct {
+    const char* name;
+    std::string content;
+    bool ours;
+  } cases[] = {
       {"with its generator and version", head + "<generator version=\"1.0.0\">Quorvo</generator>\r\n", true},
       {"with its generator", head + "<generator>Quorvo</generator>\r\n", true},
       {"an old feed", head + old_body, true},
@@ -192,8 +202,8 @@ TEST(OwnFilesTest, WhatTheWritersWriteIsOurs) {
             std::string::npos);
   EXPECT_TRUE(IsOwnFeed(fs, "C:\\site\\flux.xml"));
   PageTable table;
-  ASSERT_TRUE(WriteSitemap(fs, "https://ex.fr/", "C:\\site\\", "plan.xml", table, {}, DateTime{2024, 3, 6, 15, 0, 0},
-                           &err));
+  ASSERT_TRUE(
+      WriteSitemap(fs, "https://ex.fr/", "C:\\site\\", "plan.xml", table, {}, DateTime{2024, 3, 6, 15, 0, 0}, &err));
   EXPECT_TRUE(IsOwnSitemap(fs, "C:\\site\\plan.xml"));
 }
 

@@ -67,8 +67,9 @@ bool CheckOutputNames(const SiteSettings& s, Message* message, PageNameField* fi
   if (s.PLAN.front() == '.') {
     *field = PageNameField::kSitemap;
     message->text = Cp1252Literal("Le nom du plan du site « ") + s.PLAN +
-                    Cp1252Literal(" » ne convient pas : il ne peut pas commencer par un point, ses parties "
-                                  "numérotées seraient des fichiers cachés.");
+                    Cp1252Literal(
+                        " » ne convient pas : il ne peut pas commencer par un point, ses parties "
+                        "numérotées seraient des fichiers cachés.");
     return false;
   }
   const OutputFile parts = SitemapParts(s.PLAN);
@@ -76,8 +77,8 @@ bool CheckOutputNames(const SiteSettings& s, Message* message, PageNameField* fi
     if (output.kind == OutputKind::kSitemapPart || !parts.Names(output.name)) continue;
     *field = output.field;
     message->text = Cp1252Literal("Le nom « ") + output.name +
-                    Cp1252Literal(" » est celui d'une partie numérotée du plan du site « ") + s.PLAN + Cp1252Literal(" » (") +
-                    SitemapPartName(s.PLAN, 1) + ", " + SitemapPartName(s.PLAN, 2) +
+                    Cp1252Literal(" » est celui d'une partie numérotée du plan du site « ") + s.PLAN +
+                    Cp1252Literal(" » (") + SitemapPartName(s.PLAN, 1) + ", " + SitemapPartName(s.PLAN, 2) +
                     Cp1252Literal("...) : choisissez un autre nom.");
     return false;
   }

@@ -21,9 +21,15 @@ TEST(RunOutputsTest, TheThreePagesThenTheFeedThenTheSitemapAndItsParts) {
   const std::vector<OutputFile> outputs =
       RunOutputs(Named("recent.htm", "all.htm", "search.htm", "flux.xml", "plan.xml"));
   ASSERT_EQ(outputs.size(), 6u);
-  const struct { const char* name; OutputKind kind; PageNameField field; } expected[] = {
-      {"recent.htm", OutputKind::kPage, PageNameField::kNews},  {"all.htm", OutputKind::kPage, PageNameField::kAll},
-      {"search.htm", OutputKind::kPage, PageNameField::kSearch}, {"flux.xml", OutputKind::kFeed, PageNameField::kFeed},
+  const struct {
+    const char* name;
+    OutputKind kind;
+    PageNameField field;
+  } expected[] = {
+      {"recent.htm", OutputKind::kPage, PageNameField::kNews},
+      {"all.htm", OutputKind::kPage, PageNameField::kAll},
+      {"search.htm", OutputKind::kPage, PageNameField::kSearch},
+      {"flux.xml", OutputKind::kFeed, PageNameField::kFeed},
       {"plan.xml", OutputKind::kSitemap, PageNameField::kSitemap},
       {"plan.xml", OutputKind::kSitemapPart, PageNameField::kSitemap},
   };
@@ -37,9 +43,13 @@ TEST(RunOutputsTest, TheThreePagesThenTheFeedThenTheSitemapAndItsParts) {
 
 TEST(RunOutputsTest, APartIsTheStemDigitsAndTheExtensionInAnyCase) {
   const OutputFile parts = SitemapParts("plan.xml");
-  const struct { const char* name; bool any_case; bool exact; } cases[] = {
-      {"plan1.xml", true, true},    {"plan12.xml", true, true},  {"PLAN3.XML", true, false},
-      {"plan.xml", false, false},   {"plan01.xml", false, false}, {"plan1a.xml", false, false},
+  const struct {
+    const char* name;
+    bool any_case;
+    bool exact;
+  } cases[] = {
+      {"plan1.xml", true, true},       {"plan12.xml", true, true},   {"PLAN3.XML", true, false},
+      {"plan.xml", false, false},      {"plan01.xml", false, false}, {"plan1a.xml", false, false},
       {"plan1.xml.bak", false, false}, {"xplan1.xml", false, false}, {"plan-1.xml", false, false},
   };
   for (const auto& c : cases) {

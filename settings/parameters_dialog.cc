@@ -145,10 +145,11 @@ bool ParametersDialog::ConfirmReplacements(DialogOutcome* out, const AskUser& as
     if (!page && Consented(settings_, name)) continue;
     // A hand-made file would be replaced at every run, for good.
     const std::string question =
-        page ? Cp1252Literal("La page « ") + name +
-                   Cp1252Literal(" » existe déjà et n'est pas une page de Quorvo : la remplacer à chaque mise à jour ?")
-             : Cp1252Literal("Le fichier « ") + name +
-                   Cp1252Literal(" » existe déjà et n'a pas été écrit par Quorvo : le remplacer à chaque mise à jour ?");
+        page
+            ? Cp1252Literal("La page « ") + name +
+                  Cp1252Literal(" » existe déjà et n'est pas une page de Quorvo : la remplacer à chaque mise à jour ?")
+            : Cp1252Literal("Le fichier « ") + name +
+                  Cp1252Literal(" » existe déjà et n'a pas été écrit par Quorvo : le remplacer à chaque mise à jour ?");
     if (!ask(question)) {
       out->focus = FocusOf(output->field);
       return false;

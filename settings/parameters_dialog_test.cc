@@ -380,10 +380,11 @@ TEST_F(ParametersDialogTest, TheFeedAndTheSitemapNamingTheOwnersFilesAreAskedAbo
   for (const bool ok : {true, false}) {
     std::vector<std::string> asked;
     const std::string before = Ini();
-    const DialogOutcome no = (ok ? dialog.Ok(f, [&](std::string_view q) {
-      asked.emplace_back(q);
-      return false;
-    })
+    const DialogOutcome no = (ok ? dialog.Ok(f,
+                                             [&](std::string_view q) {
+                                               asked.emplace_back(q);
+                                               return false;
+                                             })
                                  : dialog.Apply(f, [&](std::string_view q) {
                                      asked.emplace_back(q);
                                      return false;
@@ -398,15 +399,19 @@ TEST_F(ParametersDialogTest, TheFeedAndTheSitemapNamingTheOwnersFilesAreAskedAbo
     asked.emplace_back(q);
     return true;
   });
-  EXPECT_EQ(asked, (std::vector<std::string>{question("robots.txt"), question("sitemap.xml"), question("sitemap1.xml")}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{question("robots.txt"), question("sitemap.xml"), question("sitemap1.xml")}));
   EXPECT_TRUE(yes.saved);
   EXPECT_NE(Ini().find("REMPLACER=robots.txt|sitemap.xml|sitemap1.xml\r\n"), std::string::npos) << Ini();
   // Asked once: the runs replace them from then on.
   asked.clear();
-  EXPECT_TRUE(dialog.Ok(f, [&](std::string_view q) {
-                asked.emplace_back(q);
-                return false;
-              }).saved);
+  EXPECT_TRUE(dialog
+                  .Ok(f,
+                      [&](std::string_view q) {
+                        asked.emplace_back(q);
+                        return false;
+                      })
+                  .saved);
   EXPECT_EQ(asked, std::vector<std::string>{});
   // Names the settings no longer give are let go.
   f.feed_file = "nouveautes.xml";

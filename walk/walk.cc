@@ -523,7 +523,8 @@ std::vector<int32_t> RecordRows(const SiteRecord& record, const WalkFilter& filt
       folder = in;
       folder_reached = in.empty() || Reaches(filter, in, false);
     }
-    if (folder_reached && filter.TakesEntry(name) && filter.TakesFile(name) && !(in.empty() && filter.IsOwnOutput(name))) {
+    if (folder_reached && filter.TakesEntry(name) && filter.TakesFile(name) &&
+        !(in.empty() && filter.IsOwnOutput(name))) {
       rows.push_back(r);
     }
   }
