@@ -67,6 +67,31 @@ TEST_F(RunOwnFilesTest, AFileTheOwnerLetReplaceIsReplacedAndOursFromThen) {
             std::string::npos);
 }
 
+// Past 50,000 addresses the sitemap takes numbered parts: one of them the
+// owner's keeps the whole set as it was.
+TEST_F(RunOwnFilesTest, ANumberedPartTheOwnerMadeKeepsTheWholeSitemap) {
+  Site("PLAN=sitemap.xml\r\n");
+  // With a.htm and the three pages, 50,001 addresses: two parts.
+  for (int n = 0; n < 49997; ++n) fs_.AddFile("C:\\site\\p\\" + std::to_string(n) + ".htm", "", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\sitemap2.xml", "the owner's");
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);
+  EXPECT_EQ(
+      Messages(),
+      std::vector<std::string>{
+          Cp1252Literal("Le fichier « sitemap2.xml » existe déjà et n'a pas été écrit par Quorvo : non remplacé") +
+          "\r\n" + ShownPath("C:\\site\\sitemap2.xml")});
+  EXPECT_EQ(fs_.Content("C:\\site\\sitemap2.xml"), "the owner's");
+  EXPECT_FALSE(fs_.Exists("C:\\site\\sitemap1.xml"));
+  EXPECT_FALSE(fs_.Exists("C:\\site\\sitemap.xml"));
+  EXPECT_NE(Summary().find(Cp1252Literal("sitemap.xml : non écrit\r\n")), std::string::npos) << Summary();
+  // Once the owner lets it go, the set is written whole.
+  fs_.AddFile("C:\\prog\\quorvo.INI", fs_.Content("C:\\prog\\quorvo.INI") + "REMPLACER=sitemap2.xml\r\n");
+  state_ = RunState();
+  EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());
+  EXPECT_NE(fs_.Content("C:\\site\\sitemap2.xml").find("<urlset"), std::string::npos);
+  EXPECT_NE(fs_.Content("C:\\site\\sitemap.xml").find("sitemap2.xml</loc>"), std::string::npos);
+}
+
 TEST_F(RunOwnFilesTest, WhatAKilledRunLeftOfAnyOutputGoes) {
   Site("FLUX=flux.xml\r\nPLAN=plan.xml\r\n");
   const char* left[] = {"C:\\site\\.flux.xml.Ab12cd.tmp", "C:\\site\\.plan.xml.000003.tmp",
