@@ -10,10 +10,12 @@
 
 #include "pages/date_window.h"
 #include "pages/feed.h"
+#include "pages/own_output.h"
 #include "pages/page_cache.h"
 #include "pages/page_stage.h"
 #include "pages/sitemap.h"
 #include "platform/files.h"
+#include "settings/outputs.h"
 #include "util/encoding.h"
 #include "util/text.h"
 #include "util/threads.h"
@@ -219,12 +221,15 @@ class SiteRun {
   }
 
   // One run per site at a time, from the counting walk to the last page; what
-  // a run killed while writing a page left is removed once the site is held.
+  // a run killed while writing one of its files left is removed once the
+  // site is held.
   bool LockTheSite(Message* refusal) {
     if (!LockSite(host_, Root(), state_.lock_wait_seconds, &lock_, refusal)) return false;
     if (lock_) {
-      const SiteSettings& s = state_.settings;
-      RemoveLeftoverReplacements(host_.fs, s.REPERTOIRE, {s.NEWS, s.ALL, s.SEARCH});
+      const std::vector<OutputFile> outputs = RunOutputs(state_.settings);
+      RemoveLeftoverReplacementsIf(host_.fs, Root(), [&](std::string_view name) {
+        return std::any_of(outputs.begin(), outputs.end(), [&](const OutputFile& o) { return o.Names(name, false); });
+      });
     }
     return true;
   }
@@ -297,7 +302,7 @@ class SiteRun {
   std::vector<int32_t> RowsAhead() {
     const SiteSettings& s = state_.settings;
     // The same walk as the stages', out of sight: they show it.
-    std::vector<int32_t> rows = RecordRows(record_, FilterOfCode(WalkCode(s), s.PERSO));
+    std::vector<int32_t> rows = RecordRows(record_, FilterOfSettings(s, Root()));
     filtered_rows_ = rows;  // the stages walk the same
     int days = 0;
     for (const PageKindTraits& kind : kPageKinds) {
@@ -335,6 +340,7 @@ class SiteRun {
     SetCaption(host_, " - Flux des nouvelles pages");
     host_.ui.Yield();
     const std::string output = Root() + s.FLUX;
+    if (!MayReplace(s.FLUX, OutputKind::kFeed)) return;
     const DateTime now = host_.clock.Now();
     const DateTime window_start = WindowStart(ReferenceDay(now), TraitsOf(PageKind::kAll).days);
     const std::vector<int32_t> own = OwnPageRows();
@@ -361,7 +367,7 @@ class SiteRun {
     std::string err;
     const bool written = WriteFeed(host_.fs, output, address, PageAddress(address, "", s.FLUX),
                                    Cp1252Literal(TraitsOf(PageKind::kRecent).title), entries, now,
-                                   host_.clock.UtcOffsetMinutes(now), &err);
+                                   host_.clock.UtcOffsetMinutes(now), &err, VersionNumber(host_.program));
     NoteFile(output, written, Counted(static_cast<int64_t>(entries.size()), "page", "pages"),
              "Le flux des nouvelles pages n'a pas pu être écrit : ", err);
   }
@@ -369,18 +375,34 @@ class SiteRun {
   // The rows the settings' filter takes, as the table holds them now.
   const std::vector<int32_t>& FilteredRows() {
     const SiteSettings& s = state_.settings;
-    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, FilterOfCode(WalkCode(s), s.PERSO));
+    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, FilterOfSettings(s, Root()));
     return filtered_rows_;
   }
 
   // The rows of the three pages, as they were written.
   std::vector<int32_t> OwnPageRows() const {
     std::vector<int32_t> rows;
-    for (const PageKindTraits& kind : kPageKinds) {
-      const int32_t row = FindRow(record_.pages, Root() + PageFileName(state_.settings, kind.kind));
+    for (const OutputFile& output : RunOutputs(state_.settings)) {
+      if (output.kind != OutputKind::kPage) continue;
+      const int32_t row = FindRow(record_.pages, Root() + output.name);
       if (row > 0) rows.push_back(row);
     }
     return rows;
+  }
+
+  // Whether the run may replace the file `name` of the base folder, an
+  // output of `kind`: none is there, this program wrote it, or the owner let
+  // it replace it (REMPLACER). Otherwise the file stays: told, it fails the
+  // run, and the summary says so.
+  bool MayReplace(const std::string& name, OutputKind kind) {
+    const std::string path = Root() + name;
+    if (!FileExists(host_.fs, path) || Consented(state_.settings, name) || IsOwnOutput(host_.fs, path, kind)) {
+      return true;
+    }
+    host_.ui.ShowMessage(NotReplacedText(name) + LineBreaks() + ShownPath(path));
+    exit_status_ = kPageFailed;
+    page_lines_.push_back("  " + ShownPath(path) + Cp1252Literal(" : non remplacé, fichier qui n'est pas de Quorvo"));
+    return false;
   }
 
   // A file written beside the pages: its summary line (`what` it holds),
@@ -410,9 +432,27 @@ class SiteRun {
     rows.insert(rows.end(), own.begin(), own.end());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const std::string address = SavedAddress(s.ADRESSE);
+    const SitemapSplit split = SplitSitemap(address, Root(), s.PLAN, record_.pages, rows);
+    // The set is replaced as one: a file of it that may not be replaced
+    // keeps every other as it was.
+    bool may = true, index_kept = false;
+    for (size_t i = 0; i < split.names.size(); ++i) {
+      const bool index = i + 1 == split.names.size();
+      const bool replaced = MayReplace(split.names[i], index ? OutputKind::kSitemap : OutputKind::kSitemapPart);
+      may = may && replaced;
+      index_kept = index && !replaced;
+    }
+    if (!may) {
+      if (!index_kept) {
+        page_lines_.push_back("  " + ShownPath(output) + Cp1252Literal(" : non écrit") +
+                              (FileExists(host_.fs, output) ? Cp1252Literal(" ; l'ancien reste en place") : ""));
+      }
+      return;
+    }
     std::string err;
     const bool written =
-        WriteSitemap(host_.fs, SavedAddress(s.ADRESSE), Root(), s.PLAN, record_.pages, rows, host_.clock.Now(), &err);
+        WriteSitemapFiles(host_.fs, address, Root(), s.PLAN, record_.pages, rows, split, host_.clock.Now(), &err);
     NoteFile(output, written, Counted(static_cast<int64_t>(rows.size()), "adresse", "adresses"),
              "Le plan du site n'a pas pu être écrit : ", err);
   }
@@ -426,7 +466,7 @@ class SiteRun {
     const SiteSettings& s = state_.settings;
     const std::string output = s.REPERTOIRE + PageFileName(s, kind.kind);
     // The walk under the settings' filter, from what the counting walk saw.
-    const WalkFilter filter = FilterOfCode(WalkCode(s), s.PERSO);
+    const WalkFilter filter = FilterOfSettings(s, Root());
     ShowRecordWalk(record_, filter, host_.ui);
     if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, filter);
     std::vector<int32_t> rows = filtered_rows_;

@@ -463,10 +463,15 @@ TEST_F(RunEdgeTest, ASitemapWithoutAddressOrThatCannotBeWrittenIsAFailureThatKee
   Site("C:\\site\\",
        "NEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n"
        "ADRESSE=https://ex.fr/\r\nPLAN=plan.xml\r\n");
-  fs_.AddFile("C:\\site\\plan.xml", "old");
+  // A sitemap of ours, as the version before the marker wrote it.
+  const std::string old =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
+      "</urlset>\r\n";
+  fs_.AddFile("C:\\site\\plan.xml", old);
   fs_.FailOn(MemoryFileSystem::Op::kRename, "C:\\site\\plan.xml");
   EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);
-  EXPECT_EQ(fs_.Content("C:\\site\\plan.xml"), "old");
+  EXPECT_EQ(fs_.Content("C:\\site\\plan.xml"), old);
   EXPECT_NE(fs_.Content("C:\\site\\recent.htm"), "previous");  // the pages are written
   EXPECT_NE(ui_.Texts(RecordingWindowSystem::Event::kSummary)
                 .back()

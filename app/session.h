@@ -5,6 +5,7 @@
 #define QUORVO_APP_SESSION_H_
 
 #include "app/run_state.h"
+#include "pages/own_output.h"
 #include "pages/page_stage.h"
 #include "platform/clock.h"
 #include "platform/real_file_system.h"
@@ -43,7 +44,7 @@ class Session {
   RealClock clock_;
   ProgramInfo program_;
   RunState state_;
-  ParametersDialog dialog_{fs_, program_, state_.settings, IsGeneratedPage};
+  ParametersDialog dialog_{fs_, program_, state_.settings, IsOwnOutput};
 };
 
 }  // namespace quorvo

@@ -34,11 +34,18 @@ std::string FeedLink(std::string_view href, std::string_view title);
 // written in UTF-8: its title `title` (Windows-1252), its address
 // `feed_address`, the site's `site_address`; its date the first entry's, or
 // `now` at `now_offset` when there is none. The titles and keywords are
-// given as HTML (type="html"), as the pages hold them. False with a message
-// naming the file: the previous one stays.
+// given as HTML (type="html"), as the pages hold them. Its third line, the
+// generator element, names this program (and its `version` when given), by
+// which IsOwnFeed knows it. False with a message naming the file: the
+// previous one stays.
 bool WriteFeed(FileSystem& fs, const std::string& path, std::string_view site_address, std::string_view feed_address,
                std::string_view title, const std::vector<FeedEntry>& entries, const DateTime& now, int now_offset,
-               std::string* err);
+               std::string* err, std::string_view version = {});
+
+// Whether the file at `path` is a feed this program wrote: its generator
+// element, or (as the version before it wrote them) every line one of the
+// writer's, each ending with CR LF. Any failure to read it gives false.
+bool IsOwnFeed(FileSystem& fs, const std::string& path);
 
 }  // namespace quorvo
 

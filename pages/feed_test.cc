@@ -30,6 +30,7 @@ TEST(FeedTest, TheFeedGivesEachPageWithItsTextsAsHtml) {
   EXPECT_EQ(fs.Content("C:\\site\\flux.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
             "<feed xmlns=\"http://www.w3.org/2005/Atom\">\r\n"
+            "<generator>Quorvo</generator>\r\n"
             "<title type=\"html\">Nouvelles pages (ou modifi\xC3\xA9"
             "es)</title>\r\n"
             "<id>https://ex.fr/flux.xml</id>\r\n"

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "platform/files.h"
+#include "settings/outputs.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 
@@ -63,13 +66,8 @@ std::string W3cDate(const DateTime& t) {
 
 std::vector<std::string> SitemapFileNames(std::string_view name, size_t addresses, size_t limit) {
   if (addresses <= limit) return {std::string(name)};
-  const size_t dot = name.rfind('.');
-  const std::string_view stem = dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
-  const std::string_view extension = name.substr(stem.size());
   std::vector<std::string> names;
-  for (size_t n = 1; (n - 1) * limit < addresses; ++n) {
-    names.push_back(std::string(stem) + std::to_string(n) + std::string(extension));
-  }
+  for (size_t n = 1; (n - 1) * limit < addresses; ++n) names.push_back(SitemapPartName(name, n));
   names.emplace_back(name);
   return names;
 }
@@ -78,53 +76,205 @@ namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::string_view kNamespace = "http://www.sitemaps.org/schemas/sitemap/0.9";
+const std::string kUrlsetOpen = "<urlset xmlns=\"" + std::string(kNamespace) + "\">";
+const std::string kIndexOpen = "<sitemapindex xmlns=\"" + std::string(kNamespace) + "\">";
+constexpr std::string_view kUrlsetClose = "</urlset>";
+constexpr std::string_view kIndexClose = "</sitemapindex>";
+
+// A line as the file holds it: its bytes and CR LF.
+uint64_t LineBytes(std::string_view line) { return line.size() + 2; }
+
+// The line of a page; `site` is the site's address, escaped for XML.
+std::string UrlLine(std::string_view site, std::string_view base_folder, const PageRow& row) {
+  std::string line = "<url><loc>" + PageAddress(site, base_folder, row.path) + "</loc>";
+  if (row.modified) line += "<lastmod>" + W3cDate(*row.modified) + "</lastmod>";
+  line += "</url>";
+  return line;
+}
+
+// The bytes of an address list's head and foot.
+uint64_t UrlsetFrameBytes() {
+  return LineBytes(kDeclaration) + LineBytes(kSitemapMarker) + LineBytes(kUrlsetOpen) + LineBytes(kUrlsetClose);
+}
 
 }  // namespace
 
-bool WriteSitemap(FileSystem& fs, std::string_view site_address, std::string_view base_folder, std::string_view name,
-                  const PageTable& table, const std::vector<int32_t>& rows, const DateTime& now, std::string* err,
-                  size_t limit) {
-  const std::vector<std::string> names = SitemapFileNames(name, rows.size(), limit);
-  const std::string folder(base_folder);
+SitemapSplit SplitSitemap(std::string_view site_address, std::string_view base_folder, std::string_view name,
+                          const PageTable& table, const std::vector<int32_t>& rows, size_t limit, uint64_t byte_limit) {
   // A page's part of its address is letters, digits, "-._~", "%" escapes and
   // "/": only the site's address may need escaping, once.
   const std::string site = XmlEscaped(site_address);
-  // The address lists, each of up to `limit` pages.
-  for (size_t file = 0; file < names.size() && (names.size() == 1 || file + 1 < names.size()); ++file) {
-    const size_t from = file * limit, to = std::min(rows.size(), from + limit);
-    const bool written = ReplaceFile(
-        fs, folder + names[file],
-        [&](LineWriter& out) {
-          out.WriteLine(kDeclaration);
-          out.WriteLine("<urlset xmlns=\"" + std::string(kNamespace) + "\">");
-          for (size_t i = from; i < to; ++i) {
-            const PageRow& row = table.row(rows[i]);
-            std::string line = "<url><loc>" + PageAddress(site, base_folder, row.path) + "</loc>";
-            if (row.modified) line += "<lastmod>" + W3cDate(*row.modified) + "</lastmod>";
-            line += "</url>";
-            out.WriteLine(line);
-          }
-          out.WriteLine("</urlset>");
-          return true;
-        },
-        err);
-    if (!written) return false;
+  SitemapSplit split;
+  size_t count = 0;
+  uint64_t bytes = UrlsetFrameBytes();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const uint64_t line = LineBytes(UrlLine(site, base_folder, table.row(rows[i])));
+    if (count > 0 && (count == limit || bytes + line > byte_limit)) {
+      split.ends.push_back(i);
+      count = 0;
+      bytes = UrlsetFrameBytes();
+    }
+    ++count;
+    bytes += line;
   }
-  if (names.size() == 1) return true;
-  // The index of the numbered files.
-  return ReplaceFile(
-      fs, folder + names.back(),
-      [&](LineWriter& out) {
-        out.WriteLine(kDeclaration);
-        out.WriteLine("<sitemapindex xmlns=\"" + std::string(kNamespace) + "\">");
-        for (size_t file = 0; file + 1 < names.size(); ++file) {
-          out.WriteLine("<sitemap><loc>" + XmlEscaped(PageAddress(site_address, "", names[file])) + "</loc><lastmod>" +
-                        W3cDate(now) + "</lastmod></sitemap>");
-        }
-        out.WriteLine("</sitemapindex>");
-        return true;
-      },
-      err);
+  split.ends.push_back(rows.size());
+  if (split.ends.size() == 1) {
+    split.names = {std::string(name)};
+  } else {
+    for (size_t n = 1; n <= split.ends.size(); ++n) split.names.push_back(SitemapPartName(name, n));
+    split.names.emplace_back(name);
+  }
+  return split;
+}
+
+namespace {
+
+// Removes the parts of `name`'s pattern in `folder` that this program wrote
+// and `split` does not name.
+void RemoveStaleParts(FileSystem& fs, const std::string& folder, std::string_view name, const SitemapSplit& split) {
+  const OutputFile parts = SitemapParts(name);
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string err;
+  if (!fs.ListDirectory(folder, &entries, &warnings, &err)) return;
+  for (const DirEntry& e : entries) {
+    if (e.kind != EntryKind::kFile || !parts.Names(e.name)) continue;
+    const bool named = std::any_of(split.names.begin(), split.names.end(),
+                                   [&](const std::string& n) { return UpperCase(n) == UpperCase(e.name); });
+    if (!named && IsOwnSitemap(fs, folder + e.name)) fs.RemoveFile(folder + e.name, &err);
+  }
+}
+
+}  // namespace
+
+bool WriteSitemapFiles(FileSystem& fs, std::string_view site_address, std::string_view base_folder,
+                       std::string_view name, const PageTable& table, const std::vector<int32_t>& rows,
+                       const SitemapSplit& split, const DateTime& now, std::string* err) {
+  const std::string folder(base_folder);
+  const std::string site = XmlEscaped(site_address);
+  const size_t lists = split.ends.size();
+  std::vector<Replacement> written;
+  const auto drop_from = [&](size_t first) {
+    for (size_t i = first; i < written.size(); ++i) DropReplacement(fs, written[i]);
+  };
+  try {
+    // The address lists.
+    for (size_t file = 0; file < lists; ++file) {
+      const size_t from = file == 0 ? 0 : split.ends[file - 1], to = split.ends[file];
+      Replacement replacement;
+      const bool made = WriteReplacement(
+          fs, folder + split.names[file],
+          [&](LineWriter& out) {
+            out.WriteLine(kDeclaration);
+            out.WriteLine(kSitemapMarker);
+            out.WriteLine(kUrlsetOpen);
+            for (size_t i = from; i < to; ++i) out.WriteLine(UrlLine(site, base_folder, table.row(rows[i])));
+            out.WriteLine(kUrlsetClose);
+            return true;
+          },
+          &replacement, err);
+      if (!made) {
+        drop_from(0);
+        return false;
+      }
+      written.push_back(replacement);
+    }
+    // The index of the numbered files.
+    if (lists > 1) {
+      Replacement replacement;
+      const bool made = WriteReplacement(
+          fs, folder + split.names.back(),
+          [&](LineWriter& out) {
+            out.WriteLine(kDeclaration);
+            out.WriteLine(kSitemapMarker);
+            out.WriteLine(kIndexOpen);
+            for (size_t file = 0; file < lists; ++file) {
+              out.WriteLine("<sitemap><loc>" + XmlEscaped(PageAddress(site_address, "", split.names[file])) +
+                            "</loc><lastmod>" + W3cDate(now) + "</lastmod></sitemap>");
+            }
+            out.WriteLine(kIndexClose);
+            return true;
+          },
+          &replacement, err);
+      if (!made) {
+        drop_from(0);
+        return false;
+      }
+      written.push_back(replacement);
+    }
+  } catch (...) {  // an allocation failure: the old set stays
+    drop_from(0);
+    throw;
+  }
+  // Every file is whole: the parts take their places, the index last, so
+  // that the index never names a part older than itself.
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (!CommitReplacement(fs, written[i], err)) {
+      drop_from(i + 1);
+      return false;
+    }
+  }
+  RemoveStaleParts(fs, folder, name, split);
+  return true;
+}
+
+bool WriteSitemap(FileSystem& fs, std::string_view site_address, std::string_view base_folder, std::string_view name,
+                  const PageTable& table, const std::vector<int32_t>& rows, const DateTime& now, std::string* err,
+                  size_t limit, uint64_t byte_limit) {
+  const SitemapSplit split = SplitSitemap(site_address, base_folder, name, table, rows, limit, byte_limit);
+  return WriteSitemapFiles(fs, site_address, base_folder, name, table, rows, split, now, err);
+}
+
+namespace {
+
+// Whether `line` is `head`, then text without markup, then `tail`.
+bool Form(std::string_view line, std::string_view head, std::string_view tail) {
+  if (line.size() < head.size() + tail.size() || !line.starts_with(head) || !line.ends_with(tail)) return false;
+  return line.substr(head.size(), line.size() - head.size() - tail.size()).find_first_of("<>") ==
+         std::string_view::npos;
+}
+
+// A "<lastmod>yyyy-mm-dd</lastmod>" and what follows it.
+bool DatedForm(std::string_view line, std::string_view head, std::string_view tail) {
+  const size_t loc_end = line.find("</loc>");
+  if (loc_end == std::string_view::npos) return false;
+  const std::string_view dated = line.substr(loc_end + 6);
+  return Form(line.substr(0, loc_end + 6), head, "</loc>") &&
+         Form(dated, "<lastmod>", "</lastmod>" + std::string(tail)) && dated.size() == 9 + 10 + 10 + tail.size();
+}
+
+// The most bytes read of a file of the version without the marker: the
+// largest it could write was past 100 MB.
+constexpr uint64_t kOldSitemapReadBytes = 256ull << 20;
+
+}  // namespace
+
+bool IsOwnSitemap(FileSystem& fs, const std::string& path) {
+  std::string err;
+  EntryInfo info;
+  if (!fs.GetInfo(path, &info, &err) || info.kind != EntryKind::kFile) return false;
+  std::unique_ptr<LineReader> in = fs.OpenForReading(path, &err);
+  if (!in) return false;
+  in->LimitTo(kOldSitemapReadBytes);
+  std::string line;
+  if (!in->ReadLine(&line) || line != kDeclaration || !in->ReadLine(&line)) return false;
+  if (line == kSitemapMarker) return in->ReadLine(&line) && (line == kUrlsetOpen || line == kIndexOpen);
+  // The version before the marker: every line one of its writer's, CR LF after each.
+  const bool index = line == kIndexOpen;
+  if (!index && line != kUrlsetOpen) return false;
+  uint64_t bytes = LineBytes(kDeclaration) + LineBytes(line);
+  bool closed = false;
+  while (in->ReadLine(&line)) {
+    bytes += LineBytes(line);
+    if (closed) return false;
+    if (line == (index ? kIndexClose : kUrlsetClose)) {
+      closed = true;
+    } else if (index ? !DatedForm(line, "<sitemap><loc>", "</sitemap>")
+                     : !(Form(line, "<url><loc>", "</loc></url>") || DatedForm(line, "<url><loc>", "</url>"))) {
+      return false;
+    }
+  }
+  return closed && !in->failed() && !in->limited() && bytes == info.size;
 }
 
 }  // namespace quorvo

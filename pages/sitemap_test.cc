@@ -58,6 +58,7 @@ TEST_F(WriteSitemapTest, OneFileUnderTheLimit) {
   ASSERT_TRUE(WriteSitemap(fs_, "https://ex.fr/", "C:\\site\\", "sitemap.xml", table_, rows_, now_, &err)) << err;
   EXPECT_EQ(fs_.Content("C:\\site\\sitemap.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<!-- Plan du site fait par Quorvo -->\r\n"
             "<urlset xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
             "<url><loc>https://ex.fr/a.htm</loc><lastmod>2024-03-05</lastmod></url>\r\n"
             "<url><loc>https://ex.fr/b%20%26%20c.htm</loc><lastmod>2024-03-05</lastmod></url>\r\n"
@@ -70,6 +71,7 @@ TEST_F(WriteSitemapTest, AnIndexOverNumberedFilesPastTheLimit) {
   ASSERT_TRUE(WriteSitemap(fs_, "https://ex.fr/", "C:\\site\\", "plan.xml", table_, rows_, now_, &err, 2)) << err;
   EXPECT_EQ(fs_.Content("C:\\site\\plan.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<!-- Plan du site fait par Quorvo -->\r\n"
             "<sitemapindex xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\">\r\n"
             "<sitemap><loc>https://ex.fr/plan1.xml</loc><lastmod>2024-03-06</lastmod></sitemap>\r\n"
             "<sitemap><loc>https://ex.fr/plan2.xml</loc><lastmod>2024-03-06</lastmod></sitemap>\r\n"

@@ -20,8 +20,8 @@ bool DirectoryExists(FileSystem& fs, std::string_view path) {
   return fs.GetInfo(path, &info, &err) && info.kind == EntryKind::kDirectory;
 }
 
-bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
-                 std::string* err, Access access) {
+bool WriteReplacement(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
+                      Replacement* replacement, std::string* err, Access access) {
   std::string temp;
   std::unique_ptr<LineWriter> out = fs.CreateReplacement(path, &temp, err, access);
   if (!out) return false;
@@ -36,9 +36,29 @@ bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bo
   }
   if (!keep) err->clear();
   std::string dropped;
-  if (out->Close(keep ? err : &dropped) && keep && fs.Rename(temp, path, err)) return true;
+  if (out->Close(keep ? err : &dropped) && keep) {
+    *replacement = Replacement{path, temp};
+    return true;
+  }
   fs.RemoveFile(temp, &ignored);
   return false;
+}
+
+bool CommitReplacement(FileSystem& fs, const Replacement& replacement, std::string* err) {
+  if (fs.Rename(replacement.temp, replacement.path, err)) return true;
+  DropReplacement(fs, replacement);
+  return false;
+}
+
+void DropReplacement(FileSystem& fs, const Replacement& replacement) {
+  std::string ignored;
+  fs.RemoveFile(replacement.temp, &ignored);
+}
+
+bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
+                 std::string* err, Access access) {
+  Replacement replacement;
+  return WriteReplacement(fs, path, write, &replacement, err, access) && CommitReplacement(fs, replacement, err);
 }
 
 bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err, Access access) {
@@ -54,19 +74,26 @@ std::string ReplacementName(std::string_view file_name, std::string_view unique)
 }
 
 bool IsReplacementOf(std::string_view name, std::string_view file_name) {
-  const size_t head = 1 + file_name.size() + 1;
-  if (name.size() != head + kReplacementUniqueSize + 4 || name[0] != '.' ||
-      name.substr(1, file_name.size()) != file_name || name[head - 1] != '.' ||
-      name.substr(head + kReplacementUniqueSize) != ".tmp") {
-    return false;
-  }
-  for (char c : name.substr(head, kReplacementUniqueSize)) {
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  return true;
+  const std::optional<std::string> replaced = ReplacedFileName(name);
+  return replaced && *replaced == file_name;
 }
 
-void RemoveLeftoverReplacements(FileSystem& fs, std::string_view dir, const std::vector<std::string>& file_names) {
+std::optional<std::string> ReplacedFileName(std::string_view name) {
+  constexpr std::string_view kTail = ".tmp";
+  // "." NAME "." UNIQUE ".tmp", NAME not empty.
+  if (name.size() < 1 + 1 + 1 + kReplacementUniqueSize + kTail.size() || name[0] != '.' || !name.ends_with(kTail)) {
+    return std::nullopt;
+  }
+  const size_t unique = name.size() - kTail.size() - kReplacementUniqueSize;
+  if (name[unique - 1] != '.') return std::nullopt;
+  for (char c : name.substr(unique, kReplacementUniqueSize)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return std::nullopt;
+  }
+  return std::string(name.substr(1, unique - 2));
+}
+
+void RemoveLeftoverReplacementsIf(FileSystem& fs, std::string_view dir,
+                                  const std::function<bool(std::string_view file_name)>& ours) {
   std::vector<DirEntry> entries;
   std::vector<std::string> warnings;
   std::string err;
@@ -75,13 +102,18 @@ void RemoveLeftoverReplacements(FileSystem& fs, std::string_view dir, const std:
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   for (const DirEntry& e : entries) {
     if (e.kind != EntryKind::kFile) continue;
-    for (const std::string& file_name : file_names) {
-      if (!file_name.empty() && IsReplacementOf(e.name, file_name)) {
-        fs.RemoveFile(folder + e.name, &err);
-        break;
-      }
-    }
+    const std::optional<std::string> replaced = ReplacedFileName(e.name);
+    if (replaced && ours(*replaced)) fs.RemoveFile(folder + e.name, &err);
   }
+}
+
+void RemoveLeftoverReplacements(FileSystem& fs, std::string_view dir, const std::vector<std::string>& file_names) {
+  RemoveLeftoverReplacementsIf(fs, dir, [&](std::string_view file_name) {
+    for (const std::string& name : file_names) {
+      if (!name.empty() && name == file_name) return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace quorvo

@@ -4,6 +4,7 @@
 #define QUORVO_PLATFORM_FILES_H_
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,27 @@ bool DirectoryExists(FileSystem& fs, std::string_view path);
 bool ReplaceFile(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
                  std::string* err, Access access = Access::kUsual);
 
+// A new file written beside the one it is to replace, not yet renamed over it.
+struct Replacement {
+  std::string path;  // the file it replaces
+  std::string temp;  // the new file, under its dot-name
+};
+
+// The first half of ReplaceFile: writes the new file under its dot-name, with
+// `write`, and closes it; true with `replacement` naming it. False as
+// ReplaceFile is (an empty message when `write` returned false): the dot-file
+// is then removed and `path` left as it was; an exception out of `write`
+// removes it too, and goes on.
+bool WriteReplacement(FileSystem& fs, const std::string& path, const std::function<bool(LineWriter&)>& write,
+                      Replacement* replacement, std::string* err, Access access = Access::kUsual);
+
+// The second half: renames the new file over the old one. On failure the new
+// file is removed, the old one left, and false comes back with a message.
+bool CommitReplacement(FileSystem& fs, const Replacement& replacement, std::string* err);
+
+// Removes a new file that is not to be committed.
+void DropReplacement(FileSystem& fs, const Replacement& replacement);
+
 // Creates the directory `path` and its missing parents, each with `access`;
 // false with a message when one cannot be made.
 bool MakeDirectories(FileSystem& fs, std::string_view path, std::string* err, Access access = Access::kUsual);
@@ -42,6 +64,16 @@ std::string ReplacementName(std::string_view file_name, std::string_view unique)
 
 // Whether `name` is, exactly, a name ReplacementName gives for `file_name`.
 bool IsReplacementOf(std::string_view name, std::string_view file_name);
+
+// The file name whose replacement `name` is (ReplacementName), or nothing
+// when `name` is no replacement's name.
+std::optional<std::string> ReplacedFileName(std::string_view name);
+
+// Removes from the folder `dir` the replacement files of the names `ours`
+// takes (ReplacedFileName) that runs which ended before renaming them left
+// behind. Only for a caller that holds the folder's lock.
+void RemoveLeftoverReplacementsIf(FileSystem& fs, std::string_view dir,
+                                  const std::function<bool(std::string_view file_name)>& ours);
 
 // Removes from the folder `dir` the replacement files of `file_names` that
 // runs which ended before renaming them left behind. Only for a caller that

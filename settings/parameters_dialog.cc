@@ -132,22 +132,46 @@ DialogOutcome ParametersDialog::CheckOptions(const DialogFields& fields) const {
 
 bool ParametersDialog::ConfirmReplacements(DialogOutcome* out, const AskUser& ask) {
   if (!ask) return true;
-  const struct {
-    const std::string& name;
-    DialogFocus focus;
-  } pages[] = {{settings_.NEWS, DialogFocus::kNewsPage},
-               {settings_.ALL, DialogFocus::kAllPage},
-               {settings_.SEARCH, DialogFocus::kSearchPage}};
-  for (const auto& page : pages) {
-    const std::string path = FolderPath(settings_.REPERTOIRE) + page.name;
-    if (!FileExists(fs_, path) || (is_own_page_ && is_own_page_(fs_, path))) continue;
-    // A hand-made page would be replaced at every run, for good.
-    if (!ask(Cp1252Literal("La page « ") + page.name +
-             Cp1252Literal(" » existe déjà et n'est pas une page de Quorvo : la remplacer à chaque mise à jour ?"))) {
-      out->focus = page.focus;
-      return false;
+  const std::string folder = FolderPath(settings_.REPERTOIRE);
+  const auto ours = [&](const std::string& path, OutputKind kind) {
+    return is_own_file_ && is_own_file_(fs_, path, kind);
+  };
+  // The files of the base folder that would be replaced, with their kind.
+  std::vector<std::pair<const OutputFile*, std::string>> existing;
+  const std::vector<OutputFile> outputs = RunOutputs(settings_);
+  for (const OutputFile& output : outputs) {
+    if (output.kind != OutputKind::kSitemapPart) {
+      if (FileExists(fs_, folder + output.name)) existing.emplace_back(&output, output.name);
+      continue;
+    }
+    // The parts the sitemap may come to: those of its pattern already there.
+    std::vector<DirEntry> entries;
+    std::vector<std::string> warnings;
+    std::string err;
+    if (!fs_.ListDirectory(folder, &entries, &warnings, &err)) continue;
+    for (const DirEntry& e : entries) {
+      if (e.kind == EntryKind::kFile && output.Names(e.name)) existing.emplace_back(&output, e.name);
     }
   }
+  std::vector<std::string> consents;
+  for (const auto& [output, name] : existing) {
+    if (ours(folder + name, output->kind)) continue;
+    const bool page = output->kind == OutputKind::kPage;
+    if (!page && Consented(settings_, name)) continue;
+    // A hand-made file would be replaced at every run, for good.
+    const std::string question =
+        page
+            ? Cp1252Literal("La page « ") + name +
+                  Cp1252Literal(" » existe déjà et n'est pas une page de Quorvo : la remplacer à chaque mise à jour ?")
+            : Cp1252Literal("Le fichier « ") + name +
+                  Cp1252Literal(" » existe déjà et n'a pas été écrit par Quorvo : le remplacer à chaque mise à jour ?");
+    if (!ask(question)) {
+      out->focus = FocusOf(output->field);
+      return false;
+    }
+    if (!page) consents.push_back(name);
+  }
+  for (const std::string& name : consents) AddConsent(&settings_, name);
   return true;
 }
 
@@ -179,6 +203,8 @@ DialogOutcome ParametersDialog::Apply(const DialogFields& fields, const AskUser&
 bool ParametersDialog::Save(DialogOutcome* out) {
   // Checked as typed; saved ending with "/", the site's root.
   settings_.ADRESSE = SavedAddress(settings_.ADRESSE);
+  // Consents to replace files the settings no longer name go.
+  KeepCurrentConsents(&settings_);
   out->saved = SaveSettings(fs_, program_, settings_, &out->message);
   return out->saved;
 }

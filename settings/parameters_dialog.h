@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/program_info.h"
+#include "settings/outputs.h"
 #include "settings/site_settings.h"
 #include "util/message.h"
 
@@ -63,8 +64,8 @@ const char* FocusedOption(DialogFocus focus);
 // default); true for Oui.
 using AskUser = std::function<bool(std::string_view question)>;
 
-// Whether the file at `path` is one of the pages this program writes.
-using IsOwnPage = std::function<bool(FileSystem& fs, const std::string& path)>;
+// Whether the file at `path` is an output of `kind` that this program wrote.
+using IsOwnFile = std::function<bool(FileSystem& fs, const std::string& path, OutputKind kind)>;
 
 // What a press of "OK" or "Appliquer" comes to.
 struct DialogOutcome {
@@ -76,10 +77,10 @@ struct DialogOutcome {
 
 class ParametersDialog {
  public:
-  // `is_own_page` tells the pages this program writes from the site's own
+  // `is_own_file` tells the files this program writes from the site's own
   // (none is when it is not given).
-  ParametersDialog(FileSystem& fs, const ProgramInfo& program, SiteSettings& settings, IsOwnPage is_own_page = nullptr)
-      : fs_(fs), program_(program), settings_(settings), is_own_page_(std::move(is_own_page)) {}
+  ParametersDialog(FileSystem& fs, const ProgramInfo& program, SiteSettings& settings, IsOwnFile is_own_file = nullptr)
+      : fs_(fs), program_(program), settings_(settings), is_own_file_(std::move(is_own_file)) {}
 
   // Reads the settings (creating the file when missing) into what the
   // controls show, with the defaults for empty values; the base folder is
@@ -92,10 +93,13 @@ class ParametersDialog {
 
   // "OK": collects, refuses an exclusion without a name, page names that are
   // not plain distinct file names, or a base folder that does not exist or is
-  // the root; asks through `ask` before it names a page of the site that this
-  // program does not write (Non: nothing saved, the focus on that name);
+  // the root; asks through `ask` before it names a page, a feed, a sitemap
+  // or a numbered part of one of the site's files that this program did not
+  // write (Non: nothing saved, the focus on that name; Oui for the feed, the
+  // sitemap or a part: REMPLACER holds its name, and the runs replace it);
   // otherwise saves and asks for the run. Without `ask`, the names are taken
-  // as they are, as an unattended run takes them.
+  // as they are, as an unattended run takes them (which then replaces no
+  // feed, sitemap nor part it did not write).
   DialogOutcome Ok(const DialogFields& fields, const AskUser& ask = nullptr);
 
   // "Appliquer": collects, refuses an exclusion without a name or page names
@@ -133,15 +137,16 @@ class ParametersDialog {
   // The checks "OK" and "Appliquer" share; false with the outcome's message
   // and focus set.
   bool CheckNames(DialogOutcome* out, const char* missing_exclusion);
-  // Asks about each page name that names an existing file of the base folder
-  // that is not one of this program's pages; false, with the focus on the
-  // first the user keeps, when one is to be kept.
+  // Asks about each output (settings/outputs.h) that names an existing file
+  // of the base folder that this program did not write and the owner did not
+  // let it replace yet; false, with the focus on the first the user keeps,
+  // when one is to be kept. Each Oui for a file but a page enters REMPLACER.
   bool ConfirmReplacements(DialogOutcome* out, const AskUser& ask);
 
   FileSystem& fs_;
   const ProgramInfo& program_;
   SiteSettings& settings_;
-  IsOwnPage is_own_page_;
+  IsOwnFile is_own_file_;
   // Saves the settings; false, with the message of a failed save, when the
   // file could not be written.
   bool Save(DialogOutcome* out);

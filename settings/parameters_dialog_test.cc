@@ -289,7 +289,7 @@ TEST_F(ParametersDialogTest, PageNamesThatAreNotPlainFileNamesAreRefusedOnTheirF
 TEST_F(ParametersDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {
   fs_.AddFile("/srv/site\\plan.htm", "<title>Plan du site</title>");
   fs_.AddFile("/srv/site\\recent.htm", "<title>ours</title>");
-  ParametersDialog dialog(fs_, program_, settings_, [](FileSystem& fs, const std::string& path) {
+  ParametersDialog dialog(fs_, program_, settings_, [](FileSystem& fs, const std::string& path, OutputKind) {
     std::string err;
     std::string line;
     return fs.OpenForReading(path, &err)->ReadLine(&line) && line == "<title>ours</title>";
@@ -376,6 +376,73 @@ TEST_F(ParametersDialogTest, HelpTexts) {
   EXPECT_NE(ParametersDialog::OptionsHelpText("Text2")->find("nouveautes.xml"), std::string::npos);
   EXPECT_EQ(ParametersDialog::OptionsHelpText("Label2"), ParametersDialog::OptionsHelpText("Text2"));
   EXPECT_FALSE(ParametersDialog::OptionsHelpText("Command1"));
+}
+
+}  // namespace
+}  // namespace quorvo
+
+namespace quorvo {
+namespace {
+
+// The feed's and the sitemap's names (and the sitemap's numbered parts)
+// naming files the program did not write: asked about as the pages are, and
+// a yes kept in the settings for the runs.
+TEST_F(ParametersDialogTest, TheFeedAndTheSitemapNamingTheOwnersFilesAreAskedAbout) {
+  fs_.AddFile("/srv/site\\robots.txt", "User-agent: *");
+  fs_.AddFile("/srv/site\\sitemap.xml", "the owner's");
+  fs_.AddFile("/srv/site\\sitemap1.xml", "the owner's");
+  fs_.AddFile("/srv/site\\flux.xml", "ours");
+  ParametersDialog dialog(fs_, program_, settings_,
+                          [](FileSystem&, const std::string& path, OutputKind) { return path.ends_with("flux.xml"); });
+  const auto question = [](const char* name) {
+    return Cp1252Literal("Le fichier « ") + name +
+           Cp1252Literal(" » existe déjà et n'a pas été écrit par Quorvo : le remplacer à chaque mise à jour ?");
+  };
+  DialogFields f = Loaded(&dialog);
+  f.base_folder = "/srv/site";
+  f.address = "https://ex.fr/";
+  f.feed_file = "robots.txt";
+  f.sitemap_file = "sitemap.xml";
+  for (const bool ok : {true, false}) {
+    std::vector<std::string> asked;
+    const std::string before = Ini();
+    const DialogOutcome no = (ok ? dialog.Ok(f,
+                                             [&](std::string_view q) {
+                                               asked.emplace_back(q);
+                                               return false;
+                                             })
+                                 : dialog.Apply(f, [&](std::string_view q) {
+                                     asked.emplace_back(q);
+                                     return false;
+                                   }));
+    EXPECT_EQ(asked, std::vector<std::string>{question("robots.txt")}) << ok;
+    EXPECT_FALSE(no.saved) << ok;
+    EXPECT_EQ(no.focus, DialogFocus::kFeed) << ok;
+    EXPECT_EQ(Ini(), before) << ok;
+  }
+  std::vector<std::string> asked;
+  const DialogOutcome yes = dialog.Ok(f, [&](std::string_view q) {
+    asked.emplace_back(q);
+    return true;
+  });
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{question("robots.txt"), question("sitemap.xml"), question("sitemap1.xml")}));
+  EXPECT_TRUE(yes.saved);
+  EXPECT_NE(Ini().find("REMPLACER=robots.txt|sitemap.xml|sitemap1.xml\r\n"), std::string::npos) << Ini();
+  // Asked once: the runs replace them from then on.
+  asked.clear();
+  EXPECT_TRUE(dialog
+                  .Ok(f,
+                      [&](std::string_view q) {
+                        asked.emplace_back(q);
+                        return false;
+                      })
+                  .saved);
+  EXPECT_EQ(asked, std::vector<std::string>{});
+  // Names the settings no longer give are let go.
+  f.feed_file = "nouveautes.xml";
+  EXPECT_TRUE(dialog.Apply(f, [](std::string_view) { return true; }).saved);
+  EXPECT_NE(Ini().find("REMPLACER=sitemap.xml|sitemap1.xml\r\n"), std::string::npos) << Ini();
 }
 
 }  // namespace

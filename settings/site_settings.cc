@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "settings/outputs.h"
 #include "util/encoding.h"
 #include "util/text.h"
 
@@ -34,11 +35,12 @@ constexpr std::array<Key, 11> kKeys = {{
 }};
 
 // The options: read like the keys above, written only when set.
-constexpr std::array<Key, 4> kOptionKeys = {{
+constexpr std::array<Key, 5> kOptionKeys = {{
     {"ADRESSE=", &SiteSettings::ADRESSE},
     {"MOBILE=", &SiteSettings::MOBILE},
     {"FLUX=", &SiteSettings::FLUX},
     {"PLAN=", &SiteSettings::PLAN},
+    {"REMPLACER=", &SiteSettings::REMPLACER},
 }};
 
 // A value on one line: each CR LF, CR or LF becomes one blank.
@@ -384,7 +386,7 @@ bool CheckPageNames(const SiteSettings& s, Message* message, PageNameField* fiel
       }
     }
   }
-  return true;
+  return CheckOutputNames(s, message, field);
 }
 
 std::string SavedAddress(std::string_view address) {

@@ -31,6 +31,9 @@ struct SiteSettings {
   std::string MOBILE{};   // "1": the list pages readable on phones
   std::string FLUX{};     // file name of the feed in the base folder; empty for none
   std::string PLAN{};     // file name of the sitemap in the base folder; empty for none
+  // The files of the base folder, "|" between them, that the owner let the
+  // runs replace though this program did not write them (settings/outputs.h).
+  std::string REMPLACER{};
 
   bool operator==(const SiteSettings&) const = default;
 };
@@ -113,8 +116,10 @@ enum class PageNameField { kNews, kAll, kSearch, kFeed, kSitemap };
 // Whether NEWS, ALL and SEARCH, and FLUX and PLAN when set, are file names in
 // the base folder: not empty, no separator, not "." or "..", none of the
 // characters a Windows name may not hold nor a control character, no blank
-// at either end, and all different in any letter case. False with the
-// message a person is shown and the field at fault.
+// at either end, and all different in any letter case; PLAN not beginning
+// with "." and no other name one of PLAN's numbered parts (CheckOutputNames,
+// settings/outputs.h). False with the message a person is shown and the
+// field at fault.
 bool CheckPageNames(const SiteSettings& settings, Message* message, PageNameField* field);
 
 // Whether ADRESSE is a site's public address: empty (unless FLUX or PLAN is

@@ -73,6 +73,27 @@ TEST_F(TerminalDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {
   EXPECT_NE(Ini().find("NEWS=plan.htm\r\n"), std::string::npos);
 }
 
+// The feed's and the sitemap's fields (14 and 15) are asked about as the
+// pages' are; a yes is kept for the runs.
+TEST_F(TerminalDialogTest, AFeedOrSitemapNameThatNamesTheOwnersFileIsAskedAbout) {
+  fs_.AddFile("/srv/site\\robots.txt", "User-agent: *");
+  fs_.AddFile("/srv/site\\sitemap.xml", "the owner's");
+  EXPECT_EQ(Run("1\n/srv/site\n12\nhttps://www.exemple.fr\n14\nrobots.txt\n15\nsitemap.xml\no\n\no\no\n\no\no\no\n"),
+            TerminalDialogResult::kRun);
+  const auto question = [](const char* name) {
+    return std::string("Le fichier « ") + name +
+           " » existe déjà et n'a pas été écrit par Quorvo : le remplacer à chaque mise à jour ? (o/N) ";
+  };
+  const std::string out = out_.str();
+  const size_t feed = out.find(question("robots.txt"));
+  ASSERT_NE(feed, std::string::npos) << out;
+  EXPECT_NE(out.find("(champ 14)\n", feed), std::string::npos) << out;
+  const size_t sitemap = out.find(question("sitemap.xml"), feed);
+  ASSERT_NE(sitemap, std::string::npos) << out;
+  EXPECT_NE(out.find("(champ 15)\n", sitemap), std::string::npos) << out;
+  EXPECT_NE(Ini().find("REMPLACER=robots.txt|sitemap.xml\r\n"), std::string::npos) << Ini();
+}
+
 TEST_F(TerminalDialogTest, ASaveThatFailsIsNeverCalledSaved) {
   Loaded();  // the skeleton file
   fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.000001.tmp");

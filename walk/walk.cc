@@ -75,6 +75,11 @@ bool WalkFilter::TakesFile(std::string_view name) const {
   return true;
 }
 
+bool WalkFilter::IsOwnOutput(std::string_view name) const {
+  const OutputFile* output = OutputNamed(own_outputs, name);
+  return output != nullptr && output->kind != OutputKind::kPage;
+}
+
 WalkFilter CountingFilter() {
   WalkFilter f;
   f.counting = true;
@@ -88,6 +93,13 @@ WalkFilter FilterOfCode(int code, std::string_view excluded) {
   f.skip_java = code / 100 % 10 == 0;
   f.skip_sound = code / 1000 % 10 == 0;
   if (code / 10000 % 10 == 1) f.excluded = std::string(excluded);
+  return f;
+}
+
+WalkFilter FilterOfSettings(const SiteSettings& settings, std::string_view base_folder) {
+  WalkFilter f = FilterOfCode(WalkCode(settings), settings.PERSO);
+  f.own_folder = std::string(base_folder);
+  f.own_outputs = RunOutputs(settings);
   return f;
 }
 
@@ -131,7 +143,8 @@ FolderListing ReadFolder(FileSystem& fs, const WalkFilter& filter, const std::st
   for (DirEntry& e : entries) {
     if (e.kind == EntryKind::kDirectory) {
       if (filter.TakesFolder(e.name)) out.subdirs.push_back({std::move(e.name), e.info});
-    } else if (filter.TakesEntry(e.name) && filter.TakesFile(e.name)) {
+    } else if (filter.TakesEntry(e.name) && filter.TakesFile(e.name) &&
+               !(dir == filter.own_folder && filter.IsOwnOutput(e.name))) {
       AddPage(fs, dir + e.name, e, &out);
     }
   }
@@ -510,7 +523,10 @@ std::vector<int32_t> RecordRows(const SiteRecord& record, const WalkFilter& filt
       folder = in;
       folder_reached = in.empty() || Reaches(filter, in, false);
     }
-    if (folder_reached && filter.TakesEntry(name) && filter.TakesFile(name)) rows.push_back(r);
+    if (folder_reached && filter.TakesEntry(name) && filter.TakesFile(name) &&
+        !(in.empty() && filter.IsOwnOutput(name))) {
+      rows.push_back(r);
+    }
   }
   return rows;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/window_system.h"
+#include "settings/outputs.h"
 #include "util/threads.h"
 #include "walk/page_table.h"
 
@@ -38,6 +39,14 @@ struct WalkFilter {
   bool TakesFolder(std::string_view name) const;
   // The file test: the page extensions and, when filtering, the five prefixes.
   bool TakesFile(std::string_view name) const;
+
+  // The run's own files besides its pages (the feed, the sitemap and its
+  // parts: settings/outputs.h), never taken in the base folder `own_folder`
+  // (with its "\"), whatever their names say. Empty: none.
+  std::string own_folder;
+  std::vector<OutputFile> own_outputs;
+  // Whether `name`, a file of the base folder, is one of them.
+  bool IsOwnOutput(std::string_view name) const;
 };
 
 // The filter of the counting walk.
@@ -47,6 +56,10 @@ WalkFilter CountingFilter();
 // frame, hundreds java, thousands sound each walked when 1; `excluded` is
 // passed over when the ten-thousands digit is 1.
 WalkFilter FilterOfCode(int code, std::string_view excluded);
+
+// The same, leaving out in `base_folder` (with its "\") the files a run under
+// `settings` writes besides its pages.
+WalkFilter FilterOfSettings(const SiteSettings& settings, std::string_view base_folder);
 
 // What the counting walk saw, kept so that the page stages need not walk the
 // disk again: the folders it showed and every page with its date.

@@ -110,6 +110,32 @@ TEST_F(WalkTest, TheRecordGivesWhatEachWalkWouldFind) {
   }
 }
 
+// The feed, the sitemap and its parts are the run's own files in the base
+// folder: no walk under the settings takes them, whatever their names.
+TEST_F(WalkTest, TheRunsOwnFilesAreNotPages) {
+  for (const char* page : {"a.htm", "nouveau.htm", "flux.htm", "plan.htm", "plan1.htm", "PLAN2.HTM", "plan01.htm",
+                           "sub\\plan1.htm", "sub\\flux.htm"}) {
+    fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
+  }
+  SiteSettings s;
+  s.NEWS = "nouveau.htm";
+  s.ALL = "tout.htm";
+  s.SEARCH = "cherche.htm";
+  s.FLUX = "flux.htm";
+  s.PLAN = "plan.htm";
+  s.IMAGES = s.JAVA = s.SOUND = "1";
+  const WalkFilter filter = FilterOfSettings(s, "C:\\site\\");
+  const std::vector<std::string> expected = {"a.htm", "nouveau.htm", "plan01.htm", "sub\\flux.htm", "sub\\plan1.htm"};
+  for (const char* root : {"C:\\site\\", "C:\\site"}) {
+    EXPECT_EQ(Run(filter, root), expected) << root;
+    SiteRecord record;
+    RecordSite(fs_, ui_, root, &record);
+    std::vector<std::string> from_record;
+    for (int32_t r : RecordRows(record, filter)) from_record.push_back(record.pages.row(r).path.substr(8));
+    EXPECT_EQ(from_record, expected) << root;
+  }
+}
+
 TEST_F(WalkTest, FiltersOfCodes) {
   WalkFilter f = FilterOfCode(10101, "perso");
   EXPECT_FALSE(f.skip_images);

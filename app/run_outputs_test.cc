@@ -1,0 +1,131 @@
+// What a run writes beside its pages: only files of its own, never one the
+// owner made, and nothing a killed run left.
+#include <gtest/gtest.h>
+
+#include "app/run.h"
+#include "testing/fixtures.h"
+#include "util/encoding.h"
+#include "util/text.h"
+
+namespace quorvo {
+namespace {
+
+class RunOwnFilesTest : public HostTest {
+ protected:
+  // A site of one page, with `options` after the settings' pages.
+  void Site(const std::string& options) {
+    fs_.AddFile("C:\\prog\\meta_r.txt", "script();");
+    fs_.AddFile("C:\\prog\\quorvo.INI",
+                "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n"
+                "ADRESSE=https://ex.fr/\r\n" +
+                    options);
+    fs_.AddFile("C:\\site\\a.htm", "<title>A</title>", {2024, 3, 5});
+    fs_.set_write_time(clock_.Now());
+  }
+  std::vector<std::string> Messages() const { return ui_.Texts(RecordingWindowSystem::Event::kMessage); }
+  std::string Summary() const { return ui_.Texts(RecordingWindowSystem::Event::kSummary).back(); }
+  RunState state_;
+};
+
+TEST_F(RunOwnFilesTest, TheOwnersFilesAreNotReplacedAndTheRunFails) {
+  Site("FLUX=index.html\r\nPLAN=robots.txt\r\n");
+  fs_.AddFile("C:\\site\\index.html", "<html><title>Accueil</title></html>");
+  fs_.AddFile("C:\\site\\robots.txt", "User-agent: *\r\n");
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);
+  EXPECT_EQ(fs_.Content("C:\\site\\index.html"), "<html><title>Accueil</title></html>");
+  EXPECT_EQ(fs_.Content("C:\\site\\robots.txt"), "User-agent: *\r\n");
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{
+                Cp1252Literal("Le fichier « index.html » existe déjà et n'a pas été écrit par Quorvo : non remplacé") +
+                    "\r\n" + ShownPath("C:\\site\\index.html"),
+                Cp1252Literal("Le fichier « robots.txt » existe déjà et n'a pas été écrit par Quorvo : non remplacé") +
+                    "\r\n" + ShownPath("C:\\site\\robots.txt")}));
+  EXPECT_NE(Summary().find(Cp1252Literal("robots.txt : non remplacé, fichier qui n'est pas de Quorvo")),
+            std::string::npos)
+      << Summary();
+  EXPECT_NE(fs_.Content("C:\\site\\recent.htm").find("a.htm"), std::string::npos);  // the pages are written
+}
+
+TEST_F(RunOwnFilesTest, AFileTheOwnerLetReplaceIsReplacedAndOursFromThen) {
+  Site("FLUX=flux.xml\r\nPLAN=sitemap.xml\r\nREMPLACER=sitemap.xml\r\n");
+  fs_.AddFile("C:\\site\\sitemap.xml", "<urlset>another program's</urlset>");
+  fs_.AddFile("C:\\site\\flux.xml", "<feed>another program's</feed>");
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);
+  EXPECT_EQ(fs_.Content("C:\\site\\flux.xml"), "<feed>another program's</feed>");
+  EXPECT_NE(fs_.Content("C:\\site\\sitemap.xml").find("https://ex.fr/a.htm"), std::string::npos);
+  // Once written, both are the program's: replaced with no consent.
+  fs_.AddFile("C:\\prog\\quorvo.INI",
+              "REPERTOIRE=C:\\site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n"
+              "ADRESSE=https://ex.fr/\r\nPLAN=sitemap.xml\r\nFLUX=flux.xml\r\n");
+  std::string err;
+  ASSERT_TRUE(fs_.RemoveFile("C:\\site\\flux.xml", &err));
+  state_ = RunState();
+  EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());
+  state_ = RunState();
+  EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());
+  EXPECT_NE(fs_.Content("C:\\site\\flux.xml").find("<generator version=\"1.0.0\">Quorvo</generator>"),
+            std::string::npos);
+}
+
+// Past 50,000 addresses the sitemap takes numbered parts: one of them the
+// owner's keeps the whole set as it was.
+TEST_F(RunOwnFilesTest, ANumberedPartTheOwnerMadeKeepsTheWholeSitemap) {
+  Site("PLAN=sitemap.xml\r\n");
+  // With a.htm and the three pages, 50,001 addresses: two parts.
+  for (int n = 0; n < 49997; ++n) fs_.AddFile("C:\\site\\p\\" + std::to_string(n) + ".htm", "", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\sitemap2.xml", "the owner's");
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);
+  EXPECT_EQ(
+      Messages(),
+      std::vector<std::string>{
+          Cp1252Literal("Le fichier « sitemap2.xml » existe déjà et n'a pas été écrit par Quorvo : non remplacé") +
+          "\r\n" + ShownPath("C:\\site\\sitemap2.xml")});
+  EXPECT_EQ(fs_.Content("C:\\site\\sitemap2.xml"), "the owner's");
+  EXPECT_FALSE(fs_.Exists("C:\\site\\sitemap1.xml"));
+  EXPECT_FALSE(fs_.Exists("C:\\site\\sitemap.xml"));
+  EXPECT_NE(Summary().find(Cp1252Literal("sitemap.xml : non écrit\r\n")), std::string::npos) << Summary();
+  // Once the owner lets it go, the set is written whole.
+  fs_.AddFile("C:\\prog\\quorvo.INI", fs_.Content("C:\\prog\\quorvo.INI") + "REMPLACER=sitemap2.xml\r\n");
+  state_ = RunState();
+  EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());
+  EXPECT_NE(fs_.Content("C:\\site\\sitemap2.xml").find("<urlset"), std::string::npos);
+  EXPECT_NE(fs_.Content("C:\\site\\sitemap.xml").find("sitemap2.xml</loc>"), std::string::npos);
+}
+
+TEST_F(RunOwnFilesTest, WhatAKilledRunLeftOfAnyOutputGoes) {
+  Site("FLUX=flux.xml\r\nPLAN=plan.xml\r\n");
+  const char* left[] = {"C:\\site\\.flux.xml.Ab12cd.tmp", "C:\\site\\.plan.xml.000003.tmp",
+                        "C:\\site\\.plan2.xml.x9Y8z7.tmp", "C:\\site\\.recent.htm.abcdef.tmp"};
+  const char* kept[] = {"C:\\site\\.autre.xml.abcdef.tmp", "C:\\site\\.plan.xml.bak",
+                        "C:\\site\\.plan02.xml.abcdef.tmp", "C:\\site\\.FLUX.XML.abcdef.tmp"};
+  for (const char* path : left) fs_.AddFile(path, "cut");
+  for (const char* path : kept) fs_.AddFile(path, "the owner's");
+  EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());
+  for (const char* path : left) EXPECT_FALSE(fs_.Exists(path)) << path;
+  for (const char* path : kept) EXPECT_TRUE(fs_.Exists(path)) << path;
+}
+
+TEST_F(RunOwnFilesTest, TheFeedAndTheSitemapAreNeverListedAsPages) {
+  Site("FLUX=flux.htm\r\nPLAN=plan.htm\r\n");
+  ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());
+  state_ = RunState();
+  ASSERT_EQ(StartUnattended(host_, state_), kRunCompleted) << ::testing::PrintToString(Messages());
+  for (const char* page : {"C:\\site\\all.htm", "C:\\site\\search.htm"}) {
+    const std::string content = fs_.Content(page);
+    EXPECT_NE(content.find("a.htm"), std::string::npos) << page;
+    EXPECT_EQ(content.find("flux.htm"), std::string::npos) << page;
+    EXPECT_EQ(content.find("plan.htm"), std::string::npos) << page;
+  }
+  const std::string sitemap = fs_.Content("C:\\site\\plan.htm"), feed = fs_.Content("C:\\site\\flux.htm");
+  EXPECT_NE(sitemap.find("<loc>https://ex.fr/a.htm</loc>"), std::string::npos);
+  EXPECT_NE(feed.find("<id>https://ex.fr/a.htm</id>"), std::string::npos);
+  for (const char* own : {"https://ex.fr/flux.htm<", "https://ex.fr/plan.htm<"}) {
+    EXPECT_EQ(sitemap.find(own), std::string::npos) << own;
+    EXPECT_EQ(feed.find(std::string("<entry>") + own), std::string::npos) << own;
+  }
+  EXPECT_EQ(feed.find("<id>https://ex.fr/plan.htm</id>"), std::string::npos);
+  EXPECT_EQ(feed.find("<id>https://ex.fr/flux.htm</id>"), feed.rfind("<id>https://ex.fr/flux.htm</id>"));
+}
+
+}  // namespace
+}  // namespace quorvo
