@@ -29,7 +29,7 @@ bool OutputFile::Names(std::string_view file_name, bool any_case) const {
 }
 
 OutputFile SitemapParts(std::string_view name) {
-  OutputFile parts{std::string(name), OutputKind::kSitemapPart, PageNameField::kSitemap};
+  OutputFile parts{std::string(name), OutputKind::kSitemapPart, PageNameField::kSitemap, "", ""};
   const size_t dot = name.rfind('.');
   parts.stem = std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
   parts.extension = std::string(name.substr(parts.stem.size()));
@@ -43,13 +43,13 @@ std::string SitemapPartName(std::string_view name, size_t n) {
 
 std::vector<OutputFile> RunOutputs(const SiteSettings& s) {
   std::vector<OutputFile> outputs = {
-      {s.NEWS, OutputKind::kPage, PageNameField::kNews},
-      {s.ALL, OutputKind::kPage, PageNameField::kAll},
-      {s.SEARCH, OutputKind::kPage, PageNameField::kSearch},
+      {s.NEWS, OutputKind::kPage, PageNameField::kNews, "", ""},
+      {s.ALL, OutputKind::kPage, PageNameField::kAll, "", ""},
+      {s.SEARCH, OutputKind::kPage, PageNameField::kSearch, "", ""},
   };
-  if (!s.FLUX.empty()) outputs.push_back({s.FLUX, OutputKind::kFeed, PageNameField::kFeed});
+  if (!s.FLUX.empty()) outputs.push_back({s.FLUX, OutputKind::kFeed, PageNameField::kFeed, "", ""});
   if (!s.PLAN.empty()) {
-    outputs.push_back({s.PLAN, OutputKind::kSitemap, PageNameField::kSitemap});
+    outputs.push_back({s.PLAN, OutputKind::kSitemap, PageNameField::kSitemap, "", ""});
     outputs.push_back(SitemapParts(s.PLAN));
   }
   return outputs;
