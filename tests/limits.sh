@@ -9,16 +9,17 @@
 # the program runs under a limit with only its standard three open, whatever
 # files ctest or the shell left open to this script.
 # Usage: limits.sh QUORVO [--sanitized]
-# The sanitized build runs the sites without a limit only. Its UBSan checks
-# each object's type by writing it through a pipe of its own, made at each
-# check (two more files), and takes a failure to make one for an object of
-# the wrong type ("member call on address ... which does not point to an
-# object of type"); the program, as it should, keeps every file the limit
-# leaves it busy, so at any limit the run may reach a check with none left
-# for the pipe. Seen at 8 in most runs: each report came at once
-# after a pipe2() that failed with EMFILE, on objects of the right type
-# (a list row's writer, a thread's own start); ASan said nothing. The runs
-# under a limit are the plain build's.
+# The sanitized build runs the sites without a limit only. UBSan tells an
+# object's type by reading it through a pipe it makes for each check it has
+# not cached, two more
+# files; when it cannot make one it reports an object of the wrong type
+# ("member call on address ... which does not point to an object of type")
+# and the build stops there. The program, as it should, keeps busy every
+# file the limit leaves it, so at any limit a check may find none left for
+# the pipe: seen at 8 on most runs, each report just after a pipe2() that
+# failed with EMFILE, on objects of the right type (a list row's writer, a
+# new thread's own state), ASan silent. The runs under a limit are the plain
+# build's.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 bin="$1"
