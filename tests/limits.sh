@@ -11,15 +11,14 @@
 # Usage: limits.sh QUORVO [--sanitized]
 # The sanitized build runs the sites without a limit only. UBSan tells an
 # object's type by reading it through a pipe it makes for each check it has
-# not cached, two more
-# files; when it cannot make one it reports an object of the wrong type
-# ("member call on address ... which does not point to an object of type")
-# and the build stops there. The program, as it should, keeps busy every
-# file the limit leaves it, so at any limit a check may find none left for
-# the pipe: seen at 8 on most runs, each report just after a pipe2() that
-# failed with EMFILE, on objects of the right type (a list row's writer, a
-# new thread's own state), ASan silent. The runs under a limit are the plain
-# build's.
+# not cached, two more files; when it cannot make one it reports an object
+# of the wrong type ("member call on address ... which does not point to an
+# object of type") and the build stops there. The program, as it should,
+# keeps busy every file the limit leaves it, so at any limit a check may
+# find none left for the pipe: seen at 8 on most runs, each report just
+# after a pipe2() that failed with EMFILE, on objects of the right type (a
+# list row's writer, a new thread's own state), ASan silent. The runs under
+# a limit are the plain build's.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 bin="$1"
