@@ -6,6 +6,9 @@
 #           Xvfb and the X tools, systemd-analyze (the install test), Debian's
 #           Python with feedparser and xmllint (the feed and sitemap test)
 #   fuzz    clang and its fuzzing runtime
+#   tsan    the unit tests with ThreadSanitizer (scripts/tsan.sh): g++'s
+#           ThreadSanitizer runtime (g++ pulls it in, named here all the
+#           same) and GoogleTest, without the test group's browser and npm
 #   package what the Debian package needs beside the build: dpkg-dev (its
 #           tools), lintian; debootstrap for its test
 #   windows the MinGW-w64 cross compilers, wine to run what they build,
@@ -28,6 +31,7 @@ for group in "$@"; do
       command -v npm > /dev/null || packages+=(npm)
       npm=1 ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    tsan) packages+=(libtsan2 libgtest-dev) ;;
     package) packages+=(dpkg-dev lintian debootstrap) ;;
     windows)
       packages+=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine fonts-wine googletest nsis faketime xvfb

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds quorvo twice (the default preset, and the asan preset with
 # AddressSanitizer and UBSan), runs every test in both builds, and the fuzz
-# targets for a few seconds each; then builds the Windows program's core and
-# runs its tests under wine (scripts/test-windows.sh); then makes the Debian
-# package and installs it in a fresh Debian 12 root (tests/deb_install.sh).
+# targets for a few seconds each; builds the unit tests with ThreadSanitizer
+# and runs them (scripts/tsan.sh: a report fails the command); then builds
+# the Windows program's core and runs its tests under wine
+# (scripts/test-windows.sh); then makes the Debian package and installs it
+# in a fresh Debian 12 root (tests/deb_install.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build test fuzz
+scripts/install-deps.sh build test fuzz tsan
 scripts/build.sh default
 scripts/build.sh asan
 status=0
@@ -16,6 +18,8 @@ echo "== tests (plain build)"
 ctest --preset default || status=1
 echo "== tests (sanitizer build)"
 ctest --preset asan || status=1
+echo "== tests (ThreadSanitizer build)"
+scripts/tsan.sh || status=1
 echo "== tests (Windows build, under wine)"
 scripts/test-windows.sh || status=1
 echo "== the Debian package, in a fresh Debian 12"

@@ -5,15 +5,25 @@
 # Never pages that lack titles or folders. Sites: large pages with their
 # title at the end (each held open while it is read) in folders, and one
 # folder of 100,000 pages.
+# A limit counts every file the process holds, those it was given included:
+# the program runs under a limit with only its standard three open, whatever
+# files ctest or the shell left open to this script.
 # Usage: limits.sh QUORVO [--sanitized]
-# Under the sanitizers the lowest limit is 8, not 6: their checks open files
-# of their own (UBSan tells readable memory through a pipe), and fail
-# without them.
+# The sanitized build runs the sites without a limit only. UBSan tells an
+# object's type by reading it through a pipe it makes for each check it has
+# not cached, two more files; when it cannot make one it reports an object
+# of the wrong type ("member call on address ... which does not point to an
+# object of type") and the build stops there. The program, as it should,
+# keeps busy every file the limit leaves it, so at any limit a check may
+# find none left for the pipe: seen at 8 on most runs, each report just
+# after a pipe2() that failed with EMFILE, on objects of the right type (a
+# list row's writer, a new thread's own state), ASan silent. The runs under
+# a limit are the plain build's.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 bin="$1"
-lowest=6
-[ "${2:-}" = --sanitized ] && lowest=8
+limits=(6 12 32 48)
+[ "${2:-}" = --sanitized ] && limits=()
 export TZ=UTC LC_ALL=C
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 work=$(mktemp -d /tmp/quorvo-limits-XXXXXX)
@@ -23,6 +33,24 @@ prog="$work/prog"
 mkdir -p "$prog"
 cp "$bin" "$prog/quorvo"
 cp "$(dirname "$bin")/meta_r.txt" "$prog/"
+
+# limited FILES COMMAND...: the command with at most FILES open files, its
+# standard three included: those above them, given by the caller, closed.
+limited() {
+  local files="$1" fd
+  shift
+  (
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+    done
+    ulimit -n "$files" && exec "$@"
+  )
+}
+# A file this script holds, as a caller's would be: not the program's.
+exec 7< /dev/null
+expect "under a limit, the standard files alone are open (and ls's folder)" \
+  [ "$(limited 8 ls /proc/self/fd | tr '\n' ' ')" = "0 1 2 3 " ]
 
 # A written page less the footer's time of day, which may change between runs.
 untimed() { sed 's/ &#224; [0-9]*:[0-9]* \/ / \/ /' "$1"; }
@@ -53,9 +81,9 @@ for site in "$big" "$wide"; do
     grep -q "  $(find "$site" -name '*.htm' | wc -l) pages compt" "$work/log"
   mkdir -p "$work/ref-$name"
   for page in recent all search; do untimed "$site/$page.htm" > "$work/ref-$name/$page"; done
-  for files in $lowest 12 32 48; do
+  for files in "${limits[@]}"; do
     for page in recent all search; do cp "$site/$page.htm" "$work/$page.before"; done
-    (ulimit -n "$files" && exec "$prog/quorvo" -q --no-cache /auto) 2> "$work/log"
+    limited "$files" "$prog/quorvo" -q --no-cache /auto 2> "$work/log"
     status=$?
     if [ "$status" = 0 ]; then
       for page in recent all search; do
@@ -73,4 +101,5 @@ for site in "$big" "$wide"; do
     echo "$name, ulimit -n $files: exit $status"
   done
 done
+[ ${#limits[@]} = 0 ] && echo "sanitized build: no run under a limit (the plain build's test runs them)"
 finish

@@ -6,6 +6,11 @@
 # records its arguments); the installed program runs /auto on a site with its
 # settings in %APPDATA%\Quorvo; `uninstall.exe /S` removes the program, the
 # shortcut, the key and the task, and keeps the settings.
+# Now and then a program under wine ends at once, before its own code runs
+# (scripts/test-windows.sh reruns the unit tests for it): each step that runs
+# one is run once more when it fails, and the output says so; a step that
+# fails twice fails its checks. Each step's output is kept in the build
+# folder (installer-*.log).
 # Usage: windows_installer.sh WINDOWS_BUILD_DIR SETUP.exe SITE
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -18,6 +23,16 @@ wineserver -k 2> /dev/null
 rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
 mkdir -p "$WINEPREFIX"
 trap 'wineserver -k 2> /dev/null' EXIT
+# twice STEP COMMAND...: the command, its output in installer-STEP.log, and
+# when it fails, once more. Its status is the last try's.
+twice() {
+  local step="$1" status
+  shift
+  "$@" > "$build/installer-$step.log" 2>&1 && return 0
+  status=$?
+  echo "$step: ended $status, run once more (a program under wine may end before its first line)"
+  "$@" >> "$build/installer-$step.log" 2>&1
+}
 "$wine_run" "$build/record_args.exe" > /dev/null 2>&1  # makes the prefix
 drive_c="$WINEPREFIX/drive_c"
 rm -f "$drive_c/recorded-args.txt"
@@ -27,6 +42,10 @@ wine reg add 'HKCU\Software\Wine\DllOverrides' /v schtasks.exe /d native /f > /d
 folder_of() {
   local value
   value=$(wine cmd /c echo "%$1%" 2> /dev/null | tr -d '\r')
+  if [ -z "$value" ]; then
+    echo "wine cmd /c echo %$1%: nothing, run once more (a program under wine may end before its first line)" >&2
+    value=$(wine cmd /c echo "%$1%" 2> /dev/null | tr -d '\r')
+  fi
   winepath -u "$value" 2> /dev/null
 }
 local_app=$(folder_of LOCALAPPDATA)
@@ -35,7 +54,7 @@ instdir="$local_app/Programs/Quorvo"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvo'
 shortcut="$app_data/Microsoft/Windows/Start Menu/Programs/Quorvo — paramètres.lnk"
 
-"$wine_run" "$setup" /S > /dev/null 2>&1
+twice setup "$wine_run" "$setup" /S
 expect "setup /S ended 0" test $? -eq 0
 for file in quorvo.exe meta_r.txt LISEZMOI.txt uninstall.exe; do
   expect "installed: $file in the per-user folder" test -s "$instdir/$file"
@@ -60,14 +79,15 @@ rm -rf "$drive_c/site"
 cp -r "$site" "$drive_c/site"
 mkdir -p "$app_data/Quorvo"
 settings_file "$app_data/Quorvo/quorvo.INI" 'C:\site'
-"$wine_run" "$instdir/quorvo.exe" /auto > "$build/installer-run.log" 2>&1
+twice run "$wine_run" "$instdir/quorvo.exe" /auto
 expect "the installed program's /auto ended 0" test $? -eq 0
 for page in recent.htm all.htm search.htm; do
   expect "it wrote $page" test -s "$drive_c/site/$page"
 done
 expect "no settings beside the installed program" test ! -e "$instdir/quorvo.INI"
 
-"$wine_run" "$instdir/uninstall.exe" /S > /dev/null 2>&1
+twice uninstall "$wine_run" "$instdir/uninstall.exe" /S
+expect "uninstall.exe /S ended 0" test $? -eq 0
 # The uninstaller goes on from a copy of itself: its end is the folder's.
 tries=0
 while [ -e "$instdir/quorvo.exe" ] && [ $tries -lt 600 ]; do sleep 0.1; tries=$((tries + 1)); done
