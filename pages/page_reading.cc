@@ -1,5 +1,6 @@
 #include "pages/page_reading.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "util/encoding.h"
@@ -133,9 +134,40 @@ std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std
   return page;
 }
 
+// The text cut to its first `count` bytes; a character reference the cut
+// falls inside ("&#1285" of "&#128512;", "&eac" of "&eacute;") goes whole.
+std::string_view CutText(std::string_view text, size_t count) {
+  if (text.size() <= count) return text;
+  const std::string_view kept = text.substr(0, count);
+  const size_t amp = kept.rfind('&');
+  if (amp == std::string_view::npos) return kept;
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto is_hex = [&](char c) { return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); };
+  const auto is_alnum = [&](char c) { return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
+  size_t end = amp + 1;
+  const auto run = [&](auto is_part) {
+    const size_t start = end;
+    while (end < text.size() && is_part(text[end])) ++end;
+    return end > start;
+  };
+  bool reference;
+  if (end < text.size() && text[end] == '#') {
+    ++end;
+    const bool hex = end < text.size() && (text[end] | 0x20) == 'x';
+    if (hex) ++end;
+    reference = hex ? run(is_hex) : run(is_digit);  // its ";" may be missing
+    if (reference && end < text.size() && text[end] == ';') ++end;
+  } else {
+    reference = run(is_alnum) && end < text.size() && text[end] == ';';
+    ++end;
+  }
+  return reference && end > count ? kept.substr(0, amp) : kept;
+}
+
 // What a reader gave, converted from UTF-8, each reference to a control
-// character a blank (a line break would split the search page's record);
-// empty, with a warning, when the page could not be read.
+// character a blank (a line break would split the search page's record),
+// cut to kPageTextChars bytes, each byte 0x81 made the character it is
+// (util/encoding.h); empty, with a warning, when the page could not be read.
 bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text, std::string* limit) {
   if (page.failed()) {
     if (page.limited()) {
@@ -146,15 +178,20 @@ bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, s
     text->clear();
     return false;
   }
-  *text = std::string(TrimBlanks(BlankControlReferences(TitleToCp1252(*text))));
-  if (text->size() > kPageTextChars) text->resize(kPageTextChars);
+  const std::string read = BlankControlReferences(TitleToCp1252(*text));
+  *text = SystemTextFromCp1252(CutText(TrimBlanks(read), kPageTextChars));
   return true;
 }
 
 }  // namespace
 
 bool CouldBeRead(std::string_view title, std::string_view keywords) {
-  return title.size() <= kPageTextChars && keywords.size() <= kPageTextChars &&
+  // Each byte 0x81 of a page is its character's wide form: six bytes more.
+  const auto read_size = [](std::string_view text) {
+    return text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), kWideMark)) * (kWideLength - 1);
+  };
+  return MarksOnlyItself(title) && MarksOnlyItself(keywords) && read_size(title) <= kPageTextChars &&
+         read_size(keywords) <= kPageTextChars &&
          title.find_first_of("<\r\n") == std::string_view::npos &&
          keywords.find_first_of(">\r\n") == std::string_view::npos;
 }

@@ -56,15 +56,19 @@ struct TitleAndKeywords {
   std::string limit;
 };
 // Whether `title` and `keywords` are texts that PageTitleAndKeywords can give:
-// each at most kPageTextChars long and without a line break, the title without
-// "<" (it ends there) and the keywords without ">" (they end there). Texts
+// each at most kPageTextChars long (a byte 0x81 of the page, now its wide
+// form, counting one) and without a line break, the title without "<" (it
+// ends there) and the keywords without ">" (they end there), no mark but the
+// wide form of U+0081. Texts
 // from elsewhere that claim to be a page's are trusted only when this holds.
 bool CouldBeRead(std::string_view title, std::string_view keywords);
 
 // Opens the page and reads its title, then its keywords again from the
 // page's start, with one opening of the page and no more than its first
 // kPageReadBytes; UTF-8 texts are converted to Windows-1252 and cut to
-// kPageTextChars. A page that cannot be opened or read gives empty texts and
+// kPageTextChars, never inside a character reference; each byte 0x81 of the
+// page becomes the wide form of U+0081, so that nothing a page holds is ever
+// taken for a wide character. A page that cannot be opened or read gives empty texts and
 // a warning, but for a limit of the process or the machine (`limit`).
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path);
 
