@@ -185,7 +185,10 @@ printf '<title>Automne</title>' > "$autumn/automne.htm"
 touch -d "2026-10-25 00:30:00 UTC" "$autumn/automne.htm"
 settings_file "$prog/quorvo.INI" "$autumn"
 options "$prog/quorvo.INI" "ADRESSE=https://exemple.fr/" "FLUX=flux.xml"
-TZ=Europe/Paris faketime "2026-10-26 12:00:00" "$prog/quorvo" /auto 2> "$work/log"
+# libfaketime is preloaded (the file dates left true); a sanitizer build must
+# accept that.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" TZ=Europe/Paris NO_FAKE_STAT=1 \
+  faketime --exclude-monotonic "2026-10-26 12:00:00" "$prog/quorvo" /auto 2> "$work/log"
 expect "the autumn run succeeds" test $? = 0
 grep -q "<updated>2026-10-25T02:30:00+02:00</updated>" "$autumn/flux.xml" ||
   fail "the page changed in the repeated hour carries the offset then: $(grep updated "$autumn/flux.xml")"
