@@ -154,6 +154,8 @@ TEST(PageReadingTest, TheCutNeverFallsInsideAReference) {
     std::string title, read;
   } cases[] = {
       {"numeric", a + "&#128512;", a},
+      {"numeric, cut after \"&#1285\"", std::string(kPageTextChars - 6, 'a') + "&#128512;",
+       std::string(kPageTextChars - 6, 'a')},
       {"hex", a + "&#x1F600;", a},
       {"named", a + "&eacute;", a},
       {"numeric without its ';'", a + "&#128512 fin", a},

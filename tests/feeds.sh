@@ -119,7 +119,7 @@ printf '<html><body>sans titre</body></html>' > "$odd/notes&copy.htm"
 printf '<html><body>sans titre</body></html>' > "$odd/a&lt;b&gt;.htm"
 printf '<html><body>sans titre</body></html>' > "$odd/nc$(printf '\xef\xbf\xbe').htm"
 printf '<title>x\x81''00FFFE y\x81''01F600</title><meta name="keywords" content="k\x81''00FFFF">' > "$odd/forge.htm"
-printf '<title>%s&#128512;</title>' "$(head -c 4092 /dev/zero | tr '\0' a)" > "$odd/long.htm"
+printf '<title>%s&#128512;</title>' "$(head -c 4090 /dev/zero | tr '\0' a)" > "$odd/long.htm"  # cut after "&#1285"
 touch -d "1 hour ago" "$odd"/*.htm
 
 # run_odd ENCODING ADDRESS: the run on that site with the address given in a
@@ -150,7 +150,7 @@ want = {"tarte.htm": ("Tarte", "tarte, &lt;img src=http://127.0.0.1:9/x.png &lt;
         "a%26lt%3Bb%26gt%3B.htm": ("a&lt;b&gt;.htm", None),
         "nc%EF%BF%BE.htm": ("nc\ufffd.htm", None),
         "forge.htm": ("x\x8100FFFE y\x8101F600", "k\x8100FFFF"),
-        "long.htm": ("a" * 4092, None)}
+        "long.htm": ("a" * 4090, None)}
 wrong = [(page, got.get(page, "missing")[0][-12:], got.get(page, "  ")[1]) for page in want if got.get(page) != want[page]]
 assert not feed.bozo and not wrong, (feed.get("bozo_exception"), wrong)
 EOF
