@@ -24,6 +24,9 @@
 namespace quorvo {
 namespace {
 
+// The whole seconds since 1970 of a moment in nanoseconds, rounded down.
+int64_t SecondsOfNs(int64_t ns) { return ns >= 0 ? ns / 1'000'000'000 : (ns + 1) / 1'000'000'000 - 1; }
+
 void SetCaption(const Host& host, std::string_view suffix) {
   host.ui.SetCaption(ApplicationTitle(host.program) + Cp1252Literal(suffix));
 }
@@ -355,14 +358,19 @@ class SiteRun {
       return *record_.pages.row(a).modified > *record_.pages.row(b).modified;
     });
     if (rows.size() > kFeedEntries) rows.resize(kFeedEntries);
-    const std::string address = SavedAddress(s.ADRESSE);
+    const std::string address = PublicAddress(s.ADRESSE);
     std::vector<FeedEntry> entries;
     for (const int32_t r : rows) {
       const PageRow& row = record_.pages.row(r);
       const TitleAndKeywords texts = texts_->Of(row);
       const std::string name = row.path.substr(row.path.rfind('\\') + 1);
+      // The offset of the moment the page changed: its local date alone may
+      // name two moments, in the hour an autumn change of time repeats.
+      const int offset = row.modified_ns != 0
+                             ? host_.clock.UtcOffsetMinutesAt(SecondsOfNs(row.modified_ns))
+                             : host_.clock.UtcOffsetMinutes(*row.modified);
       entries.push_back(FeedEntry{PageAddress(address, Root(), row.path), texts.title.empty() ? name : texts.title,
-                                  texts.keywords, *row.modified, host_.clock.UtcOffsetMinutes(*row.modified)});
+                                  texts.keywords, *row.modified, offset, texts.title.empty()});
     }
     std::string err;
     const bool written = WriteFeed(host_.fs, output, address, PageAddress(address, "", s.FLUX),
@@ -432,7 +440,7 @@ class SiteRun {
     rows.insert(rows.end(), own.begin(), own.end());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    const std::string address = SavedAddress(s.ADRESSE);
+    const std::string address = PublicAddress(s.ADRESSE);
     const SitemapSplit split = SplitSitemap(address, Root(), s.PLAN, record_.pages, rows);
     // The set is replaced as one: a file of it that may not be replaced
     // keeps every other as it was.

@@ -622,7 +622,7 @@ TEST_P(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
       {"a malformed escape", good.substr(0, title) + "\\q" + good.substr(title + 2), true},
       {"not a cache", "hello\r\n", true},
       {"a header without the site's count", good.substr(0, count) + "x" + good.substr(good.find("\r\n")), true},
-      {"an older format", std::string(good).replace(good.find("\t4\t"), 3, "\t3\t"), false},
+      {"an older format", std::string(good).replace(good.find("\t5\t"), 3, "\t4\t"), false},
       {"another version", std::string(good).replace(good.find("1.0.0"), 5, "0.9.0"), false},
       {"another site", std::string(good).replace(good.find("C:\\\\site"), 9, "C:\\\\other"), false},
   };
@@ -674,6 +674,8 @@ TEST_P(RunCacheTest, TextsNoPageGivesRefuseTheWholeCache) {
       {"a title too long", with(0, std::string(kPageTextChars + 1, 'x'), ""), "ligne 2 : titre"},
       {"keywords too long", with(0, "Page a", std::string(kPageTextChars + 1, 'x')), "ligne 2 : titre"},
       {"a '>' in keywords", with(0, "Page a", "a>b"), "ligne 2 : titre"},
+      {"a mark a page never gives", with(0, "a\x81" "00FFFE", ""), "ligne 2 : titre"},
+      {"a lone mark byte", with(0, "Page a", "a\x81"), "ligne 2 : titre"},
       {"a line longer than any page gives", with(2, std::string(1024 * 1024, 'x'), ""), "ligne 4 trop longue"},
   };
   // clang-format on

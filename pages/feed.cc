@@ -11,14 +11,25 @@
 namespace quorvo {
 namespace {
 
-// Windows-1252 text as XML text in UTF-8: the characters XML forbids
-// (control characters but tab and line ends) as blanks, the markup escaped.
-std::string XmlText(std::string_view cp1252) {
-  std::string text = Utf8FromCp1252(cp1252);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+// System text as XML text in UTF-8: the characters XML forbids as U+FFFD,
+// the markup escaped.
+std::string XmlText(std::string_view text) { return XmlEscaped(XmlUtf8FromSystemText(text)); }
+
+// The keywords meta's content as HTML that shows it: in an attribute, "<"
+// and ">" are text, the references are references.
+std::string KeywordsHtml(std::string_view keywords) {
+  std::string html;
+  html.reserve(keywords.size());
+  for (const char c : keywords) {
+    if (c == '<') {
+      html += "&lt;";
+    } else if (c == '>') {
+      html += "&gt;";
+    } else {
+      html.push_back(c);
+    }
   }
-  return XmlEscaped(text);
+  return html;
 }
 
 }  // namespace
@@ -49,18 +60,21 @@ bool WriteFeed(FileSystem& fs, const std::string& path, std::string_view site_ad
         out.WriteLine(version.empty() ? std::string("<generator>Quorvo</generator>")
                                       : "<generator version=\"" + XmlEscaped(version) + "\">Quorvo</generator>");
         out.WriteLine("<title type=\"html\">" + XmlText(title) + "</title>");
-        out.WriteLine("<id>" + XmlEscaped(feed_address) + "</id>");
-        out.WriteLine("<link rel=\"self\" href=\"" + XmlEscaped(feed_address) + "\"/>");
-        out.WriteLine("<link href=\"" + XmlEscaped(site_address) + "\"/>");
+        out.WriteLine("<id>" + XmlText(feed_address) + "</id>");
+        out.WriteLine("<link rel=\"self\" href=\"" + XmlText(feed_address) + "\"/>");
+        out.WriteLine("<link href=\"" + XmlText(site_address) + "\"/>");
         out.WriteLine("<updated>" + updated + "</updated>");
-        out.WriteLine("<author><name>" + XmlEscaped(site_address) + "</name></author>");
+        out.WriteLine("<author><name>" + XmlText(site_address) + "</name></author>");
         for (const FeedEntry& e : entries) {
           out.WriteLine("<entry>");
-          out.WriteLine("<title type=\"html\">" + XmlText(e.title) + "</title>");
-          out.WriteLine("<link href=\"" + XmlEscaped(e.address) + "\"/>");
-          out.WriteLine("<id>" + XmlEscaped(e.address) + "</id>");
+          out.WriteLine(std::string(e.title_is_name ? "<title type=\"text\">" : "<title type=\"html\">") +
+                        XmlText(e.title) + "</title>");
+          out.WriteLine("<link href=\"" + XmlText(e.address) + "\"/>");
+          out.WriteLine("<id>" + XmlText(e.address) + "</id>");
           out.WriteLine("<updated>" + Rfc3339(e.modified, e.offset_minutes) + "</updated>");
-          if (!e.keywords.empty()) out.WriteLine("<summary type=\"html\">" + XmlText(e.keywords) + "</summary>");
+          if (!e.keywords.empty()) {
+            out.WriteLine("<summary type=\"html\">" + XmlText(KeywordsHtml(e.keywords)) + "</summary>");
+          }
           out.WriteLine("</entry>");
         }
         out.WriteLine("</feed>");

@@ -61,5 +61,54 @@ TEST(FeedTest, TheFeedGivesEachPageWithItsTextsAsHtml) {
             "href=\"nouveaut%C3%A9s.xml\">");
 }
 
+// The line of the one entry's `tag` in the feed of `entry`.
+std::string EntryLine(const FeedEntry& entry, std::string_view tag) {
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  std::string err;
+  EXPECT_TRUE(WriteFeed(fs, "C:\\site\\flux.xml", "https://ex.fr/", "https://ex.fr/flux.xml", "t", {entry},
+                        DateTime{2024, 3, 6, 0, 0, 0}, 60, &err));
+  const std::string feed = fs.Content("C:\\site\\flux.xml");
+  const size_t entry_at = feed.find("<entry>");
+  const size_t at = feed.find("<" + std::string(tag), entry_at);
+  if (entry_at == std::string::npos || at == std::string::npos) return "";
+  return feed.substr(at, feed.find("\r\n", at) - at);
+}
+
+TEST(FeedTest, TextsReachTheReaderAsThePageShowsThem) {
+  struct Case {
+    const char* name;
+    std::string title, keywords;
+    bool title_is_name;
+    const char* title_line;
+    const char* summary_line;
+  } cases[] = {
+      {"keywords' markup is text", "t", "tarte, <img src=x.png>, <b, fin &eacute;", false, "<title type=\"html\">t</title>",
+       "<summary type=\"html\">tarte, &amp;lt;img src=x.png&amp;gt;, &amp;lt;b, fin &amp;eacute;</summary>"},
+      {"a file name is text", "notes&copy.htm", "", true, "<title type=\"text\">notes&amp;copy.htm</title>", ""},
+      {"a forged mark is the byte it was",
+       "a\x81"
+       "000081"
+       "00FFFE",
+       "\x81"
+       "000081"
+       "01F600",
+       false, "<title type=\"html\">a\xC2\x81"
+              "00FFFE</title>",
+       "<summary type=\"html\">\xC2\x81"
+       "01F600</summary>"},
+      {"characters XML forbids",
+       "a\x01\tb\x81"
+       "00FFFE\x81"
+       "00FFFF",
+       "", true, "<title type=\"text\">a\xEF\xBF\xBD\tb\xEF\xBF\xBD\xEF\xBF\xBD</title>", ""},
+  };
+  for (const Case& c : cases) {
+    FeedEntry entry{"https://ex.fr/a.htm", c.title, c.keywords, DateTime{2024, 3, 5, 10, 0, 0}, 60, c.title_is_name};
+    EXPECT_EQ(EntryLine(entry, "title"), c.title_line) << c.name;
+    EXPECT_EQ(EntryLine(entry, "summary"), c.summary_line) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvo

@@ -14,14 +14,16 @@ namespace quorvo {
 namespace {
 
 constexpr std::string_view kMagic = "QUORVO-CACHE";
-constexpr std::string_view kFormat = "4";
+// 5: a byte 0x81 of a page is held as its wide form (pages/page_reading.h).
+constexpr std::string_view kFormat = "5";
 constexpr std::string_view kEnd = "END";
 // The longest line a cache written by a run can hold: a path of the longest
 // a system allows (32,767 characters, each up to kWideLength bytes), an
-// identity, a title and keywords of the longest a page gives, each byte of
-// them doubled by its escape at most, and the tabs. A longer line is damage,
-// and is never held whole in memory.
-constexpr size_t kLongestLine = 2 * (32767 * kWideLength) + 16 + 2 * 2 * kPageTextChars + 3;
+// identity, a title and keywords of the longest a page gives (each byte 0x81
+// of them held as its wide form), each byte of them doubled by its escape at
+// most, and the tabs. A longer line is damage, and is never held whole in
+// memory.
+constexpr size_t kLongestLine = 2 * (32767 * kWideLength) + 16 + 2 * 2 * kPageTextChars * kWideLength + 3;
 
 std::string Hex(uint64_t value) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -1,5 +1,6 @@
 #include "pages/page_reading.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "util/encoding.h"
@@ -133,9 +134,40 @@ std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std
   return page;
 }
 
+// The text cut to its first `count` bytes; a character reference the cut
+// falls inside ("&#1285" of "&#128512;", "&eac" of "&eacute;") goes whole.
+std::string_view CutText(std::string_view text, size_t count) {
+  if (text.size() <= count) return text;
+  const std::string_view kept = text.substr(0, count);
+  const size_t amp = kept.rfind('&');
+  if (amp == std::string_view::npos) return kept;
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto is_hex = [&](char c) { return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); };
+  const auto is_alnum = [&](char c) { return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
+  size_t end = amp + 1;
+  const auto run = [&](auto is_part) {
+    const size_t start = end;
+    while (end < text.size() && is_part(text[end])) ++end;
+    return end > start;
+  };
+  bool reference;
+  if (end < text.size() && text[end] == '#') {
+    ++end;
+    const bool hex = end < text.size() && (text[end] | 0x20) == 'x';
+    if (hex) ++end;
+    reference = hex ? run(is_hex) : run(is_digit);  // its ";" may be missing
+    if (reference && end < text.size() && text[end] == ';') ++end;
+  } else {
+    reference = run(is_alnum) && end < text.size() && text[end] == ';';
+    ++end;
+  }
+  return reference && end > count ? kept.substr(0, amp) : kept;
+}
+
 // What a reader gave, converted from UTF-8, each reference to a control
-// character a blank (a line break would split the search page's record);
-// empty, with a warning, when the page could not be read.
+// character a blank (a line break would split the search page's record),
+// cut to kPageTextChars bytes, each byte 0x81 made the character it is
+// (util/encoding.h); empty, with a warning, when the page could not be read.
 bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, std::string* text, std::string* limit) {
   if (page.failed()) {
     if (page.limited()) {
@@ -146,7 +178,7 @@ bool Finish(WindowSystem& ui, const LineReader& page, const std::string& path, s
     text->clear();
     return false;
   }
-  *text = PageTextAsRead(TitleToCp1252(*text));
+  *text = SystemTextFromCp1252(PageTextAsRead(TitleToCp1252(*text)));
   return true;
 }
 
@@ -156,16 +188,23 @@ std::string PageTextAsRead(std::string_view found) {
   std::string text(TrimBlanks(BlankControlReferences(found)));
   // A cut may leave a blank at the end, or the start of a reference that
   // now names a control character ("&#1" of "&#123;").
-  if (text.size() > kPageTextChars) text = PageTextAsRead(std::string_view(text).substr(0, kPageTextChars));
+  if (text.size() > kPageTextChars) text = PageTextAsRead(CutText(text, kPageTextChars));
   return text;
 }
 
 bool CouldBeRead(std::string_view title, std::string_view keywords) {
   // Within one line, the readers give what lies between a text's start and
-  // its end as it is, to the rules of PageTextAsRead.
+  // its end as it is, to the rules of PageTextAsRead; each byte 0x81 of the
+  // page is then its character's wide form.
   const auto read_back = [](std::string_view text, char end) {
+    if (!MarksOnlyItself(text)) return false;
+    std::string found;
+    for (size_t at = 0; at < text.size(); ++at) {
+      found.push_back(text[at]);
+      if (text[at] == kWideMark) at += kWideLength - 1;
+    }
     const char stops[] = {'\r', '\n', end};
-    return text.find_first_of(std::string_view(stops, 3)) == std::string_view::npos && PageTextAsRead(text) == text;
+    return found.find_first_of(std::string_view(stops, 3)) == std::string::npos && PageTextAsRead(found) == found;
   };
   return read_back(title, '<') && read_back(keywords, '>');
 }

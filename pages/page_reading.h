@@ -65,15 +65,17 @@ std::string PageTextAsRead(std::string_view found);
 // Whether `title` and `keywords` are texts that PageTitleAndKeywords can give:
 // a page holding each on one line, between its start and its end, reads it
 // back unchanged (so without a line break, the title without "<" and the
-// keywords without ">", where they end, and PageTextAsRead keeps each as it
-// is). Texts from elsewhere that claim to be a page's are trusted only when
-// this holds.
+// keywords without ">", where they end, no mark but the wide form of U+0081,
+// and PageTextAsRead keeps each as it is). Texts from elsewhere that claim to
+// be a page's are trusted only when this holds.
 bool CouldBeRead(std::string_view title, std::string_view keywords);
 
 // Opens the page and reads its title, then its keywords again from the
 // page's start, with one opening of the page and no more than its first
 // kPageReadBytes; UTF-8 texts are converted to Windows-1252 and cut to
-// kPageTextChars. A page that cannot be opened or read gives empty texts and
+// kPageTextChars, never inside a character reference; each byte 0x81 of the
+// page becomes the wide form of U+0081, so that nothing a page holds is ever
+// taken for a wide character. A page that cannot be opened or read gives empty texts and
 // a warning, but for a limit of the process or the machine (`limit`).
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path);
 

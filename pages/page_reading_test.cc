@@ -200,5 +200,66 @@ TEST(PageReadingTest, WhatAPageGivesCouldBeRead) {
   }
 }
 
+// The cut at kPageTextChars never leaves part of a character reference: a
+// reference it falls inside goes whole; one it passes by stays.
+TEST(PageReadingTest, TheCutNeverFallsInsideAReference) {
+  const std::string a(kPageTextChars - 4, 'a');  // the cut comes 4 bytes after
+  struct Case {
+    const char* name;
+    std::string title, read;
+  } cases[] = {
+      {"numeric", a + "&#128512;", a},
+      {"numeric, cut after \"&#1285\"", std::string(kPageTextChars - 6, 'a') + "&#128512;",
+       std::string(kPageTextChars - 6, 'a')},
+      {"hex", a + "&#x1F600;", a},
+      {"named", a + "&eacute;", a},
+      {"numeric without its ';'", a + "&#128512 fin", a},
+      {"ends just at the cut", std::string(kPageTextChars - 6, 'a') + "&#233;fin",
+       std::string(kPageTextChars - 6, 'a') + "&#233;"},
+      {"an '&' that is no reference", a + "& moi et toi", a + "& mo"},
+      {"a name without ';' is no reference", a + "&eacute et", a + "&eac"},
+      {"a reference before the cut", std::string(kPageTextChars - 7, 'a') + "&#233;bcd", std::string(kPageTextChars - 7, 'a') + "&#233;b"},
+  };
+  MemoryFileSystem fs;
+  RecordingWindowSystem ui;
+  for (const Case& c : cases) {
+    fs.AddFile("C:\\p.htm", "<title>" + c.title + "</title>");
+    EXPECT_EQ(PageTitleAndKeywords(fs, ui, "C:\\p.htm").title, c.read) << c.name;
+  }
+}
+
+// A byte 0x81 of a Windows-1252 page is the character U+0081, never the mark
+// of a wide character, whatever follows it; the pages show it as before.
+TEST(PageReadingTest, AByte81OfAPageIsNeverAMark) {
+  const std::string itself = "\x81" "000081";
+  struct Case {
+    const char* name;
+    std::string page, title, keywords;
+    const char* shown;  // the title as the pages write it
+  } cases[] = {
+      {"a forged mark in the title", "<title>a\x81" "00FFFE</title>", "a" + itself + "00FFFE", "", "a&#129;00FFFE"},
+      {"a forged mark in the keywords", "<title>t</title><meta name=\"keywords\" content=\"\x81" "01F600\">", "t",
+       itself + "01F600", "t"},
+      {"a lone byte", "<title>\x81 x\x81</title>", itself + " x" + itself, "", "&#129; x&#129;"},
+      {"U+0081 in a UTF-8 page", "<title>\xC3\xA9\xC2\x81</title>", "\xE9&#129;", "", "&#233;&#129;"},
+  };
+  MemoryFileSystem fs;
+  RecordingWindowSystem ui;
+  for (const Case& c : cases) {
+    fs.AddFile("C:\\p.htm", c.page);
+    const TitleAndKeywords read = PageTitleAndKeywords(fs, ui, "C:\\p.htm");
+    EXPECT_EQ(read.title, c.title) << c.name;
+    EXPECT_EQ(read.keywords, c.keywords) << c.name;
+    EXPECT_TRUE(CouldBeRead(read.title, read.keywords)) << c.name;
+    EXPECT_EQ(HtmlAsciiFromCp1252(read.title), c.shown) << c.name;
+  }
+  EXPECT_FALSE(CouldBeRead("a\x81" "00FFFE", ""));
+  EXPECT_FALSE(CouldBeRead("a\x81", ""));
+  std::string many;
+  for (size_t i = 0; i < kPageTextChars; ++i) many += itself;
+  EXPECT_TRUE(CouldBeRead(many, ""));
+  EXPECT_FALSE(CouldBeRead(many + "x", ""));
+}
+
 }  // namespace
 }  // namespace quorvo

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "platform/files.h"
 #include "settings/outputs.h"
+#include "settings/site_settings.h"
 #include "util/encoding.h"
+#include "util/idna.h"
 #include "util/text.h"
 
 namespace quorvo {
@@ -29,6 +32,66 @@ std::string PageAddress(std::string_view site_address, std::string_view base_fol
     }
   }
   return address;
+}
+
+namespace {
+
+// The characters as UTF-8, each byte of them outside printable ASCII as "%"
+// and two hex digits.
+void AppendEncoded(std::string* out, std::u32string_view chars) {
+  std::string system;
+  for (const char32_t c : chars) {
+    if (c > 0x20 && c < 0x7F) {
+      out->push_back(static_cast<char>(c));
+      continue;
+    }
+    char wide[16];
+    std::snprintf(wide, sizeof wide, "%c%06X", kWideMark, static_cast<unsigned>(c));
+    const std::optional<unsigned char> byte = Cp1252OfCodePoint(c);
+    const std::string utf8 = Utf8FromCp1252(byte ? std::string(1, static_cast<char>(*byte)) : std::string(wide));
+    for (const char b : utf8) {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", static_cast<unsigned char>(b));
+      *out += escape;
+    }
+  }
+}
+
+}  // namespace
+
+std::string PublicAddress(std::string_view address) {
+  const std::string saved = SavedAddress(address);
+  std::u32string chars;
+  for (size_t at = 0; at < saved.size();) {
+    size_t length;
+    chars.push_back(CodePointAt(std::string_view(saved).substr(at), &length));
+    at += length;
+  }
+  const std::u32string_view all = chars;
+  const size_t scheme = all.find(U"://");
+  const size_t host_start = scheme == std::u32string_view::npos ? 0 : scheme + 3;
+  const size_t host_end = std::min(all.find(U'/', host_start), all.size());
+  std::string out;
+  AppendEncoded(&out, all.substr(0, host_start));
+  // The host's labels, then the port as it is.
+  std::u32string_view host = all.substr(host_start, host_end - host_start);
+  const size_t colon = host.find(U':');
+  const std::u32string_view port = colon == std::u32string_view::npos ? U"" : host.substr(colon);
+  host = host.substr(0, host.size() - port.size());
+  for (size_t start = 0; start <= host.size();) {
+    const size_t dot = std::min(host.find(U'.', start), host.size());
+    const std::u32string_view label = host.substr(start, dot - start);
+    if (std::optional<std::string> ascii = AsciiLabel(label)) {
+      out += *ascii;
+    } else {
+      AppendEncoded(&out, label);
+    }
+    if (dot < host.size()) out.push_back('.');
+    start = dot + 1;
+  }
+  AppendEncoded(&out, port);
+  AppendEncoded(&out, all.substr(host_end));
+  return out;
 }
 
 std::string XmlEscaped(std::string_view text) {

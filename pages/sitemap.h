@@ -30,6 +30,14 @@ inline constexpr std::string_view kSitemapMarker = "<!-- Plan du site fait par Q
 // digits and "-._~"), joined by "/".
 std::string PageAddress(std::string_view site_address, std::string_view base_folder, std::string_view path);
 
+// The site's address as the feed and the sitemap write it, from the address
+// as the settings hold it (SavedAddress: blanks around removed, ending with
+// "/"): plain ASCII, each label of the host outside ASCII in its "xn--" form
+// (util/idna.h), each character of the path outside printable ASCII
+// percent-encoded from UTF-8 ("/été/" gives "/%C3%A9t%C3%A9/"). A label that
+// has no such form (CheckAddress refuses it) is percent-encoded too.
+std::string PublicAddress(std::string_view address);
+
 // Text for XML: "&", "<", ">", the quotes as references.
 std::string XmlEscaped(std::string_view text);
 

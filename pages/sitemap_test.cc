@@ -28,6 +28,41 @@ TEST(SitemapTest, AnAddressIsEachPartPercentEncodedFromUtf8) {
   EXPECT_EQ(XmlEscaped("a&b<c>'\""), "a&amp;b&lt;c&gt;&apos;&quot;");
 }
 
+// The site's address as typed (system text: Windows-1252, wide characters
+// beyond it) becomes plain ASCII: the path percent-encoded from UTF-8, the
+// host's labels outside ASCII in their xn-- form.
+TEST(SitemapTest, ThePublicAddressIsAscii) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    const char* address;
+  } cases[] = {
+      {"ascii kept", " https://www.Exemple.fr/site ", "https://www.Exemple.fr/site/"},
+      {"accented path", "https://exemple.fr/\xE9t\xE9/", "https://exemple.fr/%C3%A9t%C3%A9/"},
+      {"path beyond Windows-1252",
+       "https://exemple.fr/\x81"
+       "000141\xF3" "d\x81"
+       "00017A/\x81"
+       "0065E5\x81"
+       "00672C",
+       "https://exemple.fr/%C5%81%C3%B3d%C5%BA/%E6%97%A5%E6%9C%AC/"},
+      {"escapes kept as typed", "https://exemple.fr/a%20b/", "https://exemple.fr/a%20b/"},
+      {"accented host with a port", "http://\xC9t\xE9.exemple.fr:8080/", "http://xn--t-9fab.exemple.fr:8080/"},
+      {"host beyond Windows-1252",
+       "https://\x81"
+       "000141\xF3" "d\x81"
+       "00017A.pl/",
+       "https://xn--d-uga0v4h.pl/"},
+      {"Japanese host",
+       "https://\x81"
+       "0065E5\x81"
+       "00672C.jp/",
+       "https://xn--wgv71a.jp/"},
+      {"a host label without a form", "https://a\xA0" "b.fr/", "https://a%C2%A0b.fr/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PublicAddress(c.typed), c.address) << c.name;
+}
+
 TEST(SitemapTest, PastTheLimitNumberedFilesAndTheirIndex) {
   EXPECT_EQ(SitemapFileNames("sitemap.xml", 0), (std::vector<std::string>{"sitemap.xml"}));
   EXPECT_EQ(SitemapFileNames("sitemap.xml", kSitemapLimit), (std::vector<std::string>{"sitemap.xml"}));

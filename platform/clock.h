@@ -23,6 +23,10 @@ class Clock {
   // The host's offset from UTC, in minutes east, at the local date-time
   // `local` (a summer date has its summer offset, whenever it is asked).
   virtual int UtcOffsetMinutes(const DateTime& local) = 0;
+  // The host's offset from UTC, in minutes east, at the moment `utc_seconds`
+  // seconds after 1970-01-01 UTC: the one in force then, even in the hour an
+  // autumn change of time repeats, where a local date-time names two moments.
+  virtual int UtcOffsetMinutesAt(int64_t utc_seconds) = 0;
 };
 
 class RealClock : public Clock {
@@ -31,6 +35,7 @@ class RealClock : public Clock {
   void Sleep(int milliseconds) override;
   int64_t SteadyNs() override;
   int UtcOffsetMinutes(const DateTime& local) override;
+  int UtcOffsetMinutesAt(int64_t utc_seconds) override;
 };
 
 // The host's local date-time of a moment in seconds since the epoch, as the
@@ -40,6 +45,10 @@ DateTime LocalDateTime(std::time_t t);
 // The host's offset from UTC at a local date-time, in minutes east; 0 when
 // the date cannot be placed.
 int LocalUtcOffsetMinutes(const DateTime& local);
+
+// The host's offset from UTC at the moment `t`, in minutes east: how far its
+// local date-time (LocalDateTime) is from the UTC one.
+int LocalUtcOffsetMinutesAt(std::time_t t);
 
 }  // namespace quorvo
 

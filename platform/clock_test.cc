@@ -43,6 +43,30 @@ TEST(ClockTest, TheOffsetIsThatOfTheDateAsked) {
   const InZone utc("UTC");
   EXPECT_EQ(RealClock().UtcOffsetMinutes(DateTime{2024, 7, 1, 12, 0, 0}), 0);
 }
+
+// 2026-10-25 in Paris: 02:30 local comes twice, at 00:30 UTC (summer time,
+// +02:00) and at 01:30 UTC (winter time, +01:00); a moment tells them apart.
+TEST(ClockTest, TheOffsetOfAMomentIsTheOneInForceThen) {
+  const InZone paris("Europe/Paris");
+  RealClock clock;
+  struct Case {
+    const char* name;
+    int64_t utc_seconds;
+    DateTime local;
+    int offset;
+  } cases[] = {
+      {"the repeated hour, first time", 1792888200, DateTime{2026, 10, 25, 2, 30, 0}, 120},
+      {"the repeated hour, second time", 1792891800, DateTime{2026, 10, 25, 2, 30, 0}, 60},
+      {"summer", 1719835200, DateTime{2024, 7, 1, 14, 0, 0}, 120},
+      {"winter", 1705320000, DateTime{2024, 1, 15, 13, 0, 0}, 60},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LocalDateTime(static_cast<std::time_t>(c.utc_seconds)), c.local) << c.name;
+    EXPECT_EQ(clock.UtcOffsetMinutesAt(c.utc_seconds), c.offset) << c.name;
+  }
+  const InZone kolkata("Asia/Kolkata");
+  EXPECT_EQ(clock.UtcOffsetMinutesAt(1719835200), 330);
+}
 #endif
 
 }  // namespace

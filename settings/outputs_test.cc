@@ -94,7 +94,9 @@ TEST(CheckOutputNamesTest, NoNameIsANumberedPartAndThePartsAreNeverHidden) {
     PageNameField field = PageNameField::kNews;
     EXPECT_EQ(CheckPageNames(c.settings, &message, &field), c.message.empty()) << c.name;
     EXPECT_EQ(message.text, c.message) << c.name;
-    if (!c.message.empty()) EXPECT_EQ(field, c.field) << c.name;
+    if (!c.message.empty()) {
+      EXPECT_EQ(field, c.field) << c.name;
+    }
   }
 }
 

@@ -130,6 +130,19 @@ TEST_F(ParametersDialogTest, OptionsTypedAreSavedWithTheDialog) {
   EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\n")) << Ini();
 }
 
+// An address outside ASCII, its host included, is taken and kept as typed
+// (the feed and the sitemap write it for Internet).
+TEST_F(ParametersDialogTest, AnAddressOutsideAsciiIsKeptAsTyped) {
+  DialogFields f = Loaded();
+  f.base_folder = "/srv/site";
+  f.address = *SystemTextFromUtf8("https://Łódź.pl/été");
+  f.feed_file = "nouveautes.xml";
+  EXPECT_EQ(dialog_.CheckOptions(f).message.text, "");
+  EXPECT_TRUE(dialog_.Apply(f).saved);
+  EXPECT_NE(Ini().find("\r\nADRESSE=https://Łódź.pl/été/\r\n"), std::string::npos) << Ini();
+  EXPECT_EQ(Loaded().address, *SystemTextFromUtf8("https://Łódź.pl/été/"));
+}
+
 // The options' window checks its own fields, and leaves the pages' names to
 // the dialog's "OK"; nothing is saved.
 TEST_F(ParametersDialogTest, TheOptionsWindowRefusesItsOwnFaultsOnTheirField) {

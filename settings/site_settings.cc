@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "settings/outputs.h"
 #include "util/encoding.h"
+#include "util/idna.h"
 #include "util/text.h"
 
 namespace quorvo {
@@ -174,8 +175,9 @@ bool ReadSettings(FileSystem& fs, const std::string& path, SiteSettings* setting
     }
     // Read as Windows-1252, a byte the code page leaves undefined (0x81,
     // 0x8D, 0x8F, 0x90, 0x9D) is held as the wide character it stands for,
-    // as UTF-8 would give it: the same character, written back the same.
-    if (!text) text = SystemTextFromUtf8(Utf8FromCp1252(l.text));
+    // as UTF-8 would give it: the same character, written back the same; a
+    // byte 0x81 followed by hex digits is that byte still, never a mark.
+    if (!text) text = SystemTextFromUtf8(Utf8FromCp1252(SystemTextFromCp1252(l.text)));
     if (text) l.text = std::move(*text);
     const size_t equals = l.text.find('=');
     if (equals == std::string::npos) {
@@ -408,13 +410,30 @@ bool CheckAddress(const SiteSettings& s, Message* message) {
   size_t at = upper.starts_with("HTTPS://") ? 8 : upper.starts_with("HTTP://") ? 7 : 0;
   bool good = at > 0;
   const size_t host_start = at;
-  // The host, and a port after it.
+  // The host, and a port after it: ASCII letters, digits, dots and dashes,
+  // or characters outside ASCII, which the feed and the sitemap write in the
+  // host's "xn--" form.
+  std::u32string label;
+  bool label_good = true;
+  const auto end_label = [&] {
+    label_good = label_good && (label.empty() || AsciiLabel(label).has_value());
+    label.clear();
+  };
+  bool in_port = false;
   while (good && at < address.size() && address[at] != '/') {
-    const char c = address[at];
-    good =
-        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':';
-    ++at;
+    size_t length;
+    const char32_t c = CodePointAt(address.substr(at), &length);
+    good = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+           c == ':' || c >= 0x80;
+    in_port = in_port || c == ':';
+    if (c == '.' || c == ':') {
+      end_label();
+    } else if (!in_port) {
+      label.push_back(c);
+    }
+    at += length;
   }
+  end_label();
   const std::string_view host = address.substr(host_start, at - host_start);
   const size_t colon = host.find(':');
   good = good && !host.empty() && host.front() != '.' && host.front() != '-' && host.front() != ':' &&
@@ -430,6 +449,13 @@ bool CheckAddress(const SiteSettings& s, Message* message) {
                     Cp1252Literal(
                         " » ne convient pas : elle commence par http:// ou https://, puis le nom du site (lettres, "
                         "chiffres, points et tirets), puis éventuellement un chemin, sans blanc, sans ? ni #.");
+  } else if (!label_good) {
+    good = false;
+    message->text = Cp1252Literal("Le nom du site dans l'adresse « ") + std::string(address) +
+                    Cp1252Literal(
+                        " » ne peut pas s'écrire pour Internet : chaque partie entre deux points est faite de lettres, "
+                        "de chiffres et de tirets, 63 au plus une fois écrite ; tapez-le sous sa forme en xn-- "
+                        "(par exemple https://xn--t-9fab.fr/ pour https://été.fr/).");
   }
   return good;
 }

@@ -124,8 +124,9 @@ bool CheckPageNames(const SiteSettings& settings, Message* message, PageNameFiel
 
 // Whether ADRESSE is a site's public address: empty (unless FLUX or PLAN is
 // set, which need it), or http:// or https://, a host (letters, digits, dots
-// and dashes, a port after ":"), then an optional path without blanks,
-// query or fragment. False with the message a person is shown.
+// and dashes, a port after ":"; letters outside ASCII when each label has an
+// "xn--" form, util/idna.h), then an optional path without blanks, query or
+// fragment. False with the message a person is shown.
 bool CheckAddress(const SiteSettings& settings, Message* message);
 
 // The address as it is saved: blanks around it removed, ending with "/".

@@ -170,6 +170,14 @@ TEST_F(SiteSettingsTest, AByteTheCodePageLacksComesBackTheSame) {
   EXPECT_EQ(back, s);
 }
 
+// A byte 0x81 then hex digits in a Windows-1252 file is that byte and those
+// digits, never the mark of another character.
+TEST_F(SiteSettingsTest, AByte81IsNeverAMark) {
+  const SiteSettings s = Read("LIBRE=a\x81" "00FFFE\xE9\r\n");
+  EXPECT_EQ(s.LIBRE, "a\x81" "000081" "00FFFE\xE9");
+  EXPECT_EQ(HtmlAsciiFromCp1252(s.LIBRE), "a&#129;00FFFE&#233;");
+}
+
 // Settings that no reader could mistake are written as they always were:
 // Windows-1252, the twelve lines, CR LF.
 TEST_F(SiteSettingsTest, AFileWithoutRiskIsWrittenAsBefore) {
@@ -284,6 +292,15 @@ TEST(SiteAddressTest, AnAddressIsHttpOrHttpsAHostAndAPath) {
       {"https://exemple.fr/?q=1", true, false},
       {"https://exemple.fr/#haut", true, false},
       {"www.exemple.fr", true, false},
+      {"https://exemple.fr/\xE9t\xE9/", true, true},
+      {"https://\xE9t\xE9.fr/", true, true},
+      {"https://\x81"
+       "000141\xF3" "d\x81"
+       "00017A.pl/",
+       true, true},
+      {"https://a\xA0" "b.fr/", true, false},
+      {"https://\xD7.fr/", true, false},
+      {"https://exemple.fr:80\xE9/", true, false},
   };
   for (const Case& c : cases) {
     SiteSettings s;
@@ -293,6 +310,16 @@ TEST(SiteAddressTest, AnAddressIsHttpOrHttpsAHostAndAPath) {
     EXPECT_EQ(CheckAddress(s, &message), c.ok) << "\"" << c.address << "\"";
     EXPECT_EQ(message.text.empty(), c.ok) << c.address;
   }
+  // A host that has no form for Internet: the message says how to type it.
+  SiteSettings s;
+  s.ADRESSE = "https://a\xA0" "b.fr/";
+  s.FLUX = "nouveautes.xml";
+  Message message;
+  ASSERT_FALSE(CheckAddress(s, &message));
+  EXPECT_EQ(message.text, Cp1252Literal("Le nom du site dans l'adresse « https://a\u00A0b.fr/ » ne peut pas s'écrire "
+                                        "pour Internet : chaque partie entre deux points est faite de lettres, de "
+                                        "chiffres et de tirets, 63 au plus une fois écrite ; tapez-le sous sa forme "
+                                        "en xn-- (par exemple https://xn--t-9fab.fr/ pour https://été.fr/)."));
   EXPECT_EQ(SavedAddress(" https://exemple.fr "), "https://exemple.fr/");
   EXPECT_EQ(SavedAddress("https://exemple.fr/site/"), "https://exemple.fr/site/");
 }

@@ -18,6 +18,7 @@ class FixedClock : public Clock {
     return steady_ns_ + slept_ * 1'000'000;
   }
   int UtcOffsetMinutes(const DateTime&) override { return offset_minutes_; }
+  int UtcOffsetMinutesAt(int64_t) override { return offset_minutes_; }
   void set_steady_step(int64_t ns) { step_ns_ = ns; }
   void set_utc_offset_minutes(int minutes) { offset_minutes_ = minutes; }
 

@@ -74,7 +74,7 @@ feed = feedparser.parse(sys.argv[1])
 base = sys.argv[2]
 assert not feed.bozo, feed.bozo_exception
 assert feed.feed.title == "Nouvelles pages (ou modifiées)", feed.feed.title
-got = [(e.link, html.unescape(e.title)) for e in feed.entries]
+got = [(e.link, e.title if e.title_detail.type == "text/plain" else html.unescape(e.title)) for e in feed.entries]
 want = [(base + "recettes/cr%C3%AApes%20%26%20galettes.htm", "Crêpes & galettes"),
         (base + "voyages/%C3%A9t%C3%A9%20%C3%A0%20Rome.htm", "Un été à Rome"),
         (base + "voyages/%C5%8Csaka.htm", "Ōsaka, 旅"),
@@ -106,6 +106,97 @@ for loc in locs:
 for name in ["recettes/crêpes & galettes.htm", "voyages/Ōsaka.htm", "voyages/sans titre.htm", "recent.htm",
              "all.htm", "search.htm"]:
     assert base + urllib.parse.quote(name) in locs, name
+EOF
+
+# Texts that are no markup and bytes that are no mark: keywords with tags, file
+# names with "&", a title cut inside a reference, the byte 0x81 followed by
+# hex digits in a Windows-1252 page, a name holding U+FFFE.
+odd="$work/odd"
+mkdir -p "$odd"
+printf '<title>Tarte</title><meta name="keywords" content="tarte, <img src=http://127.0.0.1:9/x.png <b, fin">' \
+  > "$odd/tarte.htm"
+printf '<html><body>sans titre</body></html>' > "$odd/notes&copy.htm"
+printf '<html><body>sans titre</body></html>' > "$odd/a&lt;b&gt;.htm"
+printf '<html><body>sans titre</body></html>' > "$odd/nc$(printf '\xef\xbf\xbe').htm"
+printf '<title>x\x81''00FFFE y\x81''01F600</title><meta name="keywords" content="k\x81''00FFFF">' > "$odd/forge.htm"
+printf '<title>%s&#128512;</title>' "$(head -c 4090 /dev/zero | tr '\0' a)" > "$odd/long.htm"  # cut after "&#1285"
+touch -d "1 hour ago" "$odd"/*.htm
+
+# run_odd ENCODING ADDRESS: the run on that site with the address given in a
+# settings file of that encoding (WINDOWS-1252 or UTF-8); then both files
+# well-formed for xmllint.
+run_odd() {
+  settings_file "$prog/quorvo.INI" "$odd"
+  printf '%s\r\n' "ADRESSE=$2" "FLUX=flux.xml" "PLAN=plan.xml" | iconv -f UTF-8 -t "$1" >> "$prog/quorvo.INI"
+  "$prog/quorvo" /auto 2> "$work/log"
+  expect "the run with $2 ($1) succeeds" test $? = 0
+  expect "the feed with $2 ($1) is well-formed" xmllint --noout "$odd/flux.xml"
+  expect "the sitemap with $2 ($1) is well-formed" xmllint --noout "$odd/plan.xml"
+}
+
+# check_odd WRITTEN: the feed and the sitemap as their readers take them, the
+# site's address written WRITTEN.
+check_odd() {
+  expect "feedparser reads the texts as the pages show them ($1)" "$python" - "$odd/flux.xml" "$1" << 'EOF'
+import sys, html, feedparser
+feed = feedparser.parse(sys.argv[1])
+base = sys.argv[2]
+assert feed.feed.get("link") == base, feed.feed.get("link")
+assert all(e.link.startswith(base) for e in feed.entries), [e.link for e in feed.entries]
+shown = lambda d, v: v if d.type == "text/plain" else html.unescape(v)
+got = {e.link[len(base):]: (shown(e.title_detail, e.title), e.get("summary")) for e in feed.entries}
+want = {"tarte.htm": ("Tarte", "tarte, &lt;img src=http://127.0.0.1:9/x.png &lt;b, fin"),
+        "notes%26copy.htm": ("notes&copy.htm", None),
+        "a%26lt%3Bb%26gt%3B.htm": ("a&lt;b&gt;.htm", None),
+        "nc%EF%BF%BE.htm": ("nc\ufffd.htm", None),
+        "forge.htm": ("x\x8100FFFE y\x8101F600", "k\x8100FFFF"),
+        "long.htm": ("a" * 4090, None)}
+wrong = [(page, got.get(page, "missing")[0][-12:], got.get(page, "  ")[1]) for page in want if got.get(page) != want[page]]
+assert not feed.bozo and not wrong, (feed.get("bozo_exception"), wrong)
+EOF
+  expect "the sitemap gives each page under $1" "$python" - "$odd/plan.xml" "$1" << 'EOF'
+import sys, xml.etree.ElementTree as ET
+ns = {"s": "http://www.sitemaps.org/schemas/sitemap/0.9"}
+locs = sorted(u.find("s:loc", ns).text for u in ET.parse(sys.argv[1]).getroot().findall("s:url", ns))
+base = sys.argv[2]
+want = sorted(base + name for name in ["tarte.htm", "notes%26copy.htm", "a%26lt%3Bb%26gt%3B.htm", "nc%EF%BF%BE.htm",
+                                       "forge.htm", "long.htm", "recent.htm", "all.htm", "search.htm"])
+assert locs == want, locs
+EOF
+}
+run_odd WINDOWS-1252 "https://exemple.fr/"
+check_odd "https://exemple.fr/"
+for encoding in WINDOWS-1252 UTF-8; do
+  run_odd $encoding "https://exemple.fr/été/"
+  check_odd "https://exemple.fr/%C3%A9t%C3%A9/"
+  run_odd $encoding "https://été.exemple.fr/"
+  check_odd "https://xn--t-9fab.exemple.fr/"
+done
+run_odd UTF-8 "https://Łódź.pl/Łódź/日本/"
+check_odd "https://xn--d-uga0v4h.pl/%C5%81%C3%B3d%C5%BA/%E6%97%A5%E6%9C%AC/"
+grep -q "^ADRESSE=https://Łódź.pl/Łódź/日本/"$'\r'"$" "$prog/quorvo.INI" || fail "the settings keep the address as typed"
+grep -q '&#129;00FFFE y&#129;01F600' "$odd/all.htm" || fail "the all-pages page shows the byte 0x81 as it always did"
+
+# A page changed at 00:30 UTC on 2026-10-25, the first 02:30 of Paris that
+# night (summer time, +02:00), read a day later.
+autumn="$work/autumn"
+mkdir -p "$autumn"
+printf '<title>Automne</title>' > "$autumn/automne.htm"
+touch -d "2026-10-25 00:30:00 UTC" "$autumn/automne.htm"
+settings_file "$prog/quorvo.INI" "$autumn"
+options "$prog/quorvo.INI" "ADRESSE=https://exemple.fr/" "FLUX=flux.xml"
+# libfaketime is preloaded (the file dates left true); a sanitizer build must
+# accept that.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" TZ=Europe/Paris NO_FAKE_STAT=1 \
+  faketime --exclude-monotonic "2026-10-26 12:00:00" "$prog/quorvo" /auto 2> "$work/log"
+expect "the autumn run succeeds" test $? = 0
+grep -q "<updated>2026-10-25T02:30:00+02:00</updated>" "$autumn/flux.xml" ||
+  fail "the page changed in the repeated hour carries the offset then: $(grep updated "$autumn/flux.xml")"
+expect "feedparser places the autumn page at its moment" "$python" - "$autumn/flux.xml" << 'EOF'
+import sys, calendar, feedparser
+feed = feedparser.parse(sys.argv[1])
+assert not feed.bozo, feed.bozo_exception
+assert calendar.timegm(feed.entries[0].updated_parsed) == 1792888200, feed.entries[0].updated
 EOF
 
 # A site past the format's limit: an index over numbered files.

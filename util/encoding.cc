@@ -136,6 +136,29 @@ std::optional<std::string> FromUtf8(std::string_view utf8, bool wide) {
 
 }  // namespace
 
+std::string SystemTextFromCp1252(std::string_view bytes) {
+  constexpr std::string_view kMarkItself = "\x81" "000081";
+  if (bytes.find(kWideMark) == std::string_view::npos) return std::string(bytes);  // as most texts are
+  std::string out;
+  out.reserve(bytes.size() + 6);
+  for (const char c : bytes) {
+    if (c == kWideMark) {
+      out += kMarkItself;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+bool MarksOnlyItself(std::string_view system_text) {
+  for (size_t at = system_text.find(kWideMark); at != std::string_view::npos;
+       at = system_text.find(kWideMark, at + 1)) {
+    if (system_text.substr(at + 1, kWideLength - 1) != "000081") return false;
+  }
+  return true;
+}
+
 std::optional<std::string> SystemTextFromUtf8(std::string_view utf8) { return FromUtf8(utf8, true); }
 
 std::optional<std::string> SystemTextFromUtf16(std::u16string_view utf16) {
@@ -176,6 +199,20 @@ std::string Utf8FromCp1252(std::string_view cp1252) {
   for (size_t i = 0; i < cp1252.size();) {
     size_t length;
     AppendUtf8(CodePointAt(cp1252.substr(i), &length), &out);
+    i += length;
+  }
+  return out;
+}
+
+std::string XmlUtf8FromSystemText(std::string_view system_text) {
+  std::string out;
+  out.reserve(system_text.size() + system_text.size() / 4);
+  for (size_t i = 0; i < system_text.size();) {
+    size_t length;
+    char32_t cp = CodePointAt(system_text.substr(i), &length);
+    // Surrogates are never decoded; what else XML 1.0 forbids:
+    if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || cp == 0xFFFE || cp == 0xFFFF) cp = 0xFFFD;
+    AppendUtf8(cp, &out);
     i += length;
   }
   return out;

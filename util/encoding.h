@@ -29,6 +29,16 @@ inline constexpr size_t kWideLength = 7;
 // `length` its length in bytes: one, or kWideLength for a wide character.
 char32_t CodePointAt(std::string_view text, size_t* length);
 
+// Bytes from outside (a Windows-1252 page, a file) as system text: each byte
+// 0x81 becomes the wide form of U+0081 itself, so that no byte read is ever
+// taken for a mark; every other byte is kept. The character each byte stands
+// for does not change ("\x81" is U+0081 either way).
+std::string SystemTextFromCp1252(std::string_view bytes);
+
+// Whether every mark byte in the text is the wide form of U+0081, as
+// SystemTextFromCp1252 makes it: text that came from outside that way.
+bool MarksOnlyItself(std::string_view system_text);
+
 // UTF-8 text as system text, each character that Windows-1252 lacks written
 // as a wide character; nothing when the text is not valid UTF-8.
 std::optional<std::string> SystemTextFromUtf8(std::string_view utf8);
@@ -42,6 +52,11 @@ std::u16string Utf16FromSystemText(std::string_view text);
 
 // Windows-1252 text (wide characters included) as UTF-8; never fails.
 std::string Utf8FromCp1252(std::string_view cp1252);
+
+// System text as UTF-8 for XML 1.0: each character XML forbids (the
+// controls but tab, LF and CR; U+FFFE and U+FFFF) becomes U+FFFD, the
+// replacement character.
+std::string XmlUtf8FromSystemText(std::string_view system_text);
 
 // The number of characters of a UTF-8 text, and its first `count` ones.
 size_t Utf8Characters(std::string_view utf8);

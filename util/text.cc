@@ -206,27 +206,37 @@ int CompareCodeValue(std::string_view a, std::string_view b) {
     i += 8;
   }
   while (i < n && a[i] == b[i]) ++i;
-  if (i == n) return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-  // The first difference may fall inside a wide character both share the
-  // start of: the characters are compared whole, from that start.
-  bool inside = false;
+  if (i == n && a.size() == b.size()) return 0;
+  // The first difference, or the end of the shorter text, may fall inside a
+  // wide character (or what would be one) that starts in the common part:
+  // the characters are then compared whole from that start. A mark byte is
+  // never a hex digit, so each one starts a character.
+  size_t from = i;
   for (size_t back = 1; back < kWideLength && back <= i; ++back) {
     if (a[i - back] == kWideMark) {
-      i -= back;
-      inside = true;
+      from = i - back;
       break;
     }
   }
-  const auto byte_a = static_cast<unsigned char>(a[i]);
-  const auto byte_b = static_cast<unsigned char>(b[i]);
-  if (!inside && byte_a < 0x80 && byte_b < 0x80) return byte_a < byte_b ? -1 : 1;  // two ASCII characters
-  size_t length;
-  const char32_t ca = CodePointAt(a.substr(i), &length);
-  const char32_t cb = CodePointAt(b.substr(i), &length);
-  if (ca != cb) return ca < cb ? -1 : 1;
-  // The same character written two ways cannot be: a wide form is only ever
-  // given to a character the code page lacks. Bytes decide what is left.
-  return a.substr(i).compare(b.substr(i)) < 0 ? -1 : 1;
+  if (from == i) {
+    if (i == n) return a.size() < b.size() ? -1 : 1;  // a prefix first
+    const auto byte_a = static_cast<unsigned char>(a[i]);
+    const auto byte_b = static_cast<unsigned char>(b[i]);
+    if (byte_a < 0x80 && byte_b < 0x80) return byte_a < byte_b ? -1 : 1;  // two ASCII characters
+  }
+  size_t at_a = from, at_b = from;
+  while (at_a < a.size() && at_b < b.size()) {
+    size_t length_a, length_b;
+    const char32_t ca = CodePointAt(a.substr(at_a), &length_a);
+    const char32_t cb = CodePointAt(b.substr(at_b), &length_b);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    at_a += length_a;
+    at_b += length_b;
+  }
+  if (at_a < a.size() || at_b < b.size()) return at_a < a.size() ? 1 : -1;
+  // The same characters written two ways (U+0081 as its byte and as a wide
+  // character): the bytes decide.
+  return a.compare(b) < 0 ? -1 : 1;
 }
 
 std::string ShownPath(std::string_view path) {

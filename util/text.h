@@ -79,8 +79,9 @@ std::optional<double> ParseDecimal(std::string_view text);
 
 // Code-value order of two Windows-1252 texts: character by character by the
 // character's Unicode code point (a wide character's own, util/encoding.h),
-// case-sensitive, a prefix first. Returns a
-// negative number, 0 or a positive number.
+// case-sensitive, a prefix first; the same characters written two ways (the
+// byte 0x81 and the wide form of U+0081) by their bytes. A total order, for
+// any bytes. Returns a negative number, 0 or a positive number.
 int CompareCodeValue(std::string_view a, std::string_view b);
 
 // The 64-bit FNV-1a hash of `bytes`, going on from `hash` (a running hash

@@ -126,6 +126,56 @@ TEST(TextTest, CodeValueOrder) {
   EXPECT_LT(CompareCodeValue("x" + o_macron, "x" + o_macron + "a"), 0);
 }
 
+// Texts that end inside a mark, or hold a mark that is none, are ordered as
+// consistently as any: by their characters, then by their bytes.
+TEST(TextTest, CodeValueOrderIsConsistentForMalformedMarks) {
+  const std::string texts[] = {"",
+                               "0",
+                               "+",
+                               "\x81",
+                               "\x81+",
+                               "\x81"
+                               "0",
+                               "\x81"
+                               "00008",
+                               "\x81"
+                               "000080",
+                               "\x81"
+                               "000081",
+                               "\x81"
+                               "0000810",
+                               "\x81"
+                               "00014C",
+                               "\x81"
+                               "00014c",
+                               "\x81\x81"
+                               "000080",
+                               "a\x81"
+                               "0001",
+                               "a\x81"
+                               "00014C",
+                               "\xE9"};
+  for (const std::string& a : texts) {
+    EXPECT_EQ(CompareCodeValue(a, a), 0) << a;
+    for (const std::string& b : texts) {
+      const int ab = CompareCodeValue(a, b);
+      EXPECT_EQ(ab < 0, CompareCodeValue(b, a) > 0) << a << " / " << b;
+      EXPECT_EQ(ab == 0, a == b) << a << " / " << b;
+      for (const std::string& c : texts) {
+        if (ab < 0 && CompareCodeValue(b, c) < 0) {
+          EXPECT_LT(CompareCodeValue(a, c), 0) << a << " / " << b << " / " << c;
+        }
+      }
+    }
+  }
+  // U+0080 comes before U+0081, however the texts end.
+  EXPECT_LT(CompareCodeValue("\x81"
+                             "000080",
+                             "\x81"
+                             "0"),
+            0);
+}
+
 TEST(TextTest, FindAnyAgreesWithTheStandardSearches) {
   const char* texts[] = {"", "a", "C:\\site\\a.htm", "\\", "a:b\\c:d", "sans rien", "\xE9t\xE9\\x\x81", "a!"};
   const char* sets[] = {"", "\\", "\\:", "%~|*", ":/\\", "\xE9\x81", "!"};

@@ -91,6 +91,7 @@ void PageTable::Assign(std::vector<PageRow> rows) {
     PageRow& r = rows[i];
     if (rows_.size() > 1 && rows_.back().path == r.path) {
       rows_.back().modified = r.modified;  // a later insertion sets the date again
+      rows_.back().modified_ns = r.modified_ns;
     } else {
       rows_.push_back(std::move(r));
     }

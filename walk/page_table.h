@@ -26,6 +26,9 @@ struct PageRow {
   // one table, whatever rows are inserted or erased after): what keeps a
   // page's place in what other modules hold of it (pages/page_texts.h).
   int32_t serial = 0;
+  // The moment of `modified`, in nanoseconds since 1970 (UTC), as the walk's
+  // listing gave it: what tells its offset from UTC; 0 when unknown.
+  int64_t modified_ns = 0;
 };
 
 // The identity of a page from its listing; never 0.

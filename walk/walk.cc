@@ -129,8 +129,9 @@ void AddPage(FileSystem& fs, std::string path, const DirEntry& listed, FolderLis
   } else if (file.kind != EntryKind::kFile) {
     out->warnings.push_back(Cp1252Literal("Ni fichier ni répertoire, ignoré : ") + ShownPath(path));
   } else {
-    out->rows.push_back(
-        PageRow{std::move(path), file.modified, PageIdentity(file), std::max(file.modified_ns, file.changed_ns)});
+    PageRow row{std::move(path), file.modified, PageIdentity(file), std::max(file.modified_ns, file.changed_ns)};
+    row.modified_ns = file.modified_ns;
+    out->rows.push_back(std::move(row));
   }
 }
 
@@ -495,6 +496,7 @@ int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& mo
   }
   PageRow& row = record->pages.row(r);
   row.modified = modified;
+  row.modified_ns = 0;
   row.identity = 0;
   return r;
 }

@@ -1,6 +1,7 @@
 // Any page: the title and keywords readers end, give trimmed one-line texts,
 // and reading both with one opening gives what two openings give, once
-// converted, each control reference a blank, and trimmed; texts the
+// converted, each control reference a blank, trimmed, cut and each byte 0x81
+// made its wide form; texts the
 // titles cache takes back as a page's.
 #include <cstdlib>
 #include <string>
@@ -32,9 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   auto read = [](const std::string& text) {
     return std::string(quorvo::TrimBlanks(quorvo::BlankControlReferences(quorvo::TitleToCp1252(text))));
   };
-  if (both.title != read(title) || both.keywords != read(keywords)) {
-    std::abort();
-  }
+  // The text cut at kPageTextChars bytes, or before the last "&" there when
+  // the cut fell inside a reference; each byte 0x81 in its wide form.
+  auto as_read = [&](const std::string& text, const std::string& got) {
+    const std::string r = read(text);
+    if (r.size() <= quorvo::kPageTextChars) return got == quorvo::SystemTextFromCp1252(r);
+    const std::string cut = r.substr(0, quorvo::kPageTextChars);
+    const size_t amp = cut.rfind('&');
+    return got == quorvo::SystemTextFromCp1252(cut) ||
+           (amp != std::string::npos && got == quorvo::SystemTextFromCp1252(cut.substr(0, amp)));
+  };
+  if (!as_read(title, both.title) || !as_read(keywords, both.keywords)) std::abort();
   // What a page gives, the titles cache takes back.
   if (!quorvo::CouldBeRead(both.title, both.keywords)) std::abort();
   return 0;
