@@ -307,7 +307,24 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
   // Opened without blocking so that a FIFO cannot hang the run; only regular
   // files are read.
   *limited = false;
-  int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const std::string host = HostPath(path);
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) {
+    // A link, read under the rule a listing follows it by (LookAt): the name
+    // may have become another user's link since the folder was listed.
+    struct stat link {};
+    if (::lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+      struct stat target {};
+      if (fd >= 0 && link.st_uid != ::geteuid() && (::fstat(fd, &target) != 0 || target.st_uid != link.st_uid)) {
+        ::close(fd);
+        *err = Cp1252Literal("Lien ignoré (son propriétaire n'est ni vous ni celui de sa cible) : ") + ShownPath(path);
+        return nullptr;
+      }
+    } else {
+      errno = ELOOP;
+    }
+  }
   if (fd < 0) {
     *limited = IsLimitError(errno);
     *err = ErrorText(path, errno);

@@ -238,6 +238,43 @@ TEST_F(RealFileSystemTest, ALinkIsFollowedOnlyWhenItsOwnerMatches) {
   }
 }
 
+// A page is read through a link under the listing's rule: a name that was a
+// file of another user's when the folder was listed and is now that user's
+// link to a file of the user's (a swap between listing and reading) is not
+// read; the user's links, and links to their owner's files, are.
+TEST_F(RealFileSystemTest, APageIsReadThroughALinkOnlyWhenItsOwnerMatches) {
+  if (::geteuid() != 0) GTEST_SKIP() << "skipped: only root can give a link away";
+  ::mkdir((host_dir_ + "/private").c_str(), 0700);
+  std::ofstream(host_dir_ + "/private/secret.htm") << "<title>Secret</title>";
+  std::ofstream(host_dir_ + "/theirs.htm") << "<title>Theirs</title>";
+  ASSERT_EQ(::chown((host_dir_ + "/theirs.htm").c_str(), 65534, 65534), 0);
+  const struct {
+    const char* link;
+    const char* target;
+    uid_t owner;
+    bool read;
+  } cases[] = {
+      {"swapped.htm", "private/secret.htm", 65534, false},  // another user's, to the user's page
+      {"mine.htm", "private/secret.htm", 0, true},          // the user's
+      {"their-link.htm", "theirs.htm", 65534, true},        // another user's, to that user's page
+  };
+  for (const auto& c : cases) {
+    const std::string host = host_dir_ + "/" + c.link;
+    ASSERT_EQ(::symlink(c.target, host.c_str()), 0) << c.link;
+    ASSERT_EQ(::lchown(host.c_str(), c.owner, c.owner), 0) << c.link;
+    std::string err;
+    bool limited = true;
+    auto in = fs_.OpenForReading(dir_ + "\\" + c.link, &err, &limited);
+    EXPECT_EQ(in != nullptr, c.read) << c.link << ": " << err;
+    EXPECT_FALSE(limited) << c.link;
+    if (!c.read) {
+      EXPECT_NE(err.find(Cp1252Literal("Lien ignoré (son propriétaire n'est ni vous ni celui de sa cible)")),
+                std::string::npos)
+          << err;
+    }
+  }
+}
+
 TEST_F(RealFileSystemTest, OwnerOnlyFoldersAndFilesAndWhatIsPrivate) {
   // A umask that lets the group write: the owner-only folders and files
   // are made for the owner alone all the same.
