@@ -305,7 +305,7 @@ class SiteRun {
   std::vector<int32_t> RowsAhead() {
     const SiteSettings& s = state_.settings;
     // The same walk as the stages', out of sight: they show it.
-    std::vector<int32_t> rows = RecordRows(record_, FilterOfSettings(s, Root()));
+    std::vector<int32_t> rows = RecordRows(record_, OwnFilter());
     filtered_rows_ = rows;  // the stages walk the same
     int days = 0;
     for (const PageKindTraits& kind : kPageKinds) {
@@ -380,10 +380,18 @@ class SiteRun {
              "Le flux des nouvelles pages n'a pas pu être écrit : ", err);
   }
 
+  // The settings' filter: in the base folder, the files of ours besides the
+  // pages are left out, those of the owner's under their names are pages.
+  WalkFilter OwnFilter() const {
+    WalkFilter filter = FilterOfSettings(state_.settings, Root());
+    FileSystem& fs = host_.fs;
+    filter.is_own = [&fs](const std::string& path, OutputKind kind) { return IsOwnOutput(fs, path, kind); };
+    return filter;
+  }
+
   // The rows the settings' filter takes, as the table holds them now.
   const std::vector<int32_t>& FilteredRows() {
-    const SiteSettings& s = state_.settings;
-    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, FilterOfSettings(s, Root()));
+    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, OwnFilter());
     return filtered_rows_;
   }
 
@@ -474,7 +482,7 @@ class SiteRun {
     const SiteSettings& s = state_.settings;
     const std::string output = s.REPERTOIRE + PageFileName(s, kind.kind);
     // The walk under the settings' filter, from what the counting walk saw.
-    const WalkFilter filter = FilterOfSettings(s, Root());
+    const WalkFilter filter = OwnFilter();
     ShowRecordWalk(record_, filter, host_.ui);
     if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, filter);
     std::vector<int32_t> rows = filtered_rows_;

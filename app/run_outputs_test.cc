@@ -46,6 +46,32 @@ TEST_F(RunOwnFilesTest, TheOwnersFilesAreNotReplacedAndTheRunFails) {
   EXPECT_NE(fs_.Content("C:\\site\\recent.htm").find("a.htm"), std::string::npos);  // the pages are written
 }
 
+// A page of the owner's whose name the feed, the sitemap or its parts'
+// pattern takes is still a page of the site: only files of ours are left
+// out of the walks.
+TEST_F(RunOwnFilesTest, TheOwnersPagesUnderTheOutputsNamesAreStillListed) {
+  Site("FLUX=accueil.htm\r\nPLAN=carte.htm\r\n");
+  fs_.AddFile("C:\\site\\accueil.htm", "<title>Accueil</title>", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\carte1.htm", "<title>Carte un</title>", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\CARTE2.HTM", "<title>Carte deux</title>", {2024, 3, 5});
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);  // accueil.htm is not replaced
+  for (const char* page : {"all.htm", "search.htm"}) {
+    const std::string written = fs_.Content(std::string("C:\\site\\") + page);
+    for (const char* title : {"Accueil", "Carte un", "Carte deux"}) {
+      EXPECT_NE(written.find(title), std::string::npos) << page << " lacks " << title;
+    }
+  }
+  const std::string sitemap = fs_.Content("C:\\site\\carte.htm");
+  for (const char* address : {"https://ex.fr/accueil.htm", "https://ex.fr/carte1.htm", "https://ex.fr/CARTE2.HTM"}) {
+    EXPECT_NE(sitemap.find(address), std::string::npos) << address;
+  }
+  // Once the sitemap is ours, the next run leaves it out, and lists the others still.
+  state_ = RunState();
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);
+  EXPECT_EQ(fs_.Content("C:\\site\\all.htm").find("carte.htm"), std::string::npos);
+  EXPECT_NE(fs_.Content("C:\\site\\all.htm").find("Carte un"), std::string::npos);
+}
+
 TEST_F(RunOwnFilesTest, AFileTheOwnerLetReplaceIsReplacedAndOursFromThen) {
   Site("FLUX=flux.xml\r\nPLAN=sitemap.xml\r\nREMPLACER=sitemap.xml\r\n");
   fs_.AddFile("C:\\site\\sitemap.xml", "<urlset>another program's</urlset>");

@@ -77,7 +77,8 @@ bool WalkFilter::TakesFile(std::string_view name) const {
 
 bool WalkFilter::IsOwnOutput(std::string_view name) const {
   const OutputFile* output = OutputNamed(own_outputs, name);
-  return output != nullptr && output->kind != OutputKind::kPage;
+  if (output == nullptr || output->kind == OutputKind::kPage) return false;
+  return !is_own || is_own(own_folder + std::string(name), output->kind);
 }
 
 WalkFilter CountingFilter() {

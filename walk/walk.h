@@ -4,6 +4,7 @@
 #define QUORVO_WALK_WALK_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +46,12 @@ struct WalkFilter {
   // (with its "\"), whatever their names say. Empty: none.
   std::string own_folder;
   std::vector<OutputFile> own_outputs;
+  // When set, whether the file at `path` is one this program wrote as an
+  // output of `kind`: a file of the owner's that such a name takes (a page
+  // "index.html" the feed is named after, a page "plan1.htm" of the pattern
+  // of a sitemap "plan.htm") is then still taken. Called from the walk's
+  // threads.
+  std::function<bool(const std::string& path, OutputKind kind)> is_own;
   // Whether `name`, a file of the base folder, is one of them.
   bool IsOwnOutput(std::string_view name) const;
 };
