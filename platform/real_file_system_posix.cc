@@ -373,7 +373,9 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
       std::string(folder) +
       ReplacementName(name, tmpl.substr(tmpl.size() - suffix.size() - kReplacementUniqueSize, kReplacementUniqueSize));
   WatchOnSignal(tmpl, true);
-  return std::make_unique<FdLineWriter>(fd, *temp_path);
+  // Its failures name the file it replaces, the one the owner knows: the
+  // temporary name goes with them.
+  return std::make_unique<FdLineWriter>(fd, std::string(path));
 }
 
 std::unique_ptr<DirectoryLock> RealFileSystem::TryLockDirectory(std::string_view path, bool* busy, std::string* err) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -165,6 +166,28 @@ TEST_F(RealFileSystemTest, ReplacementsAreUniqueAndKeepThePermissionBits) {
   EXPECT_EQ(ModeOf(HostPath(fresh)), 0640u);
   // Exactly the form the clean-up of leftovers looks for.
   EXPECT_TRUE(IsReplacementOf(FileNamePart(fresh), "new.htm")) << fresh;
+}
+
+// A replacement that cannot be written (here past the largest file the
+// process may write, as a full disk would stop it) names the file it was to
+// replace, the one the owner knows, not its temporary dot-name, which goes.
+TEST_F(RealFileSystemTest, AReplacementThatFailsNamesTheFileItReplaces) {
+  struct rlimit old_limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  void (*old_handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+  std::string temp, err;
+  auto out = fs_.CreateReplacement(dir_ + "\\plan2.xml", &temp, &err, Access::kUsual);
+  ASSERT_TRUE(out) << err;
+  struct rlimit small = old_limit;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  out->WriteLine(std::string(100000, 'x'));
+  const bool closed = out->Close(&err);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(err.rfind(ShownPath(dir_ + "\\plan2.xml"), 0), 0u) << err;
+  EXPECT_EQ(err.find(".tmp"), std::string::npos) << err;
 }
 
 // A page another user planted, open to all: its replacement gets the usual
