@@ -93,15 +93,15 @@ TEST(FeedTest, TextsReachTheReaderAsThePageShowsThem) {
        "\x81"
        "000081"
        "01F600",
-       false, "<title type=\"html\">a\xC2\x81"
+       false, "<title type=\"html\">a\xEF\xBF\xBD"
               "00FFFE</title>",
-       "<summary type=\"html\">\xC2\x81"
+       "<summary type=\"html\">\xEF\xBF\xBD"
        "01F600</summary>"},
-      {"characters XML forbids",
-       "a\x01\tb\x81"
+      {"characters XML forbids or discourages",
+       "a\x01\tb\x7F\x81"
        "00FFFE\x81"
        "00FFFF",
-       "", true, "<title type=\"text\">a\xEF\xBF\xBD\tb\xEF\xBF\xBD\xEF\xBF\xBD</title>", ""},
+       "", true, "<title type=\"text\">a\xEF\xBF\xBD\tb\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD</title>", ""},
   };
   for (const Case& c : cases) {
     FeedEntry entry{"https://ex.fr/a.htm", c.title, c.keywords, DateTime{2024, 3, 5, 10, 0, 0}, 60, c.title_is_name};

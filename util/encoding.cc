@@ -210,8 +210,12 @@ std::string XmlUtf8FromSystemText(std::string_view system_text) {
   for (size_t i = 0; i < system_text.size();) {
     size_t length;
     char32_t cp = CodePointAt(system_text.substr(i), &length);
-    // Surrogates are never decoded; what else XML 1.0 forbids:
-    if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || cp == 0xFFFE || cp == 0xFFFF) cp = 0xFFFD;
+    // Surrogates are never decoded; what else XML 1.0 forbids, and the
+    // controls it discourages (DEL and C1), which readers mangle:
+    if ((cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFFFE ||
+        cp == 0xFFFF) {
+      cp = 0xFFFD;
+    }
     AppendUtf8(cp, &out);
     i += length;
   }

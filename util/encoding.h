@@ -54,8 +54,9 @@ std::u16string Utf16FromSystemText(std::string_view text);
 std::string Utf8FromCp1252(std::string_view cp1252);
 
 // System text as UTF-8 for XML 1.0: each character XML forbids (the
-// controls but tab, LF and CR; U+FFFE and U+FFFF) becomes U+FFFD, the
-// replacement character.
+// controls but tab, LF and CR; U+FFFE and U+FFFF) or discourages (DEL and
+// the C1 controls, U+007F to U+009F) becomes U+FFFD, the replacement
+// character.
 std::string XmlUtf8FromSystemText(std::string_view system_text);
 
 // The number of characters of a UTF-8 text, and its first `count` ones.
