@@ -40,7 +40,7 @@ void TerminalWindowSystem::Warn(std::string_view text) {
   PrintLine(Cp1252Literal("Attention : ") + std::string(text));
 }
 
-void TerminalWindowSystem::ShowSummary(std::string_view text) {
+void TerminalWindowSystem::ShowSummary(std::string_view text, std::string_view) {
   if (quiet_ && !told_) return;
   // On a terminal the last status line stays, the summary below it; the
   // run is over, nothing is redrawn after.

@@ -27,7 +27,7 @@ class TerminalWindowSystem : public WindowSystem {
   void ShowMessage(std::string_view text) override;
   void Warn(std::string_view text) override;
   void Yield() override {}
-  void ShowSummary(std::string_view text) override;
+  void ShowSummary(std::string_view text, std::string_view recent_page) override;
 
  private:
   void PrintLine(std::string_view cp1252);

@@ -54,13 +54,13 @@ TEST(TerminalWindowSystemTest, TheSummaryEndsEveryFormAndQuietSaysNothingOnSucce
     ui.SetCaption(
         "quorvo v1.0.0 - Indexation termin\xE9"
         "e");
-    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages");
+    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages", "");
     ui.SetStatusText(" Fermeture du programme ");
   };
   auto warned = [](WindowSystem& ui) {
     ui.SetCaption("quorvo v1.0.0 - Indexation en cours");
     ui.Warn("Nom ignor\xE9");
-    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages");
+    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages", "");
   };
   EXPECT_EQ(Output(false, success),
             "quorvo v1.0.0 - Indexation en cours\nquorvo v1.0.0 - Indexation termin\xC3\xA9"

@@ -148,7 +148,7 @@ bool Win32WindowSystem::Ask(std::string_view question) {
 // shows neither.
 void Win32WindowSystem::Warn(std::string_view) {}
 
-void Win32WindowSystem::ShowSummary(std::string_view) {}
+void Win32WindowSystem::ShowSummary(std::string_view, std::string_view) {}
 
 void Win32WindowSystem::Yield() {
   MSG msg;

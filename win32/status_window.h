@@ -47,7 +47,7 @@ class Win32WindowSystem : public WindowSystem {
   bool Ask(std::string_view question) override;
   void Warn(std::string_view text) override;
   void Yield() override;
-  void ShowSummary(std::string_view text) override;
+  void ShowSummary(std::string_view text, std::string_view recent_page) override;
   bool StopRequested() override { return window_.closed_by_user(); }
 
  private:
