@@ -15,6 +15,7 @@
 #include "pages/page_stage.h"
 #include "pages/sitemap.h"
 #include "platform/files.h"
+#include "platform/progress.h"
 #include "settings/outputs.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -322,7 +323,14 @@ class SiteRun {
       }
     }
     host_.ui.Yield();
-    texts_->ReadAhead(record_.pages, rows_ahead);
+    // The pages' texts read, counted on the status line as they come.
+    int64_t unread = 0;
+    for (const int32_t r : rows_ahead) unread += texts_->Held(record_.pages.row(r)) ? 0 : 1;
+    if (unread > 0) {
+      ProgressLine progress(host_.clock, host_.ui, Cp1252Literal("Lecture des titres"), unread);
+      progress.Show(0);
+      texts_->ReadAhead(record_.pages, rows_ahead, &progress);
+    }
     return true;
   }
 

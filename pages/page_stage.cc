@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "pages/date_window.h"
 #include "pages/feed.h"
@@ -82,9 +83,16 @@ struct ListedRows {
 // user asks for ends the listing at the row it comes.
 ListedRows ListRows(const Host& host, const PageSource& source, const DateTime& window_start, bool yield_per_row) {
   ListedRows listed;
-  int64_t total = 0;
-  for (const int32_t r : source.rows) total += RowListed(source.pages.row(r), window_start) ? 1 : 0;
-  ProgressLine progress(host.clock, host.ui, Cp1252Literal("Lecture des titres"), total);
+  // The pages whose texts are still to be read (none when the run read them
+  // ahead): their count on the status line.
+  int64_t unheld = 0;
+  for (const int32_t r : source.rows) {
+    const PageRow& row = source.pages.row(r);
+    unheld += RowListed(row, window_start) && !source.texts.Held(row) ? 1 : 0;
+  }
+  std::optional<ProgressLine> progress;
+  if (unheld > 0) progress.emplace(host.clock, host.ui, Cp1252Literal("Lecture des titres"), unheld);
+  int64_t read = 0;
   for (const int32_t r : source.rows) {
     const PageRow& row = source.pages.row(r);
     if (!RowListed(row, window_start)) continue;
@@ -92,12 +100,14 @@ ListedRows ListRows(const Host& host, const PageSource& source, const DateTime& 
       listed.stopped = true;
       return listed;
     }
-    progress.Show(static_cast<int64_t>(listed.rows.size()));
     listed.rows.push_back(r);
     if (yield_per_row) host.ui.Yield();
-    if (!source.texts.Held(row)) listed.unheld.emplace(r, source.texts.Of(row));
+    if (!source.texts.Held(row)) {
+      progress->Show(read++);
+      listed.unheld.emplace(r, source.texts.Of(row));
+    }
   }
-  progress.Show(total);
+  if (progress) progress->Show(unheld);
   return listed;
 }
 

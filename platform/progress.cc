@@ -35,7 +35,18 @@ std::string ProgressText(std::string_view what, int64_t done, int64_t total, int
 ProgressLine::ProgressLine(Clock& clock, WindowSystem& ui, std::string what, int64_t total)
     : clock_(clock), ui_(ui), what_(std::move(what)), total_(total), start_ns_(clock.SteadyNs()) {}
 
+void ProgressLine::Step() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  ShowHeld(++done_);
+}
+
 void ProgressLine::Show(int64_t done) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  done_ = done;
+  ShowHeld(done);
+}
+
+void ProgressLine::ShowHeld(int64_t done) {
   constexpr int64_t kEveryNs = 100'000'000;
   const int64_t now = clock_.SteadyNs();
   if (shown_ && done < total_ && now - shown_ns_ < kEveryNs) return;

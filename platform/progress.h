@@ -5,6 +5,7 @@
 #define QUORVO_PLATFORM_PROGRESS_H_
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,14 @@ std::string ProgressText(std::string_view what, int64_t done, int64_t total, int
 
 // Shows the count of one stage on `ui`'s status line at most ten times a
 // second (by `clock`'s steady time), and always its first and last step.
+// Shared: Step and Show may be called from several threads, one at a time
+// reaching `ui`.
 class ProgressLine {
  public:
   ProgressLine(Clock& clock, WindowSystem& ui, std::string what, int64_t total);
   void Show(int64_t done);
+  // One more done.
+  void Step();
 
  private:
   Clock& clock_;
@@ -39,6 +44,9 @@ class ProgressLine {
   int64_t start_ns_;
   int64_t shown_ns_ = 0;
   bool shown_ = false;
+  int64_t done_ = 0;
+  void ShowHeld(int64_t done);  // with mutex_ held
+  std::mutex mutex_;
 };
 
 }  // namespace quorvo

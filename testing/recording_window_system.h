@@ -2,6 +2,7 @@
 #ifndef QUORVO_TESTING_RECORDING_WINDOW_SYSTEM_H_
 #define QUORVO_TESTING_RECORDING_WINDOW_SYSTEM_H_
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,22 @@ class RecordingWindowSystem : public WindowSystem {
   std::vector<bool> answers_;
   std::string stop_caption_;
   std::string stop_status_;
-  bool stop_ = false;
+  // Read by the run's readers while it is set; copied with the recorder.
+  struct Flag {
+    std::atomic<bool> on = false;
+    Flag() = default;
+    Flag(const Flag& other) : on(other.on.load()) {}
+    Flag& operator=(const Flag& other) {
+      on = other.on.load();
+      return *this;
+    }
+    Flag& operator=(bool value) {
+      on = value;
+      return *this;
+    }
+    operator bool() const { return on.load(); }
+  };
+  Flag stop_;
   std::string recent_page_;
 };
 

@@ -15,6 +15,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
 work=$(mktemp -d /tmp/quorvo-e2e-XXXXXX)
 export XDG_CACHE_HOME="$work/cache"  # the titles cache, kept out of the home
+export XDG_STATE_HOME="$work/state"  # the run log, kept out of the home
 trap 'rm -rf "$work"' EXIT
 # A program with no settings beside it keeps them in the user's folder.
 export XDG_CONFIG_HOME="$work/config"
@@ -76,6 +77,12 @@ for fixture in "$src"/tests/fixtures/*/; do
           cp "$page" "$fixture/expected/" ;;
       esac
     done
+  fi
+  # The pages a run of the fixture does not write (expected/absent, one a line).
+  if [ -f "$fixture/expected/absent" ]; then
+    while read -r absent; do
+      expect "$name: $absent not written" [ ! -e "$site/$absent" ]
+    done < "$fixture/expected/absent"
   fi
   leftovers=$(find "$site" -name '.*.tmp')
   expect "$name: no temporary file (got: $leftovers)" [ -z "$leftovers" ]
