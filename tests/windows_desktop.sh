@@ -152,6 +152,12 @@ shot|QuorvoForm2|C:\\form2.png
 focus|QuorvoForm2|205
 key|QuorvoForm2|205|return
 gone|QuorvoForm2
+wait|summary
+has|summary|0|Résumé
+enabled|summary|101|1
+shot|summary|C:\\summary.png
+click|summary|8
+gone|summary
 EOF2
   status=$?
   tr -d "\r" < "$work/dialog.out" > "$work/dialog.txt"
@@ -239,6 +245,9 @@ set|QuorvoForm2|213|Voyage à 東京
 shot|QuorvoForm2|C:\\form2-lodz.png
 click|QuorvoForm2|1
 gone|QuorvoForm2
+wait|summary
+click|summary|8
+gone|summary
 EOF2
   status=$?
   driven "the dialog took Łódź" $status
