@@ -42,9 +42,8 @@ TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
 }
 
 TEST(CommandLineTest, HelpAndVersion) {
-  const std::string help =
-      HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI", "/home/ana/.local/state/quorvo/quorvo.log",
-               "/home/ana/.local/bin/quorvo", false);
+  const std::string help = HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI",
+                                    "/home/ana/.local/state/quorvo/quorvo.log", "/home/ana/.local/bin/quorvo", false);
   EXPECT_TRUE(ParseCommandLine({"--check"}).check);
   EXPECT_FALSE(ParseCommandLine({"--", "--check"}).check);
   EXPECT_TRUE(ParseCommandLine({"-q", "/auto"}).quiet);
@@ -58,8 +57,9 @@ TEST(CommandLineTest, HelpAndVersion) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   // On Windows: the Task Scheduler, the cache under %LOCALAPPDATA%, no signals.
-  const std::string windows = HelpText("quorvo", "C:\\Quorvo\\quorvo.INI", "C:\\Users\\ana\\AppData\\Local\\Quorvo\\quorvo.log",
-                                       "C:\\Quorvo\\quorvo.exe", true);
+  const std::string windows =
+      HelpText("quorvo", "C:\\Quorvo\\quorvo.INI", "C:\\Users\\ana\\AppData\\Local\\Quorvo\\quorvo.log",
+               "C:\\Quorvo\\quorvo.exe", true);
   for (const char* part :
        {"%LOCALAPPDATA%\\Quorvo",
         "schtasks /Create /SC DAILY /ST 03:15 /TN Quorvo /TR \"\\\"C:\\Quorvo\\quorvo.exe\\\" /auto\""}) {

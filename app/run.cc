@@ -219,8 +219,9 @@ class SiteRun {
       const std::string drive = Root().size() >= 2 && Root()[1] == ':' ? Root().substr(0, 2) : "";
       if (!drive.empty() && !DirectoryExists(host_.fs, drive + "\\")) {
         refusal->text += LineBreaks() + Cp1252Literal("Le lecteur ") + drive +
-                         Cp1252Literal(" n'existe pas : branchez le disque ou connectez le lecteur réseau, ou "
-                                       "corrigez le répertoire de base.");
+                         Cp1252Literal(
+                             " n'existe pas : branchez le disque ou connectez le lecteur réseau, ou "
+                             "corrigez le répertoire de base.");
       }
       return false;
     }
@@ -367,7 +368,8 @@ class SiteRun {
       exit_status_ = kPageFailed;
       for (const OutputFile& o : RunOutputs(state_.settings)) {
         if (o.kind == OutputKind::kSitemapPart) continue;
-        page_lines_.push_back("  " + ShownPath(Root() + o.name) + Cp1252Literal(" : non écrit, répertoire en lecture seule"));
+        page_lines_.push_back("  " + ShownPath(Root() + o.name) +
+                              Cp1252Literal(" : non écrit, répertoire en lecture seule"));
       }
       return;
     }
@@ -377,7 +379,8 @@ class SiteRun {
         // there stays, the message told why.
         const std::string output = Root() + PageFileName(state_.settings, kind.kind);
         exit_status_ = kPageFailed;
-        page_lines_.push_back("  " + ShownPath(output) + Cp1252Literal(" : non écrite, script de recherche introuvable") +
+        page_lines_.push_back("  " + ShownPath(output) +
+                              Cp1252Literal(" : non écrite, script de recherche introuvable") +
                               (FileExists(host_.fs, output) ? Cp1252Literal(" ; l'ancienne reste en place") : ""));
         continue;
       }

@@ -25,7 +25,8 @@ TEST(ProgressTextTest, CountsInFrenchAndTheTimeLeftOnceItCanBeTold) {
       {"start", 0, 66633, 0, "Lecture des titres : 0 / 66\u00A0633"},
       {"early: no time left yet", 12345, 66633, 2'000'000'000, "Lecture des titres : 12\u00A0345 / 66\u00A0633"},
       {"seconds left", 10, 20, 4'000'000'000, "Lecture des titres : 10 / 20 ; reste environ 4 s"},
-      {"minutes left", 1000, 61000, 3'000'000'000, "Lecture des titres : 1\u00A0000 / 61\u00A0000 ; reste environ 3 min 00 s"},
+      {"minutes left", 1000, 61000, 3'000'000'000,
+       "Lecture des titres : 1\u00A0000 / 61\u00A0000 ; reste environ 3 min 00 s"},
       {"hours left", 1, 1201, 3'000'000'000, "Lecture des titres : 1 / 1\u00A0201 ; reste environ 1 h 00 min"},
       {"done: nothing left to tell", 20, 20, 9'000'000'000, "Lecture des titres : 20 / 20"},
       {"millions", 1234567, 1234567, 0, "Lecture des titres : 1\u00A0234\u00A0567 / 1\u00A0234\u00A0567"},
@@ -134,8 +135,9 @@ TEST_F(FeedbackRunTest, ACheckTellsWhatARunWouldWriteAndWritesNothing) {
 class RunLogTest : public FeedbackRunTest {
  protected:
   int LoggedRun(WindowSystem& ui, bool quiet) {
-    return RunLogged(fs_, clock_, kLog, "/auto", quiet, ui,
-                     [&](WindowSystem& logged) { return RunSequence(Host{fs_, clock_, logged, program_}, state_); });
+    return RunLogged(fs_, clock_, kLog, "/auto", quiet, ui, [&](WindowSystem& logged) {
+      return RunSequence(Host{fs_, clock_, logged, program_}, state_);
+    });
   }
   static constexpr const char* kLog = "C:\\state\\quorvo\\quorvo.log";
 };
@@ -148,10 +150,12 @@ TEST_F(RunLogTest, EveryRunAppendsItsStartWarningsSummaryAndStatus) {
   EXPECT_EQ(LoggedRun(second, false), kPageFailed);
   const std::vector<std::string> lines = CrLfLines(fs_.Content(kLog));
   ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "=== 2024-03-06 15:30:00 quorvo /auto : d\xC3\xA9" "but");  // UTF-8
+  EXPECT_EQ(lines[0],
+            "=== 2024-03-06 15:30:00 quorvo /auto : d\xC3\xA9"
+            "but");  // UTF-8
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "=== 2024-03-06 15:30:00 fin, statut 1"), 2);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Attention : "); }),
-            2);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Attention : "); }), 2);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "R\xC3\xA9sum\xC3\xA9 :"), 2);
 }
 

@@ -43,8 +43,7 @@ class RunLog : public QuietWindowSystem {
   // `status`, to the log, its folder made when missing; the log renamed to
   // ".1" first when it passed kRunLogBytes. False with a message naming the
   // file when it cannot be written.
-  bool Append(const DateTime& start, const DateTime& end, const std::string& arguments, int status,
-              std::string* err);
+  bool Append(const DateTime& start, const DateTime& end, const std::string& arguments, int status, std::string* err);
 
  private:
   FileSystem& fs_;

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -61,7 +61,8 @@ bool QtWindowSystem::OnWindowsThread() const { return QThread::currentThread() =
 
 void QtWindowSystem::ShowStatusWindow() {
   if (!OnWindowsThread()) {
-    QMetaObject::invokeMethod(&window_, [this] { window_.show(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &window_, [this] { window_.show(); }, Qt::QueuedConnection);
     return;
   }
   window_.show();
@@ -69,8 +70,8 @@ void QtWindowSystem::ShowStatusWindow() {
 
 void QtWindowSystem::SetCaption(std::string_view caption) {
   if (!OnWindowsThread()) {
-    QMetaObject::invokeMethod(&window_, [this, c = ToQt(caption)] { window_.setWindowTitle(c); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &window_, [this, c = ToQt(caption)] { window_.setWindowTitle(c); }, Qt::QueuedConnection);
     return;
   }
   window_.setWindowTitle(ToQt(caption));
@@ -103,7 +104,8 @@ void QtWindowSystem::SetStatusText(std::string_view text) {
 
 void QtWindowSystem::SetBusy(bool busy) {
   if (!OnWindowsThread()) {
-    QMetaObject::invokeMethod(&window_, [this, busy] { SetBusy(busy); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &window_, [this, busy] { SetBusy(busy); }, Qt::QueuedConnection);
     return;
   }
   if (busy == busy_) return;
@@ -117,8 +119,8 @@ void QtWindowSystem::SetBusy(bool busy) {
 
 void QtWindowSystem::ShowMessage(std::string_view text) {
   if (!OnWindowsThread()) {
-    QMetaObject::invokeMethod(&window_, [this, t = std::string(text)] { ShowMessage(t); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &window_, [this, t = std::string(text)] { ShowMessage(t); }, Qt::BlockingQueuedConnection);
     return;
   }
   if (hook_) {
@@ -155,8 +157,8 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
 bool QtWindowSystem::Ask(std::string_view question) {
   if (!OnWindowsThread()) {
     bool yes = false;
-    QMetaObject::invokeMethod(&window_, [this, &yes, q = std::string(question)] { yes = Ask(q); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &window_, [this, &yes, q = std::string(question)] { yes = Ask(q); }, Qt::BlockingQueuedConnection);
     return yes;
   }
   if (question_hook_) return question_hook_(std::string(question));
@@ -211,7 +213,8 @@ int RunBesideTheWindows(const std::function<int()>& run) {
     } catch (...) {
       thrown = std::current_exception();
     }
-    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
   loop.exec();
   worker.join();

@@ -74,7 +74,7 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   if (line.help) {
     const ProgramInfo& p = session.program();
     const std::string log = session.LogPath().empty() ? "(aucun : dossier personnel inconnu)"
-                                                       : Utf8FromCp1252(ShownPath(session.LogPath()));
+                                                      : Utf8FromCp1252(ShownPath(session.LogPath()));
     std::cout << HelpText(p.base_name, Utf8FromCp1252(ShownPath(SettingsFilePath(session.fs(), p))), log,
                           Utf8FromCp1252(ShownPath(p.directory + "\\" + p.base_name + kProgramSuffix)), kWindows);
     return kRunCompleted;

@@ -67,7 +67,7 @@ class AsciiPageWriter : public LineWriter {
 // read (pages/page_texts.h): read now, each in its turn, with its warnings.
 struct ListedRows {
   std::vector<int32_t> rows;
-  bool stopped = false;  // the user asked the run to stop: the rows are not all there
+  bool stopped = false;                        // the user asked the run to stop: the rows are not all there
   std::map<int32_t, TitleAndKeywords> unheld;  // by row
 
   TitleAndKeywords TextsOf(const PageSource& source, int32_t r) const {

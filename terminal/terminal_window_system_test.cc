@@ -99,8 +99,11 @@ TEST(TerminalWidthTest, LinesAreShortenedInTheMiddleAndMessagesWrappedBetweenWor
     const char* fitted;
   } fits[] = {
       {"short", 10, "short"},
-      {"Quorvo - En attente | Une autre ex\xC3\xA9" "cution met \xC3\xA0 jour ce site", 30,
-       "Quorvo - En att\xE2\x80\xA6" "\xC3\xA0 jour ce site"},
+      {"Quorvo - En attente | Une autre ex\xC3\xA9"
+       "cution met \xC3\xA0 jour ce site",
+       30,
+       "Quorvo - En att\xE2\x80\xA6"
+       "\xC3\xA0 jour ce site"},
       {"\xC3\xA9t\xC3\xA9\xC3\xA9t\xC3\xA9", 5, "\xC3\xA9t\xE2\x80\xA6t\xC3\xA9"},
   };
   for (const Fit& f : fits) EXPECT_EQ(FitLine(f.text, f.width), f.fitted) << f.text;
@@ -121,9 +124,16 @@ TEST(TerminalWidthTest, OnATerminalNoLineIsLongerThanIt) {
   std::FILE* out = std::tmpfile();
   {
     TerminalWindowSystem ui(out, true, false, 30);
-    ui.SetCaption("Quorvo v1.0.0 - En attente d'une autre ex\xE9" "cution");
-    ui.SetStatusText("Une autre ex\xE9" "cution met \xE0 jour ce site ; attente de sa fin (10 min au plus)...");
-    ui.ShowMessage("Le r\xE9pertoire de base doit \xEAtre accessible en \xE9" "criture : chaque page y est \xE9" "crite");
+    ui.SetCaption(
+        "Quorvo v1.0.0 - En attente d'une autre ex\xE9"
+        "cution");
+    ui.SetStatusText(
+        "Une autre ex\xE9"
+        "cution met \xE0 jour ce site ; attente de sa fin (10 min au plus)...");
+    ui.ShowMessage(
+        "Le r\xE9pertoire de base doit \xEAtre accessible en \xE9"
+        "criture : chaque page y est \xE9"
+        "crite");
   }
   std::rewind(out);
   std::string text;

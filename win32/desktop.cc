@@ -7,8 +7,8 @@
 // clang-format on
 
 #include "app/exit_status.h"
-#include "util/encoding.h"
 #include "platform/volumes.h"
+#include "util/encoding.h"
 #include "win32/folder_chooser_form.h"
 #include "win32/parameters_form.h"
 #include "win32/status_window.h"
