@@ -228,6 +228,7 @@ bool IsGeneratedPage(FileSystem& fs, const std::string& path) {
 }
 
 std::vector<std::string> ScriptPlaces(const ProgramInfo& program) {
+  if (!program.share_beside_bin) return {program.directory + "\\meta_r.txt"};
   std::string prefix = program.directory;
   const size_t sep = prefix.find_last_of("/\\");
   prefix = sep == std::string::npos ? "." : prefix.substr(0, sep);
@@ -250,8 +251,9 @@ bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script,
     message->text = Cp1252Literal(
                         "Le script du moteur de recherche (meta_r.txt), installé avec le programme, est introuvable ; "
                         "la page de recherche garde sa version précédente. Je l'ai cherché dans :") +
-                    LineBreaks() + "  " + ShownPath(places[0]) + LineBreaks() + "  " + ShownPath(places[1]) +
-                    LineBreaks() + ReinstallAdvice();
+                    LineBreaks();
+    for (const std::string& place : places) message->text += "  " + ShownPath(place) + LineBreaks();
+    message->text += ReinstallAdvice();
     return false;
   }
   script->clear();

@@ -258,5 +258,16 @@ TEST_F(PageStageTest, SearchPageWithoutScriptIsStillWritten) {
   EXPECT_TRUE(outcome_.written);
 }
 
+TEST(ScriptPlacesTest, BesideTheProgramAndWhereAUnixInstallationPutsIt) {
+  ProgramInfo unix_like;
+  unix_like.directory = "/usr/bin";
+  EXPECT_EQ(ScriptPlaces(unix_like),
+            (std::vector<std::string>{"/usr/bin\\meta_r.txt", "/usr\\share\\quorvo\\meta_r.txt"}));
+  ProgramInfo windows = unix_like;
+  windows.directory = "C:\\Program Files\\Quorvo";
+  windows.share_beside_bin = false;  // no share folder to name there
+  EXPECT_EQ(ScriptPlaces(windows), (std::vector<std::string>{"C:\\Program Files\\Quorvo\\meta_r.txt"}));
+}
+
 }  // namespace
 }  // namespace quorvo

@@ -27,6 +27,10 @@ struct ProgramInfo {
   // (Windows, where the program is unzipped beside or in the site); on Linux
   // the home folder, when known, is a better guess than /usr/local/bin.
   bool base_defaults_to_directory = false;
+  // Whether the files installed with the program may also be in
+  // PREFIX/share/quorvo, beside the program's folder PREFIX/bin (a Unix
+  // installation); on Windows they are beside the program only.
+  bool share_beside_bin = true;
   int major = 0;
   int minor = 0;
   int revision = 0;

@@ -64,6 +64,7 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   const bool installed = ::GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES;
   info.settings_beside_when_writable = !installed;
   info.base_defaults_to_directory = !installed || info.home.empty();
+  info.share_beside_bin = false;
   info.own_folder = "Quorvo";
   SetBuildVersion(&info);
   return info;
