@@ -157,6 +157,13 @@ expect "Łódź, /auto: exit 0 (got $status: $(cat "$work/lodz.err"))" [ "$statu
 expect "Łódź, /auto: the pages written" [ -s "$lodz/nouveautés-Łódź.htm" ]
 expect "Łódź, /auto: to the last" [ -s "$lodz/search.htm" ]
 
+# Without HOME, the home folder the system gives the user: never "//.config".
+home=$(getent passwd "$(id -u)" | cut -d: -f6)
+env -u HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME "$bin" --help > "$work/nohome.out"
+expect "no HOME: the settings in the user's home (got: $(grep -a quorvo.INI "$work/nohome.out"))" \
+  grep -qx "  $home/.config/quorvo/quorvo.INI" "$work/nohome.out"
+expect "no HOME: the log in the user's home" grep -qx "  $home/.local/state/quorvo/quorvo.log" "$work/nohome.out"
+
 # The run log, quiet on a second identical run, and --check.
 prepare "" logged
 cp "$(dirname "$bin")/meta_r.txt" "$prog/"
