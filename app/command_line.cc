@@ -4,11 +4,18 @@ namespace quorvo {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
+  bool options = true;  // until "--": what follows it is never an option
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help") {
+    if (!options) {
+      line.rest.push_back(arg);
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help" || arg == "-h") {
       line.help = true;
-    } else if (arg == "--version") {
+    } else if (arg == "--check") {
+      line.check = true;
+    } else if (arg == "--version" || arg == "-V") {
       line.version = true;
     } else if (arg == "-q" || arg == "--quiet") {
       line.quiet = true;
@@ -41,11 +48,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText(const std::string& program_name) {
   const std::string& p = program_name;
   return "Usage : " + p + " [-q] [--no-cache] [--settings FICHIER] [/auto]\n"
+         "        " + p + " --check [--settings FICHIER]\n"
          "        " + p + " --help | --version\n";
 }
 
 std::string HelpText(const std::string& program_name, const std::string& settings_file,
-                     const std::string& program_path, bool windows) {
+                     const std::string& log_file, const std::string& program_path, bool windows) {
   const std::string& p = program_name;
   const std::string cache = windows
       ? "                       inchangées (%LOCALAPPDATA%\\Quorvo ; l'effacer ne fait\n"
@@ -76,6 +84,9 @@ std::string HelpText(const std::string& program_name, const std::string& setting
       ? "                       les erreurs, suivis du résumé, restent (pour la\n"
         "                       console d'une tâche planifiée)\n"
       : "                       les erreurs, suivis du résumé, restent (pour cron)\n";
+  const std::string repeated =
+      "                       ; un avertissement déjà donné à l'exécution précédente\n"
+      "                       pour le même chemin n'est pas répété (le journal le garde)\n";
   return UsageText(p) +
          "\n"
          "Met à jour trois pages d'un site statique : les pages récentes, toutes les pages\n"
@@ -85,16 +96,23 @@ std::string HelpText(const std::string& program_name, const std::string& setting
          "  /auto                met les pages à jour sans rien demander, pour une tâche\n"
          "                       planifiée (aussi /A, en majuscules ou minuscules)\n"
          "  -q, --quiet          n'écrit rien quand tout va bien ; les avertissements et\n"
-         + quiet +
+         + quiet + repeated +
+         "  --check              lit les paramètres et parcourt le site sans rien écrire,\n"
+         "                       et dit ce qu'une mise à jour écrirait (état 0, 1 ou 2\n"
+         "                       comme elle)\n"
          "  --no-cache           relit toutes les pages, sans le cache des titres des pages\n"
          + cache +
          "  --settings FICHIER   lit et enregistre les paramètres dans FICHIER : un\n"
          "                       fichier par site\n"
-         "  --help               affiche cette aide\n"
-         "  --version            affiche la version\n"
+         "  -h, --help           affiche cette aide\n"
+         "  -V, --version        affiche la version\n"
+         "  --                   la fin des options\n"
          "\n"
          "Fichier des paramètres de ce programme :\n"
          "  " + settings_file + "\n"
+         "Journal des exécutions (début, résumé, avertissements et état de chacune ;\n"
+         "renommé en .1 au-delà de 1 Mio) :\n"
+         "  " + log_file + "\n"
          "\n"
          "État de sortie :\n"
          "  0  les trois pages sont à jour\n"

@@ -13,25 +13,26 @@ struct CommandLine {
   bool version = false;           // --version
   bool quiet = false;             // -q or --quiet
   bool no_cache = false;          // --no-cache
+  bool check = false;             // --check: the site walked, nothing written
   std::string settings_file;      // --settings FILE or --settings=FILE, as typed
   std::vector<std::string> rest;  // every other argument, in order
   std::string error;              // a message for a malformed option; empty when none
 };
 
-// Takes --help, --version, -q (--quiet), --no-cache and --settings out of the arguments (argv without
-// the program's name); the rest is left as it was. Any other argument that
-// begins with "-" is an error ("option inconnue").
+// Takes --help (-h), --version (-V), -q (--quiet), --check, --no-cache and --settings (--settings FILE or
+// --settings=FILE) out of the arguments (argv without the program's name); the rest is left as it was. After
+// "--" every argument is left. Any other argument that begins with "-" is an error ("option inconnue").
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The two usage lines, which --help and a command-line error print.
 std::string UsageText(const std::string& program_name);
 
 // The text --help prints, in French (UTF-8): usage, `settings_file` (where
-// this program's settings file is, as a host path), the exit statuses and how
+// this program's settings file is, as a host path), `log_file` (the run log's), the exit statuses and how
 // to schedule a run (`program_path`: the program's own, for the scheduler),
 // with cron and systemd, or on `windows` with the Task Scheduler.
-std::string HelpText(const std::string& program_name, const std::string& settings_file, const std::string& program_path,
-                     bool windows);
+std::string HelpText(const std::string& program_name, const std::string& settings_file, const std::string& log_file,
+                     const std::string& program_path, bool windows);
 
 // The text --version prints: "quorvo 1.0.0".
 std::string VersionText(const std::string& program_name, int major, int minor, int revision);

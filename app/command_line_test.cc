@@ -24,6 +24,10 @@ TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
       {"empty settings file", {"--settings="}, "", {}, false, false, true},
       {"unknown option", {"/auto", "-x"}, "", {"/auto"}, false, false, true},
       {"unknown long option", {"--verbose"}, "", {}, false, false, true},
+      {"short help", {"-h"}, "", {}, true, false, false},
+      {"short version", {"-V"}, "", {}, false, true, false},
+      {"after --, no option", {"--", "-q", "--help"}, "", {"-q", "--help"}, false, false, false},
+      {"options before --", {"--settings=c.INI", "--", "/auto"}, "c.INI", {"/auto"}, false, false, false},
   };
   for (const Case& c : cases) {
     CommandLine line = ParseCommandLine(c.args);
@@ -38,19 +42,24 @@ TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
 }
 
 TEST(CommandLineTest, HelpAndVersion) {
-  const std::string help =
-      HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI", "/home/ana/.local/bin/quorvo", false);
+  const std::string help = HelpText("quorvo", "/home/ana/.config/quorvo/quorvo.INI",
+                                    "/home/ana/.local/state/quorvo/quorvo.log", "/home/ana/.local/bin/quorvo", false);
+  EXPECT_TRUE(ParseCommandLine({"--check"}).check);
+  EXPECT_FALSE(ParseCommandLine({"--", "--check"}).check);
   EXPECT_TRUE(ParseCommandLine({"-q", "/auto"}).quiet);
   EXPECT_TRUE(ParseCommandLine({"/auto", "--quiet"}).quiet);
   EXPECT_TRUE(ParseCommandLine({"--no-cache", "/auto"}).no_cache);
   EXPECT_FALSE(ParseCommandLine({"/auto"}).no_cache);
   for (const char* part :
        {"Usage : quorvo [-q] [--no-cache] [--settings FICHIER] [/auto]", "/home/ana/.config/quorvo/quorvo.INI",
-        "~/.cache/quorvo", "État de sortie", "15 3 * * * /home/ana/.local/bin/quorvo -q /auto", "quorvo.timer"}) {
+        "~/.cache/quorvo", "État de sortie", "15 3 * * * /home/ana/.local/bin/quorvo -q /auto", "quorvo.timer",
+        "/home/ana/.local/state/quorvo/quorvo.log", "--check", "-h, --help", "-V, --version"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   // On Windows: the Task Scheduler, the cache under %LOCALAPPDATA%, no signals.
-  const std::string windows = HelpText("quorvo", "C:\\Quorvo\\quorvo.INI", "C:\\Quorvo\\quorvo.exe", true);
+  const std::string windows =
+      HelpText("quorvo", "C:\\Quorvo\\quorvo.INI", "C:\\Users\\ana\\AppData\\Local\\Quorvo\\quorvo.log",
+               "C:\\Quorvo\\quorvo.exe", true);
   for (const char* part :
        {"%LOCALAPPDATA%\\Quorvo",
         "schtasks /Create /SC DAILY /ST 03:15 /TN Quorvo /TR \"\\\"C:\\Quorvo\\quorvo.exe\\\" /auto\""}) {

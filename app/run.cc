@@ -15,6 +15,7 @@
 #include "pages/page_stage.h"
 #include "pages/sitemap.h"
 #include "platform/files.h"
+#include "platform/progress.h"
 #include "settings/outputs.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -152,15 +153,25 @@ class SiteRun {
     SetCaption(host_, " - Préparation des répertoires");
     host_.ui.Yield();
     Message refusal;
-    if (!ReadSettings(&refusal) || !LockTheSite(&refusal)) return Refuse(host_, refusal);
+    if (!ReadSettings(&refusal)) return Refuse(host_, refusal);
+    // A check holds no lock and removes nothing: it writes nothing at all.
+    if (!state_.check_only && !LockTheSite(&refusal)) return Refuse(host_, refusal);
     PrepareThreads();
-    FindCache();
+    if (!state_.check_only) FindCache();
     try {
       // The search script is read before anything is written: a limit met
       // there stops the run with every page as it was.
       script_ = LoadScript(host_.fs, host_.program);
+      if (!script_.found) host_.ui.ShowMessage(script_.message.text);
       if (!CountPages(&refusal)) return Refuse(host_, refusal);
-      WritePages();
+      if (host_.ui.StopRequested()) {
+        // The walk stopped part way: no page is written from it.
+        ending_ = Ending::kStopped;
+      } else if (state_.check_only) {
+        CheckPages();
+      } else {
+        WritePages();
+      }
     } catch (const std::bad_alloc&) {
       // The pages not written yet keep their previous version.
       host_.ui.ShowMessage(
@@ -174,7 +185,7 @@ class SiteRun {
                                          "version précédente."));
       ending_ = Ending::kOutOfResources;
     }
-    if (ending_ == Ending::kCompleted) SaveCache();
+    if (ending_ == Ending::kCompleted && !state_.check_only) SaveCache();
     return Summary();
   }
 
@@ -189,13 +200,29 @@ class SiteRun {
   // page names and base folder checked. False with the refusal's message.
   bool ReadSettings(Message* refusal) {
     if (NeverSaved(state_.settings) && !LoadSettingsTellingOddLines(refusal)) return false;
+    const std::string settings_file = ShownPath(SettingsFilePath(host_.fs, host_.program));
     if (NeverSaved(state_.settings)) {
-      refusal->text = Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !");
+      refusal->text = Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !") +
+                      LineBreaks() + Cp1252Literal("Aucun paramètre n'est enregistré dans ") + settings_file +
+                      Cp1252Literal(" : lancez « ") + host_.program.base_name +
+                      Cp1252Literal(" » une fois, sans /auto, choisissez le site et enregistrez ses paramètres.");
       return false;
     }
     PageNameField field;
-    if (!CheckPageNames(state_.settings, refusal, &field) || !CheckBaseFolder(host_.fs, Root(), refusal)) {
+    if (!CheckPageNames(state_.settings, refusal, &field)) {
       refusal->text += LineBreaks() + ShownPath(Root());
+      return false;
+    }
+    if (!CheckBaseFolder(host_.fs, Root(), refusal)) {
+      refusal->text += LineBreaks() + Cp1252Literal("Répertoire de base : ") + ShownPath(Root()) + LineBreaks() +
+                       Cp1252Literal("lu dans le fichier des paramètres ") + settings_file;
+      const std::string drive = Root().size() >= 2 && Root()[1] == ':' ? Root().substr(0, 2) : "";
+      if (!drive.empty() && !DirectoryExists(host_.fs, drive + "\\")) {
+        refusal->text += LineBreaks() + Cp1252Literal("Le lecteur ") + drive +
+                         Cp1252Literal(
+                             " n'existe pas : branchez le disque ou connectez le lecteur réseau, ou "
+                             "corrigez le répertoire de base.");
+      }
       return false;
     }
     return CheckAddress(state_.settings, refusal);
@@ -279,6 +306,9 @@ class SiteRun {
       return false;
     }
     total_page_count_ = record_.pages.size();
+    // Nothing is read ahead for pages not written, nor for a check, which
+    // counts the pages and reads none.
+    if (host_.ui.StopRequested() || state_.check_only) return true;
     // The pages that changed are read by many threads: they start while the
     // cache is matched and the rows to read are found. A cache that cannot be
     // used is rebuilt by this run.
@@ -294,7 +324,14 @@ class SiteRun {
       }
     }
     host_.ui.Yield();
-    texts_->ReadAhead(record_.pages, rows_ahead);
+    // The pages' texts read, counted on the status line as they come.
+    int64_t unread = 0;
+    for (const int32_t r : rows_ahead) unread += texts_->Held(record_.pages.row(r)) ? 0 : 1;
+    if (unread > 0) {
+      ProgressLine progress(host_.clock, host_.ui, Cp1252Literal("Lecture des titres"), unread);
+      progress.Show(0);
+      texts_->ReadAhead(record_.pages, rows_ahead, &progress);
+    }
     return true;
   }
 
@@ -320,7 +357,33 @@ class SiteRun {
   // The three pages, in order, until the user asks the run to stop; then the
   // sitemap when the settings ask for one.
   void WritePages() {
+    // Each file is written new beside the one it replaces, then renamed over
+    // it: a folder where no file can be made fails every page alike, told once.
+    if (!host_.fs.CanCreateIn(Root())) {
+      host_.ui.ShowMessage(
+          Cp1252Literal("Le répertoire de base doit être accessible en écriture : chaque page y est écrite dans "
+                        "un nouveau fichier, renommé ensuite sur l'ancienne. Aucune page n'est écrite ; les "
+                        "anciennes restent en place.") +
+          LineBreaks() + ShownPath(Root()));
+      exit_status_ = kPageFailed;
+      for (const OutputFile& o : RunOutputs(state_.settings)) {
+        if (o.kind == OutputKind::kSitemapPart) continue;
+        page_lines_.push_back("  " + ShownPath(Root() + o.name) +
+                              Cp1252Literal(" : non écrit, répertoire en lecture seule"));
+      }
+      return;
+    }
     for (const PageKindTraits& kind : kPageKinds) {
+      if (kind.kind == PageKind::kSearch && !script_.found) {
+        // Without its script the search page would not search: the one
+        // there stays, the message told why.
+        const std::string output = Root() + PageFileName(state_.settings, kind.kind);
+        exit_status_ = kPageFailed;
+        page_lines_.push_back("  " + ShownPath(output) +
+                              Cp1252Literal(" : non écrite, script de recherche introuvable") +
+                              (FileExists(host_.fs, output) ? Cp1252Literal(" ; l'ancienne reste en place") : ""));
+        continue;
+      }
       if (host_.ui.StopRequested() || !WritePageOf(kind)) {
         ending_ = Ending::kStopped;
         return;
@@ -333,6 +396,64 @@ class SiteRun {
     }
     WriteFeedOf();
     WriteSitemapOf();
+  }
+
+  // What a run would write, told in the summary's lines, nothing written:
+  // each page's count of listed pages, the feed's and the sitemap's, and
+  // what would keep a file from being written.
+  void CheckPages() {
+    const SiteSettings& s = state_.settings;
+    const std::vector<int32_t>& rows = FilteredRows();
+    const bool writable = host_.fs.CanCreateIn(Root());
+    auto problem = [&](const std::string& path, const char* what) {
+      exit_status_ = kPageFailed;
+      page_lines_.push_back("  " + ShownPath(path) + " : " + Cp1252Literal(what));
+    };
+    auto may_replace = [&](const std::string& name, OutputKind kind) {
+      const std::string path = Root() + name;
+      return !FileExists(host_.fs, path) || Consented(s, name) || IsOwnOutput(host_.fs, path, kind);
+    };
+    int64_t all_window = 0;
+    for (const PageKindTraits& kind : kPageKinds) {
+      const std::string name = PageFileName(s, kind.kind);
+      const std::string output = Root() + name;
+      const int32_t own = FindRow(record_.pages, output);
+      const DateTime window_start = WindowStart(ReferenceDay(host_.clock.Now()), kind.days);
+      const int64_t listed = std::count_if(rows.begin(), rows.end(), [&](int32_t r) {
+        return r != own && RowListed(record_.pages.row(r), window_start);
+      });
+      if (kind.kind == PageKind::kAll) all_window = listed;
+      if (!writable) {
+        problem(output, "ne serait pas écrite, répertoire en lecture seule");
+      } else if (!may_replace(name, OutputKind::kPage)) {
+        problem(output, "ne serait pas remplacée, fichier qui n'est pas de Quorvo");
+      } else if (kind.kind == PageKind::kSearch && !script_.found) {
+        problem(output, "ne serait pas écrite, script de recherche introuvable");
+      } else {
+        page_lines_.push_back("  " + ShownPath(output) + " : " +
+                              Counted(listed, "page serait listée", "pages seraient listées"));
+      }
+    }
+    if (!s.FLUX.empty()) {
+      const std::string output = Root() + s.FLUX;
+      if (!writable || !may_replace(s.FLUX, OutputKind::kFeed)) {
+        problem(output, writable ? "ne serait pas remplacé, fichier qui n'est pas de Quorvo"
+                                 : "ne serait pas écrit, répertoire en lecture seule");
+      } else {
+        page_lines_.push_back("  " + ShownPath(output) + " : " +
+                              Counted(std::min<int64_t>(all_window, kFeedEntries), "page au plus", "pages au plus"));
+      }
+    }
+    if (!s.PLAN.empty()) {
+      const std::string output = Root() + s.PLAN;
+      if (!writable || !may_replace(s.PLAN, OutputKind::kSitemap)) {
+        problem(output, writable ? "ne serait pas remplacé, fichier qui n'est pas de Quorvo"
+                                 : "ne serait pas écrit, répertoire en lecture seule");
+      } else {
+        page_lines_.push_back("  " + ShownPath(output) + " : " +
+                              Counted(static_cast<int64_t>(rows.size()) + 3, "adresse environ", "adresses environ"));
+      }
+    }
   }
 
   // The feed: the newest pages of the all-pages window, but the three pages,
@@ -492,6 +613,7 @@ class SiteRun {
         WritePage(host_, s, PageSource{record_.pages, rows, *texts_, PageMakers{&*threads_, sizes_.makers}, &script_},
                   total_page_count_, kind.kind, output);
     if (outcome.written) NoteWritten(output);
+    if (outcome.written && kind.kind == PageKind::kRecent) recent_page_ = output;
     if (!outcome.written || !outcome.complete) exit_status_ = kPageFailed;
     page_lines_.push_back(PageLine(output, outcome, !outcome.written && FileExists(host_.fs, output)));
     return !outcome.stopped;
@@ -535,7 +657,8 @@ class SiteRun {
     // not be read is listed without its title: the run is partial.
     if (!completed || !record_.unreadable.empty() || texts_->unreadable() > 0) exit_status_ = kPageFailed;
     const char* const kEndings[] = {"", " (arrêt demandé)", " (mémoire insuffisante)", " (ressources insuffisantes)"};
-    std::string summary = Cp1252Literal("Résumé") + Cp1252Literal(kEndings[static_cast<int>(ending_)]) + " :";
+    std::string summary = Cp1252Literal(state_.check_only ? "Vérification, rien n'est écrit" : "Résumé") +
+                          Cp1252Literal(kEndings[static_cast<int>(ending_)]) + " :";
     for (const std::string& line : page_lines_) summary += LineBreaks() + line;
     for (const auto& [folder, reason] : record_.unreadable) {
       summary += LineBreaks() + Cp1252Literal("  répertoire illisible, ses pages manquent : ") + reason;
@@ -549,7 +672,7 @@ class SiteRun {
     summary += LineBreaks() + "  " + Counted(total_page_count_, "page comptée en ", "pages comptées en ") +
                std::to_string(SecondsBetween(start_, host_.clock.Now())) + " s";
     SetCaption(host_, completed ? " - Indexation terminée" : " - Indexation arrêtée");
-    host_.ui.ShowSummary(summary);
+    host_.ui.ShowSummary(summary, recent_page_);
     host_.ui.SetStatusText(" Fermeture du programme ");
     // Two passes: the first paints the last caption and status line, the
     // second the repaints that the first one's events asked for, so the
@@ -583,6 +706,7 @@ class SiteRun {
   // no row was added since they were found; empty when unknown.
   std::vector<int32_t> filtered_rows_;
   std::vector<std::string> page_lines_;  // one a page written or not, for the summary
+  std::string recent_page_;              // the recent page, once written
 };
 
 }  // namespace

@@ -13,6 +13,9 @@ struct RunState {
   int lock_wait_seconds = 600;
   // Whether the titles of unchanged pages come from the site's cache.
   bool use_cache = true;
+  // A check (--check): the settings read and the site walked, what a run
+  // would write told, nothing written (no page, cache, lock or log).
+  bool check_only = false;
 };
 
 }  // namespace quorvo

@@ -47,7 +47,11 @@ TEST_F(RunTest, FirstUseIsRefusedAndTouchesNoSite) {
             (std::vector<std::string>{" - Indexation en cours", Cp1252Literal(" - Préparation des répertoires")}));
   EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kMessage),
             (std::vector<std::string>{
-                Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !")}));
+                Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !\r\n"
+                              "Aucun paramètre n'est enregistré dans ") +
+                ShownPath("C:\\prog\\quorvo.INI") +
+                Cp1252Literal(" : lancez « quorvo » une fois, sans /auto, choisissez le site et enregistrez ses "
+                              "paramètres.")}));
   EXPECT_TRUE(fs_.Exists("C:\\prog\\quorvo.INI"));  // the skeleton file
   EXPECT_EQ(fs_.created(), (std::vector<std::string>{"C:\\prog\\.quorvo.INI.000001.tmp"}));
   EXPECT_TRUE(fs_.listed().empty());

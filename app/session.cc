@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/run.h"
+#include "app/run_log.h"
 
 namespace quorvo {
 
@@ -11,12 +12,25 @@ Session::Session(ProgramInfo program) : program_(std::move(program)) {
   state_.lock_wait_seconds = LockWaitSeconds(std::getenv("QUORVO_LOCK_WAIT"));
 }
 
-int Session::RunUnattended(WindowSystem& ui) { return StartUnattended(HostWith(ui), state_); }
+std::string Session::LogPath() const { return RunLogPath(program_); }
+
+int Session::RunUnattended(WindowSystem& ui) {
+  return RunLogged(fs_, clock_, LogPath(), program_.arguments, quiet_, ui,
+                   [&](WindowSystem& logged) { return StartUnattended(HostWith(logged), state_); });
+}
 
 int Session::RunAfterDialog(WindowSystem& ui) {
   ui.ShowStatusWindow();
   ui.Yield();
-  return RunSequence(HostWith(ui), state_);
+  return RunLogged(fs_, clock_, LogPath(), program_.arguments, quiet_, ui,
+                   [&](WindowSystem& logged) { return RunSequence(HostWith(logged), state_); });
+}
+
+int Session::RunCheck(WindowSystem& ui) {
+  state_.check_only = true;
+  const int status = RunSequence(HostWith(ui), state_);
+  state_.check_only = false;
+  return status;
 }
 
 }  // namespace quorvo

@@ -4,6 +4,8 @@
 #ifndef QUORVO_APP_SESSION_H_
 #define QUORVO_APP_SESSION_H_
 
+#include <string>
+
 #include "app/run_state.h"
 #include "pages/own_output.h"
 #include "pages/page_stage.h"
@@ -29,6 +31,11 @@ class Session {
   // Whether runs take the titles of unchanged pages from the site's cache
   // (pages/page_cache.h); they do unless --no-cache said otherwise.
   void set_use_cache(bool use) { state_.use_cache = use; }
+  // Quiet (-q): a warning the last run logged is logged, not shown again.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+
+  // The run log's path (app/run_log.h); empty when there is none.
+  std::string LogPath() const;
 
   // The unattended run (/auto) shown through `ui`; returns the exit status.
   int RunUnattended(WindowSystem& ui);
@@ -37,6 +44,11 @@ class Session {
   // shows, then the chain runs. Returns the exit status.
   int RunAfterDialog(WindowSystem& ui);
 
+  // The check (--check): the settings read, the site walked, what a run
+  // would write told through `ui`, nothing written, not even the log.
+  // Returns the status the run would have.
+  int RunCheck(WindowSystem& ui);
+
  private:
   Host HostWith(WindowSystem& ui) { return Host{fs_, clock_, ui, program_}; }
 
@@ -44,6 +56,7 @@ class Session {
   RealClock clock_;
   ProgramInfo program_;
   RunState state_;
+  bool quiet_ = false;
   ParametersDialog dialog_{fs_, program_, state_.settings, IsOwnOutput};
 };
 

@@ -13,6 +13,7 @@
 #include "gui/folder_chooser_form.h"
 #include "gui/parameters_form.h"
 #include "gui/status_window.h"
+#include "gui/summary_form.h"
 #include "platform/console.h"
 #include "platform/volumes.h"
 #include "util/encoding.h"
@@ -65,7 +66,9 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowS
   StatusWindow form1(ApplicationTitle(session.program()) + " - Indexation en cours");
   QtWindowSystem shown(form1, unattended, 120);
   LoggedWindowSystem ui(shown, &log);
-  if (unattended) return session.RunUnattended(ui);
+  // The run works on a thread of its own: the windows stay alive whatever
+  // the disk does, and the close box is heard at once.
+  if (unattended) return RunBesideTheWindows([&] { return session.RunUnattended(ui); });
 
   ParametersForm* form2 = nullptr;
   auto choose_folder = [&]() -> std::string {
@@ -75,7 +78,17 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowS
     form3.exec();
     return form3.result();
   };
-  auto start_run = [&] { QCoreApplication::exit(session.RunAfterDialog(ui)); };
+  // A run the user started ends with its summary, until the user closes it.
+  auto start_run = [&] {
+    const int status = RunBesideTheWindows([&] { return session.RunAfterDialog(ui); });
+    const RunEnd end = shown.run_end();
+    form1.hide();
+    if (end.ended) {
+      SummaryForm summary(end, ApplicationTitle(session.program()) + Cp1252Literal(" - Résumé"));
+      summary.exec();
+    }
+    QCoreApplication::exit(status);
+  };
   auto quit = [&] {
     form1.close();
     QCoreApplication::exit(kRunCompleted);

@@ -424,7 +424,7 @@ TEST(UnattendedMessageTest, GoesToTheLogAndClosesByItself) {
   // The log of a run without a display, from a run with one.
   ui.SetCaption("quorvo v1.0.0 - Indexation en cours");
   ui.Warn("Nom ignor\xE9");
-  ui.ShowSummary("R\xE9sum\xE9 :");
+  ui.ShowSummary("R\xE9sum\xE9 :", "");
   using Event = RecordingWindowSystem::Event;
   EXPECT_EQ(log.Texts(Event::kMessage), std::vector<std::string>{"Le chemin n'est pas juste"});
   EXPECT_EQ(log.Texts(Event::kCaption), std::vector<std::string>{"quorvo v1.0.0 - Indexation en cours"});

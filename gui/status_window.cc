@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
+#include <thread>
 
 #include "gui/icon.h"
 #include "gui/qt_text.h"
@@ -53,13 +57,57 @@ void StatusWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void QtWindowSystem::ShowStatusWindow() { window_.show(); }
+bool QtWindowSystem::OnWindowsThread() const { return QThread::currentThread() == window_.thread(); }
 
-void QtWindowSystem::SetCaption(std::string_view caption) { window_.setWindowTitle(ToQt(caption)); }
+void QtWindowSystem::ShowStatusWindow() {
+  if (!OnWindowsThread()) {
+    QMetaObject::invokeMethod(
+        &window_, [this] { window_.show(); }, Qt::QueuedConnection);
+    return;
+  }
+  window_.show();
+}
 
-void QtWindowSystem::SetStatusText(std::string_view text) { window_.label()->setText(ToQt(text)); }
+void QtWindowSystem::SetCaption(std::string_view caption) {
+  if (!OnWindowsThread()) {
+    QMetaObject::invokeMethod(
+        &window_, [this, c = ToQt(caption)] { window_.setWindowTitle(c); }, Qt::QueuedConnection);
+    return;
+  }
+  window_.setWindowTitle(ToQt(caption));
+}
+
+void QtWindowSystem::SetStatusText(std::string_view text) {
+  if (OnWindowsThread()) {
+    window_.label()->setText(ToQt(text));
+    return;
+  }
+  // From the run's thread: the last text waits for the windows' thread,
+  // which takes it when it next handles its events; one hand-over at a time.
+  std::lock_guard<std::mutex> hold(mutex_);
+  pending_status_ = text;
+  if (status_posted_) return;
+  status_posted_ = true;
+  QMetaObject::invokeMethod(
+      &window_,
+      [this] {
+        std::string shown;
+        {
+          std::lock_guard<std::mutex> hold(mutex_);
+          shown = pending_status_;
+          status_posted_ = false;
+        }
+        window_.label()->setText(ToQt(shown));
+      },
+      Qt::QueuedConnection);
+}
 
 void QtWindowSystem::SetBusy(bool busy) {
+  if (!OnWindowsThread()) {
+    QMetaObject::invokeMethod(
+        &window_, [this, busy] { SetBusy(busy); }, Qt::QueuedConnection);
+    return;
+  }
   if (busy == busy_) return;
   busy_ = busy;
   if (busy) {
@@ -70,6 +118,11 @@ void QtWindowSystem::SetBusy(bool busy) {
 }
 
 void QtWindowSystem::ShowMessage(std::string_view text) {
+  if (!OnWindowsThread()) {
+    QMetaObject::invokeMethod(
+        &window_, [this, t = std::string(text)] { ShowMessage(t); }, Qt::BlockingQueuedConnection);
+    return;
+  }
   if (hook_) {
     hook_(std::string(text));
     return;
@@ -102,6 +155,12 @@ void QtWindowSystem::ShowMessage(std::string_view text) {
 }
 
 bool QtWindowSystem::Ask(std::string_view question) {
+  if (!OnWindowsThread()) {
+    bool yes = false;
+    QMetaObject::invokeMethod(
+        &window_, [this, &yes, q = std::string(question)] { yes = Ask(q); }, Qt::BlockingQueuedConnection);
+    return yes;
+  }
   if (question_hook_) return question_hook_(std::string(question));
   QWidget* over = QApplication::activeWindow();
   if (over == nullptr && window_.isVisible()) over = &window_;
@@ -118,12 +177,49 @@ bool QtWindowSystem::Ask(std::string_view question) {
   return yes;
 }
 
-// Warnings and the summary are for the log (LoggedWindowSystem): the window
-// shows neither.
-void QtWindowSystem::Warn(std::string_view) {}
+// Warnings and the summary go to the log (LoggedWindowSystem) as they come;
+// the status window shows neither, the summary window both, at the end.
+void QtWindowSystem::Warn(std::string_view text) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (end_.ended) end_ = RunEnd{};
+  end_.warnings.emplace_back(text);
+}
 
-void QtWindowSystem::ShowSummary(std::string_view) {}
+void QtWindowSystem::ShowSummary(std::string_view text, std::string_view recent_page) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  end_.ended = true;
+  end_.summary = text;
+  end_.recent_page = recent_page;
+}
 
-void QtWindowSystem::Yield() { QCoreApplication::processEvents(); }
+RunEnd QtWindowSystem::run_end() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return end_;
+}
+
+// On the run's own thread there is nothing to yield to: the windows' thread
+// handles its events all along.
+void QtWindowSystem::Yield() {
+  if (OnWindowsThread()) QCoreApplication::processEvents();
+}
+
+int RunBesideTheWindows(const std::function<int()>& run) {
+  int status = 0;
+  std::exception_ptr thrown;
+  QEventLoop loop;
+  std::thread worker([&] {
+    try {
+      status = run();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    QMetaObject::invokeMethod(
+        &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  if (thrown) std::rethrow_exception(thrown);
+  return status;
+}
 
 }  // namespace quorvo

@@ -5,9 +5,12 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/window_system.h"
 
@@ -29,7 +32,8 @@ class StatusWindow : public QWidget {
   // Centred on the screen, hidden, with the caption given.
   explicit StatusWindow(const std::string& caption);
   QLabel* label() const { return label_; }
-  // Whether the user closed the window (the run then stops at the next page).
+  // Whether the user closed the window (the run then stops at the next page
+  // row or folder). Read from the run's thread.
   bool closed_by_user() const { return closed_by_user_; }
 
  protected:
@@ -37,9 +41,22 @@ class StatusWindow : public QWidget {
 
  private:
   QLabel* label_;
-  bool closed_by_user_ = false;
+  std::atomic<bool> closed_by_user_ = false;
 };
 
+// What a run's end showed, for the summary window: the summary's text, the
+// warnings, and the recent page written (empty when none). Windows-1252.
+struct RunEnd {
+  bool ended = false;
+  std::string summary;
+  std::vector<std::string> warnings;
+  std::string recent_page;
+};
+
+// The window system of the Qt windows. A run may call it from a thread of
+// its own (RunBesideTheWindows): what it shows is handed to the windows'
+// thread, the status line at the pace the windows take it, a message box or
+// question waited for.
 class QtWindowSystem : public WindowSystem {
  public:
   // `unattended`: a scheduled run, where nobody may be there to answer: each
@@ -61,17 +78,32 @@ class QtWindowSystem : public WindowSystem {
   bool Ask(std::string_view question) override;
   void Warn(std::string_view text) override;
   void Yield() override;
-  void ShowSummary(std::string_view text) override;
+  void ShowSummary(std::string_view text, std::string_view recent_page) override;
   bool StopRequested() override { return window_.closed_by_user(); }
 
+  // What the last run's end showed.
+  RunEnd run_end() const;
+
  private:
+  // Whether the caller is on the windows' thread.
+  bool OnWindowsThread() const;
+
   StatusWindow& window_;
   std::function<void(const std::string&)> hook_;
   std::function<bool(const std::string&)> question_hook_;
   bool unattended_;
   int box_seconds_;
   bool busy_ = false;
+  mutable std::mutex mutex_;  // for what follows, set from the run's thread
+  std::string pending_status_;
+  bool status_posted_ = false;
+  RunEnd end_;
 };
+
+// Runs `run` on a thread of its own while the windows' thread goes on
+// handling events (repaints, the close box), and gives its result once it
+// returns; what `run` throws is thrown again here.
+int RunBesideTheWindows(const std::function<int()>& run);
 
 }  // namespace quorvo
 

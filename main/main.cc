@@ -70,9 +70,12 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
   if (!line.settings_file.empty()) program.settings_file = SettingsArgument(line.settings_file);
   Session session(std::move(program));
   session.set_use_cache(!line.no_cache);
+  session.set_quiet(line.quiet);
   if (line.help) {
     const ProgramInfo& p = session.program();
-    std::cout << HelpText(p.base_name, Utf8FromCp1252(ShownPath(SettingsFilePath(session.fs(), p))),
+    const std::string log = session.LogPath().empty() ? "(aucun : dossier personnel inconnu)"
+                                                      : Utf8FromCp1252(ShownPath(session.LogPath()));
+    std::cout << HelpText(p.base_name, Utf8FromCp1252(ShownPath(SettingsFilePath(session.fs(), p))), log,
                           Utf8FromCp1252(ShownPath(p.directory + "\\" + p.base_name + kProgramSuffix)), kWindows);
     return kRunCompleted;
   }
@@ -80,6 +83,11 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
     const ProgramInfo& p = session.program();
     std::cout << VersionText(p.base_name, p.major, p.minor, p.revision);
     return kRunCompleted;
+  }
+  if (line.check) {
+    // What a run would write, on standard output; nothing is written.
+    TerminalWindowSystem out(stdout, false, false);
+    return session.RunCheck(out);
   }
   const bool unattended = IsAutoSwitch(session.program().arguments);
   // What a run tells goes to standard error in every form: one line rewritten

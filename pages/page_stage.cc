@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "pages/date_window.h"
 #include "pages/feed.h"
@@ -11,6 +12,7 @@
 #include "pages/search_record.h"
 #include "pages/sitemap.h"
 #include "platform/files.h"
+#include "platform/progress.h"
 #include "util/credits.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -65,6 +67,7 @@ class AsciiPageWriter : public LineWriter {
 // read (pages/page_texts.h): read now, each in its turn, with its warnings.
 struct ListedRows {
   std::vector<int32_t> rows;
+  bool stopped = false;                        // the user asked the run to stop: the rows are not all there
   std::map<int32_t, TitleAndKeywords> unheld;  // by row
 
   TitleAndKeywords TextsOf(const PageSource& source, int32_t r) const {
@@ -76,16 +79,35 @@ struct ListedRows {
 
 // The rows of `source` a page whose window starts at `window_start` lists,
 // their texts read when need be; `yield_per_row` yields to the window system
-// after each.
+// after each. The count of the rows read goes to the status line; a stop the
+// user asks for ends the listing at the row it comes.
 ListedRows ListRows(const Host& host, const PageSource& source, const DateTime& window_start, bool yield_per_row) {
   ListedRows listed;
+  // The pages whose texts are still to be read (none when the run read them
+  // ahead): their count on the status line.
+  int64_t unheld = 0;
+  for (const int32_t r : source.rows) {
+    const PageRow& row = source.pages.row(r);
+    unheld += RowListed(row, window_start) && !source.texts.Held(row) ? 1 : 0;
+  }
+  std::optional<ProgressLine> progress;
+  if (unheld > 0) progress.emplace(host.clock, host.ui, Cp1252Literal("Lecture des titres"), unheld);
+  int64_t read = 0;
   for (const int32_t r : source.rows) {
     const PageRow& row = source.pages.row(r);
     if (!RowListed(row, window_start)) continue;
+    if (host.ui.StopRequested()) {
+      listed.stopped = true;
+      return listed;
+    }
     listed.rows.push_back(r);
     if (yield_per_row) host.ui.Yield();
-    if (!source.texts.Held(row)) listed.unheld.emplace(r, source.texts.Of(row));
+    if (!source.texts.Held(row)) {
+      progress->Show(read++);
+      listed.unheld.emplace(r, source.texts.Of(row));
+    }
   }
+  if (progress) progress->Show(unheld);
   return listed;
 }
 
@@ -124,6 +146,7 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSo
   out.WriteLine("<form name=\"database\">");
   out.WriteLine("<input type=\"hidden\" name=\"list\" value=\"");
   const ListedRows listed = ListRows(host, source, window_start, false);
+  if (listed.stopped) return 0;
   WriteRows(
       host, source.makers, listed.rows.size(),
       [&](size_t i, LineWriter& block) {
@@ -146,6 +169,7 @@ int64_t WriteList(const Host& host, const SiteSettings& s, const PageSource& sou
                   const DateTime& window_start, PageFrame& frame, AsciiPageWriter& out) {
   frame.ListStart();
   const ListedRows listed = ListRows(host, source, window_start, TraitsOf(kind).yields_per_row);
+  if (listed.stopped) return 0;
   WriteRows(
       host, source.makers, listed.rows.size(),
       [&](size_t i, LineWriter& block) {
@@ -204,6 +228,7 @@ bool IsGeneratedPage(FileSystem& fs, const std::string& path) {
 }
 
 std::vector<std::string> ScriptPlaces(const ProgramInfo& program) {
+  if (!program.share_beside_bin) return {program.directory + "\\meta_r.txt"};
   std::string prefix = program.directory;
   const size_t sep = prefix.find_last_of("/\\");
   prefix = sep == std::string::npos ? "." : prefix.substr(0, sep);
@@ -221,11 +246,14 @@ bool LoadScript(FileSystem& fs, const ProgramInfo& program, std::string* script,
     if (in) break;
   }
   if (!in) {
-    message->text = Cp1252Literal("Je ne trouve pas le fichier: ") + ShownPath(places[0]) + LineBreaks() +
-                    Cp1252Literal("ni: ") + ShownPath(places[1]) + LineBreaks(2) +
-                    Cp1252Literal(
-                        "Si vous l'avez effacé par erreur: créez un nouveau site et copiez "
-                        "le fichier manquant dans le répertoire actuel...");
+    // The script is installed with the program: putting it back is
+    // reinstalling; the search page keeps its working version meanwhile.
+    message->text = Cp1252Literal(
+                        "Le script du moteur de recherche (meta_r.txt), installé avec le programme, est introuvable ; "
+                        "la page de recherche garde sa version précédente. Je l'ai cherché dans :") +
+                    LineBreaks();
+    for (const std::string& place : places) message->text += "  " + ShownPath(place) + LineBreaks();
+    message->text += ReinstallAdvice();
     return false;
   }
   script->clear();

@@ -64,8 +64,9 @@ PageOutcome WritePage(const Host& host, const SiteSettings& settings, const Page
 bool IsGeneratedPage(FileSystem& fs, const std::string& path);
 
 // Where the search script meta_r.txt is looked for, in order: beside the
-// program, then in share/quorvo beside the program's folder (an installed
-// program in PREFIX/bin finds PREFIX/share/quorvo).
+// program, then, where ProgramInfo::share_beside_bin, in share/quorvo beside
+// the program's folder (an installed program in PREFIX/bin finds
+// PREFIX/share/quorvo).
 std::vector<std::string> ScriptPlaces(const ProgramInfo& program);
 
 // The search script: the non-blank lines of the first meta_r.txt found,

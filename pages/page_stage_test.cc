@@ -251,11 +251,22 @@ TEST_F(PageStageTest, SearchPageWithoutScriptIsStillWritten) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(
       messages[0],
-      "Je ne trouve pas le fichier: " + ShownPath("C:\\prog\\meta_r.txt") +
-          "\r\nni: " + ShownPath("C:\\share\\quorvo\\meta_r.txt") +
-          Cp1252Literal("\r\n\r\nSi vous l'avez effacé par erreur: créez un nouveau site et copiez le fichier manquant "
-                        "dans le répertoire actuel..."));
+      Cp1252Literal("Le script du moteur de recherche (meta_r.txt), installé avec le programme, est introuvable ; "
+                    "la page de recherche garde sa version précédente. Je l'ai cherché dans :\r\n  ") +
+          ShownPath("C:\\prog\\meta_r.txt") + "\r\n  " + ShownPath("C:\\share\\quorvo\\meta_r.txt") + "\r\n" +
+          ReinstallAdvice());
   EXPECT_TRUE(outcome_.written);
+}
+
+TEST(ScriptPlacesTest, BesideTheProgramAndWhereAUnixInstallationPutsIt) {
+  ProgramInfo unix_like;
+  unix_like.directory = "/usr/bin";
+  EXPECT_EQ(ScriptPlaces(unix_like),
+            (std::vector<std::string>{"/usr/bin\\meta_r.txt", "/usr\\share\\quorvo\\meta_r.txt"}));
+  ProgramInfo windows = unix_like;
+  windows.directory = "C:\\Program Files\\Quorvo";
+  windows.share_beside_bin = false;  // no share folder to name there
+  EXPECT_EQ(ScriptPlaces(windows), (std::vector<std::string>{"C:\\Program Files\\Quorvo\\meta_r.txt"}));
 }
 
 }  // namespace

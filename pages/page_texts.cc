@@ -47,7 +47,7 @@ TitleAndKeywords PageTexts::Of(const PageRow& row) {
           texts_.substr(slot.offset + slot.title_size, slot.keywords_size)};
 }
 
-void PageTexts::ReadAhead(const PageTable& table, const std::vector<int32_t>& rows) {
+void PageTexts::ReadAhead(const PageTable& table, const std::vector<int32_t>& rows, ProgressLine* progress) {
   std::vector<int32_t> wanted;
   for (const int32_t r : rows) {
     if (Unread(table.row(r).serial)) wanted.push_back(r);
@@ -58,10 +58,16 @@ void PageTexts::ReadAhead(const PageTable& table, const std::vector<int32_t>& ro
     // Each call writes its own slot of `read` and `told`.
     std::vector<TitleAndKeywords> read(count);
     std::vector<std::vector<std::string>> told(count);
+    std::vector<char> skipped(count, 0);
     const auto read_one = [&](size_t i) {
+      if (ui_.StopRequested()) {
+        skipped[i] = 1;
+        return;
+      }
       WarningList warnings;
       read[i] = PageTitleAndKeywords(fs_, warnings, table.row(wanted[from + i]).path);
       told[i] = std::move(warnings.warnings);
+      if (progress != nullptr) progress->Step();
     };
     // This thread reads too, so the pages are read even when no other
     // thread can be started (a limit on processes): then one at a time.
@@ -73,15 +79,17 @@ void PageTexts::ReadAhead(const PageTable& table, const std::vector<int32_t>& ro
     // The pages that met a limit (too many open files, no memory), read
     // again one at a time: the batch is over, its readers closed their pages.
     for (size_t i = 0; i < count; ++i) {
-      if (read[i].limit.empty()) continue;
+      if (skipped[i] || read[i].limit.empty()) continue;
       read_one(i);
       if (!read[i].limit.empty()) throw LimitReached(read[i].limit);
     }
     for (size_t i = 0; i < count; ++i) {
+      if (skipped[i]) continue;
       const PageRow& row = table.row(wanted[from + i]);
       Keep(row.serial, read[i].title, read[i].keywords, read[i].unreadable);
       if (read[i].unreadable) pending_warnings_[row.path] = std::move(told[i]);
     }
+    if (std::find(skipped.begin(), skipped.end(), 1) != skipped.end()) return;
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "pages/page_reading.h"
 #include "platform/file_system.h"
+#include "platform/progress.h"
 #include "platform/window_system.h"
 #include "util/threads.h"
 #include "walk/page_table.h"
@@ -49,7 +50,9 @@ class PageTexts {
   // page that meets a limit of the process or the machine is read again
   // alone once the others are closed; if it still cannot be, LimitReached is
   // thrown.
-  void ReadAhead(const PageTable& table, const std::vector<int32_t>& rows);
+  // Each page read is a Step of `progress`, when given. A stop the user asks
+  // for (WindowSystem::StopRequested) leaves the pages not yet read unread.
+  void ReadAhead(const PageTable& table, const std::vector<int32_t>& rows, ProgressLine* progress = nullptr);
 
   // The page of `row` was written since it was read: the next Of reads it
   // again.

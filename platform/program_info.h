@@ -14,6 +14,7 @@ struct ProgramInfo {
   std::string settings_file;  // the settings file named for this run; empty for the usual place
   std::string config_home;    // the user's settings folder: $XDG_CONFIG_HOME, or ~/.config
   std::string home;           // the user's home folder; empty when unknown
+  std::string state_home;     // the user's state folder: $XDG_STATE_HOME, or ~/.local/state; empty when unknown
   std::string cache_home;     // the user's cache folder: $XDG_CACHE_HOME, or ~/.cache; empty when unknown
   // The program's own folder in the user's settings and cache folders:
   // "quorvo" on Linux, "Quorvo" on Windows (%APPDATA%\Quorvo).
@@ -26,6 +27,10 @@ struct ProgramInfo {
   // (Windows, where the program is unzipped beside or in the site); on Linux
   // the home folder, when known, is a better guess than /usr/local/bin.
   bool base_defaults_to_directory = false;
+  // Whether the files installed with the program may also be in
+  // PREFIX/share/quorvo, beside the program's folder PREFIX/bin (a Unix
+  // installation); on Windows they are beside the program only.
+  bool share_beside_bin = true;
   int major = 0;
   int minor = 0;
   int revision = 0;
@@ -45,6 +50,10 @@ std::string VersionNumber(const ProgramInfo& program);
 
 // The executable's base name, " v" and the version: "quorvo v1.0.0".
 std::string ApplicationTitle(const ProgramInfo& program);
+
+// How to put back a file the program was installed with, for a message
+// (Windows-1252): the package manager's command, or the installer and the zip.
+std::string ReinstallAdvice();
 
 }  // namespace quorvo
 

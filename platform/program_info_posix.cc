@@ -1,5 +1,6 @@
 // The POSIX form: the program's path from /proc/self/exe, the user's folders
 // from the XDG variables and $HOME.
+#include <pwd.h>
 #include <unistd.h>
 
 #include <climits>
@@ -43,11 +44,23 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   info.base_name = SystemText(dot == std::string::npos || dot == 0 ? file : file.substr(0, dot));
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') info.home = SystemText(home);
+  // Without $HOME (a service, "env -i"), the home folder the system gives
+  // the user: never "/" for a user's own folders.
+  if (home == nullptr || home[0] != '/') {
+    const struct passwd* user = ::getpwuid(::getuid());
+    home = user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : nullptr;
+  }
+  if (home != nullptr) info.home = SystemText(home);
   if (xdg != nullptr && xdg[0] == '/') {
     info.config_home = SystemText(xdg);
   } else {
-    info.config_home = SystemText(home != nullptr && home[0] != '\0' ? home : "/") + "/.config";
+    info.config_home = (home != nullptr ? SystemText(home) : std::string()) + "/.config";
+  }
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') {
+    info.state_home = SystemText(state);
+  } else if (!info.home.empty()) {
+    info.state_home = info.home + "/.local/state";
   }
   const char* cache = std::getenv("XDG_CACHE_HOME");
   if (cache != nullptr && cache[0] == '/') {
@@ -57,6 +70,12 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   }
   SetBuildVersion(&info);
   return info;
+}
+
+std::string ReinstallAdvice() {
+  return Cp1252Literal(
+      "Réinstallez le programme : « sudo apt install --reinstall quorvo » pour le paquet Debian, ou "
+      "réinstallez-le comme vous l'aviez installé.");
 }
 
 }  // namespace quorvo

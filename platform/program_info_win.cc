@@ -52,6 +52,7 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   info.config_home = Variable(L"APPDATA");
   if (info.config_home.empty()) info.config_home = info.home.empty() ? info.directory : info.home;
   info.cache_home = Variable(L"LOCALAPPDATA");
+  info.state_home = info.cache_home;
   // An installed copy keeps its settings in %APPDATA%\Quorvo, and its folder
   // (%LOCALAPPDATA%\Programs\Quorvo) is no site's: the base folder starts at
   // the user's home. A portable copy keeps both beside itself.
@@ -63,9 +64,16 @@ ProgramInfo CurrentProgramInfo(int argc, char** argv) {
   const bool installed = ::GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES;
   info.settings_beside_when_writable = !installed;
   info.base_defaults_to_directory = !installed || info.home.empty();
+  info.share_beside_bin = false;
   info.own_folder = "Quorvo";
   SetBuildVersion(&info);
   return info;
+}
+
+std::string ReinstallAdvice() {
+  return Cp1252Literal(
+      "Réinstallez le programme : relancez son installateur, ou décompressez de nouveau son archive zip au même "
+      "endroit.");
 }
 
 }  // namespace quorvo

@@ -27,9 +27,10 @@ class WindowSystem {
   virtual void Warn(std::string_view text) = 0;
   // Lets the window system process pending events.
   virtual void Yield() = 0;
-  // What a finished run did, for a log that a scheduler mails (lines
-  // separated by CR LF); shown by the log form only.
-  virtual void ShowSummary(std::string_view) {}
+  // What a finished run did (lines separated by CR LF), and the recent page
+  // it wrote (a system path; empty when none was written): for the log, and
+  // in the summary window of a desktop run that was not unattended.
+  virtual void ShowSummary(std::string_view /*text*/, std::string_view /*recent_page*/) {}
   // Whether the user asked the run to stop (closed the status window); the
   // run stops at the next page boundary.
   virtual bool StopRequested() { return false; }
@@ -72,9 +73,9 @@ class LoggedWindowSystem : public WindowSystem {
     shown_.Warn(text);
   }
   void Yield() override { shown_.Yield(); }
-  void ShowSummary(std::string_view text) override {
-    if (log_ != nullptr) log_->ShowSummary(text);
-    shown_.ShowSummary(text);
+  void ShowSummary(std::string_view text, std::string_view recent_page) override {
+    if (log_ != nullptr) log_->ShowSummary(text, recent_page);
+    shown_.ShowSummary(text, recent_page);
   }
   bool StopRequested() override { return shown_.StopRequested(); }
 

@@ -101,7 +101,7 @@ class TerminalForm {
 
   TerminalDialogResult Run() {
     Message message;
-    if (!dialog_.Load(&fields_, &message)) out_ << "Quorvo : " << Utf8FromCp1252(message.text) << "\n";
+    if (!dialog_.Load(&fields_, &message)) out_ << Wrapped("Quorvo : " + Utf8FromCp1252(message.text), width_) << "\n";
     saved_ = fields_;
     Print();
     std::string line;
@@ -182,7 +182,9 @@ class TerminalForm {
   }
 
   void Report(const DialogOutcome& outcome) {
-    if (!outcome.message.text.empty()) out_ << "Quorvo : " << Utf8FromCp1252(outcome.message.text) << "\n";
+    if (!outcome.message.text.empty()) {
+      out_ << Wrapped("Quorvo : " + Utf8FromCp1252(outcome.message.text), width_) << "\n";
+    }
     const struct {
       DialogFocus focus;
       int field;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "testing/fixtures.h"
@@ -31,15 +32,29 @@ TEST_F(TerminalDialogTest, OkSavesWhatTheWindowWouldSave) {
   EXPECT_NE(out_.str().find("Nouveautés : recent.htm"), std::string::npos);
 }
 
+// The output with its line breaks made blanks: a message wrapped at the
+// terminal's width reads as one line.
+std::string Joined(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
 TEST_F(TerminalDialogTest, RefusalsApplyAndLeaving) {
   EXPECT_EQ(Run("11\n10\n11\n<vide>\no\na\n1\n/nowhere\n10\na\na\no\nq\n"), TerminalDialogResult::kQuit);
-  const std::string out = out_.str();
+  // Every line within the terminal's width: the messages wrapped between words.
+  std::istringstream lines(out_.str());
+  for (std::string line; std::getline(lines, line);) {
+    size_t characters = 0;
+    for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_LE(characters, 80u) << line;
+  }
+  const std::string out = Joined(out_.str());
   EXPECT_NE(out.find("Ce champ est inactif"), std::string::npos);
-  EXPECT_NE(out.find("Quorvo : Vous devez donner un nom de répertoire\n"), std::string::npos);
-  EXPECT_NE(out.find("Quorvo : Vous devez donner un nom de répertoire !\n(champ 11)"), std::string::npos);
+  EXPECT_NE(out.find("Quorvo : Vous devez donner un nom de répertoire "), std::string::npos);
+  EXPECT_NE(out.find("Quorvo : Vous devez donner un nom de répertoire ! (champ 11)"), std::string::npos);
   EXPECT_NE(out.find("Enregistré."), std::string::npos);
   EXPECT_NE(out.find("q pour Fermer"), std::string::npos);
-  EXPECT_NE(out.find("n'est pas juste; veuillez le corriger...\n(champ 1)"), std::string::npos);
+  EXPECT_NE(out.find("n'est pas juste; veuillez le corriger... (champ 1)"), std::string::npos);
   EXPECT_NE(Ini().find("REPERTOIRE=/nowhere\\\r\n"), std::string::npos);  // saved by Appliquer
 }
 
@@ -98,7 +113,7 @@ TEST_F(TerminalDialogTest, ASaveThatFailsIsNeverCalledSaved) {
   Loaded();  // the skeleton file
   fs_.FailOn(MemoryFileSystem::Op::kCreate, "/opt/quorvo\\.quorvo.INI.000001.tmp");
   EXPECT_EQ(Run("1\n/srv/site\na\no\nq\n"), TerminalDialogResult::kQuit);
-  const std::string out = out_.str();
+  const std::string out = Joined(out_.str());
   EXPECT_EQ(out.find("Enregistré."), std::string::npos);
   EXPECT_NE(out.find("Quorvo : Je ne peux pas enregistrer les paramètres dans le fichier: " +
                      Utf8FromCp1252(ShownPath("/opt/quorvo\\quorvo.INI"))),

@@ -9,15 +9,28 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/window_system.h"
 
 namespace quorvo {
 
+// `utf8` shortened to `width` characters: its middle left out for "…", so
+// that its start and its end (often what matters) both show.
+std::string FitLine(std::string_view utf8, size_t width);
+
+// `utf8` in lines of `width` characters at most, broken between words (a
+// word longer than a line is broken where the line ends); a line break of
+// the text ends a line.
+std::vector<std::string> WrapWords(std::string_view utf8, size_t width);
+
 class TerminalWindowSystem : public WindowSystem {
  public:
-  // `out` is where lines go; `live` selects the rewritten status line.
-  TerminalWindowSystem(std::FILE* out, bool live, bool quiet = false);
+  // `out` is where lines go; `live` selects the rewritten status line, and
+  // the messages wrapped between words, at `width` characters (0: the
+  // terminal's width).
+  TerminalWindowSystem(std::FILE* out, bool live, bool quiet = false, int width = 0);
   ~TerminalWindowSystem() override;
 
   void ShowStatusWindow() override {}
@@ -27,7 +40,7 @@ class TerminalWindowSystem : public WindowSystem {
   void ShowMessage(std::string_view text) override;
   void Warn(std::string_view text) override;
   void Yield() override {}
-  void ShowSummary(std::string_view text) override;
+  void ShowSummary(std::string_view text, std::string_view recent_page) override;
 
  private:
   void PrintLine(std::string_view cp1252);
@@ -35,7 +48,9 @@ class TerminalWindowSystem : public WindowSystem {
 
   std::FILE* out_;
   bool live_;
+  bool wrap_;  // a terminal: messages wrapped at its width
   bool quiet_;
+  int width_;
   bool told_ = false;  // a warning or a message was printed
   bool drawn_ = false;
   std::string caption_;

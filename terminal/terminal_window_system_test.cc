@@ -54,13 +54,13 @@ TEST(TerminalWindowSystemTest, TheSummaryEndsEveryFormAndQuietSaysNothingOnSucce
     ui.SetCaption(
         "quorvo v1.0.0 - Indexation termin\xE9"
         "e");
-    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages");
+    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages", "");
     ui.SetStatusText(" Fermeture du programme ");
   };
   auto warned = [](WindowSystem& ui) {
     ui.SetCaption("quorvo v1.0.0 - Indexation en cours");
     ui.Warn("Nom ignor\xE9");
-    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages");
+    ui.ShowSummary("R\xE9sum\xE9 :\r\n  3 pages", "");
   };
   EXPECT_EQ(Output(false, success),
             "quorvo v1.0.0 - Indexation en cours\nquorvo v1.0.0 - Indexation termin\xC3\xA9"
@@ -84,6 +84,82 @@ TEST(TerminalWindowSystemTest, TheSameWarningIsToldOnce) {
                      ui.Warn("a");
                    }),
             "Attention : a\nAttention : b\n");
+}
+
+}  // namespace
+}  // namespace quorvo
+
+namespace quorvo {
+namespace {
+
+TEST(TerminalWidthTest, LinesAreShortenedInTheMiddleAndMessagesWrappedBetweenWords) {
+  struct Fit {
+    const char* text;
+    size_t width;
+    const char* fitted;
+  } fits[] = {
+      {"short", 10, "short"},
+      {"Quorvo - En attente | Une autre ex\xC3\xA9"
+       "cution met \xC3\xA0 jour ce site",
+       30,
+       "Quorvo - En att\xE2\x80\xA6"
+       "\xC3\xA0 jour ce site"},
+      {"\xC3\xA9t\xC3\xA9\xC3\xA9t\xC3\xA9", 5, "\xC3\xA9t\xE2\x80\xA6t\xC3\xA9"},
+  };
+  for (const Fit& f : fits) EXPECT_EQ(FitLine(f.text, f.width), f.fitted) << f.text;
+  struct Wrap {
+    const char* text;
+    size_t width;
+    std::vector<std::string> lines;
+  } wraps[] = {
+      {"un deux trois quatre", 9, {"un deux", "trois", "quatre"}},
+      {"un deux\ntrois", 20, {"un deux", "trois"}},
+      {"abcdefghij klm", 4, {"abcd", "efgh", "ij", "klm"}},
+      {"\xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9", 4, {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"}},
+  };
+  for (const Wrap& w : wraps) EXPECT_EQ(WrapWords(w.text, w.width), w.lines) << w.text;
+}
+
+TEST(TerminalWidthTest, OnATerminalNoLineIsLongerThanIt) {
+  std::FILE* out = std::tmpfile();
+  {
+    TerminalWindowSystem ui(out, true, false, 30);
+    ui.SetCaption(
+        "Quorvo v1.0.0 - En attente d'une autre ex\xE9"
+        "cution");
+    ui.SetStatusText(
+        "Une autre ex\xE9"
+        "cution met \xE0 jour ce site ; attente de sa fin (10 min au plus)...");
+    ui.ShowMessage(
+        "Le r\xE9pertoire de base doit \xEAtre accessible en \xE9"
+        "criture : chaque page y est \xE9"
+        "crite");
+  }
+  std::rewind(out);
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
+  std::fclose(out);
+  // Each piece between the escapes that rewrite the line and the line ends.
+  std::string piece;
+  auto check = [&] {
+    size_t characters = 0;
+    for (const char c : piece) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_LE(characters, 29u) << piece;
+    piece.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 4, "\r\033[K") == 0) {
+      check();
+      i += 3;
+    } else if (text[i] == '\n') {
+      check();
+    } else {
+      piece += text[i];
+    }
+  }
+  EXPECT_NE(text.find("plus)..."), std::string::npos);  // the end of the status line shows
+  EXPECT_NE(text.find("Quorvo : Le r\xC3\xA9pertoire de\nbase doit"), std::string::npos) << text;
 }
 
 }  // namespace

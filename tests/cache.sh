@@ -15,6 +15,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 work=$(mktemp -d /tmp/quorvo-cache-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export XDG_CACHE_HOME="$work/cache"
+export XDG_STATE_HOME="$work/state"  # the run log, kept out of the home
 prog="$work/prog"
 site="$work/site"
 mkdir -p "$prog"

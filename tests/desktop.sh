@@ -8,6 +8,7 @@ set -uo pipefail
 bin="$1"
 work=$(mktemp -d /tmp/quorvo-desktop-XXXXXX)
 export XDG_CACHE_HOME="$work/cache"  # the titles cache, kept out of the home
+export XDG_STATE_HOME="$work/state"  # the run log, kept out of the home
 trap 'rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 

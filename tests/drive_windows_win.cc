@@ -6,7 +6,8 @@
 //
 // SCRIPT holds one step a line, its fields separated by "|"; a line starting
 // with "#" is a remark. A window is named by its class ("QuorvoForm2"), or
-// "box" for the message box of caption "Quorvo"; a control by its number.
+// "box" for the message box of caption "Quorvo", or "summary" for the summary
+// window (its caption ends with " - Résumé"); a control by its number.
 //   wait WINDOW                      until the window shows (60 s at most)
 //   gone WINDOW                      until it is gone (60 s at most)
 //   set WINDOW ID TEXT               puts TEXT (UTF-8) into a control
@@ -70,8 +71,28 @@ HWND FindBox() {
   return nullptr;
 }
 
+HWND FindSummary() {
+  HWND found = nullptr;
+  ::EnumWindows(
+      [](HWND w, LPARAM out) -> BOOL {
+        wchar_t name[16] = {};
+        wchar_t caption[256] = {};
+        ::GetClassNameW(w, name, 16);
+        ::GetWindowTextW(w, caption, 256);
+        const std::wstring_view text(caption);
+        if (std::wstring_view(name) == L"#32770" && ::IsWindowVisible(w) && text.ends_with(L" - R\u00e9sum\u00e9")) {
+          *reinterpret_cast<HWND*>(out) = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 HWND FindTop(const std::string& name) {
   if (name == "box") return FindBox();
+  if (name == "summary") return FindSummary();
   HWND w = ::FindWindowW(Wide(name).c_str(), nullptr);
   return w != nullptr && ::IsWindowVisible(w) ? w : nullptr;
 }

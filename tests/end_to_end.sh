@@ -15,6 +15,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
 work=$(mktemp -d /tmp/quorvo-e2e-XXXXXX)
 export XDG_CACHE_HOME="$work/cache"  # the titles cache, kept out of the home
+export XDG_STATE_HOME="$work/state"  # the run log, kept out of the home
 trap 'rm -rf "$work"' EXIT
 # A program with no settings beside it keeps them in the user's folder.
 export XDG_CONFIG_HOME="$work/config"
@@ -76,6 +77,12 @@ for fixture in "$src"/tests/fixtures/*/; do
           cp "$page" "$fixture/expected/" ;;
       esac
     done
+  fi
+  # The pages a run of the fixture does not write (expected/absent, one a line).
+  if [ -f "$fixture/expected/absent" ]; then
+    while read -r absent; do
+      expect "$name: $absent not written" [ ! -e "$site/$absent" ]
+    done < "$fixture/expected/absent"
   fi
   leftovers=$(find "$site" -name '.*.tmp')
   expect "$name: no temporary file (got: $leftovers)" [ -z "$leftovers" ]
@@ -149,5 +156,48 @@ status=$?
 expect "Łódź, /auto: exit 0 (got $status: $(cat "$work/lodz.err"))" [ "$status" = 0 ]
 expect "Łódź, /auto: the pages written" [ -s "$lodz/nouveautés-Łódź.htm" ]
 expect "Łódź, /auto: to the last" [ -s "$lodz/search.htm" ]
+
+# Without HOME, the home folder the system gives the user: never "//.config".
+home=$(getent passwd "$(id -u)" | cut -d: -f6)
+env -u HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME "$bin" --help > "$work/nohome.out"
+expect "no HOME: the settings in the user's home (got: $(grep -a quorvo.INI "$work/nohome.out"))" \
+  grep -qx "  $home/.config/quorvo/quorvo.INI" "$work/nohome.out"
+expect "no HOME: the log in the user's home" grep -qx "  $home/.local/state/quorvo/quorvo.log" "$work/nohome.out"
+
+# The run log, quiet on a second identical run, and --check.
+prepare "" logged
+cp "$(dirname "$bin")/meta_r.txt" "$prog/"
+printf '<TITLE>Rome</TITLE>\r\n' > "$site/rome.htm"
+ln -s nowhere "$site/dangling.htm"
+settings_file "$prog/quorvo.INI" "$site"
+log="$XDG_STATE_HOME/quorvo/quorvo.log"
+rm -f "$log"
+"$prog/quorvo" -q /auto < /dev/null > /dev/null 2> "$work/q1.err"
+expect "-q, first run: the new warning told" grep -q "dangling.htm" "$work/q1.err"
+"$prog/quorvo" -q /auto < /dev/null > /dev/null 2> "$work/q2.err"
+status=$?
+expect "-q, the same run again: exit 0 (got $status)" [ "$status" = 0 ]
+expect "-q, the same run again: nothing printed (got: $(cat "$work/q2.err"))" [ ! -s "$work/q2.err" ]
+ln -s nowhere "$site/dangling2.htm"
+"$prog/quorvo" -q /auto < /dev/null > /dev/null 2> "$work/q3.err"
+expect "-q, a new warning: told" grep -q "dangling2.htm" "$work/q3.err"
+expect "-q, a new warning: the old one not told again" [ -z "$(grep "dangling.htm" "$work/q3.err")" ]
+# Its lines end with CR LF, as every file the program writes.
+expect "the log: three runs (got $(grep -c $' : début\r$' "$log"))" [ "$(grep -c $' : début\r$' "$log")" = 3 ]
+expect "the log: three ends with their status" [ "$(grep -c $' fin, statut 0\r$' "$log")" = 3 ]
+expect "the log: the warnings kept" [ "$(grep -c $'^Attention : .*dangling.htm\r$' "$log")" = 3 ]
+touch -d '2020-01-01' "$log"
+before=$(ls -la --time-style=full-iso "$site" "$XDG_STATE_HOME/quorvo")
+"$prog/quorvo" --check < /dev/null > "$work/check.out" 2> "$work/check.err"
+status=$?
+expect "--check: exit 0 (got $status)" [ "$status" = 0 ]
+expect "--check: what would be written (got: $(cat "$work/check.out"))" \
+  grep -q "^  $site/recent.htm : 1 page serait listée$" "$work/check.out"
+expect "--check: nothing written" [ "$before" = "$(ls -la --time-style=full-iso "$site" "$XDG_STATE_HOME/quorvo")" ]
+"$prog/quorvo" --check --settings "$work/logged/none.INI" < /dev/null > "$work/check2.out" 2>&1
+status=$?
+expect "--check, first use: exit 2 (got $status)" [ "$status" = 2 ]
+expect "--check, first use: names the settings file and says to run quorvo once" \
+  grep -q "$work/logged/none.INI : lancez « quorvo » une fois" "$work/check2.out"
 
 finish

@@ -12,6 +12,7 @@ hold_write="$2"
 sanitized="${3:-}"
 work=$(mktemp -d /tmp/quorvo-faults-XXXXXX)
 export XDG_CACHE_HOME="$work/cache"  # the titles cache, kept out of the home
+export XDG_STATE_HOME="$work/state"  # the run log, kept out of the home
 chmod 755 "$work"
 trap 'chmod -R u+rwx "$work" 2> /dev/null; rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -116,12 +117,17 @@ expect "64 KiB line: written under the title" [ "$(stat -c %s "$site/all.htm")" 
 
 # The search script: missing, huge, binary.
 case_dir script-missing
-rm "$prog/meta_r.txt"
+run
+cp "$site/search.htm" "$dir/search.before"
+rm "$prog/meta_r.txt" "$site/recent.htm" "$site/all.htm"
 run
 expect "script missing: exit 1 (got $status)" [ "$status" = 1 ]
-expect "script missing: message" grep -q "Je ne trouve pas le fichier: $prog/meta_r.txt" "$dir/err"
-expect "script missing: the other place" grep -q "ni: $dir/share/quorvo/meta_r.txt" "$dir/err"
-expect "script missing: page complete" complete "$site/search.htm"
+expect "script missing: names where it looked" grep -q "^  $prog/meta_r.txt$" "$dir/err"
+expect "script missing: the other place" grep -q "^  $dir/share/quorvo/meta_r.txt$" "$dir/err"
+expect "script missing: says to reinstall" grep -q "apt install --reinstall quorvo" "$dir/err"
+expect "script missing: the working search page kept" cmp -s "$site/search.htm" "$dir/search.before"
+expect "script missing: the two other pages written" complete "$site/recent.htm"
+expect "script missing: all pages written" complete "$site/all.htm"
 case_dir script-huge
 awk 'BEGIN { s = sprintf("%0200d", 0); for (i = 1; i <= 200000; i++) print "var line" i " = \"" s "\";" }' \
   > "$prog/meta_r.txt"
@@ -189,6 +195,23 @@ expect "unreadable base: the path and the reason" grep -q "$site/: Permission re
 expect "unreadable base: no lock warning" [ -z "$(grep "Verrou" "$dir/err")" ]
 for page in recent all search; do
   expect "unreadable base: $page.htm untouched" cmp -s "$site/$page.htm" "$dir/$page.before"
+done
+
+# A base folder that can be read but not written: said once, of the folder,
+# the pages untouched.
+case_dir base-read-only
+run
+for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
+own "$dir"
+chmod 0555 "$site"
+user_run
+chmod 0755 "$site"
+expect "read-only base: exit 1 (got $status)" [ "$status" = 1 ]
+expect "read-only base: said once, of the folder" \
+  [ "$(grep -c "doit être accessible en écriture" "$dir/err")" = 1 ]
+expect "read-only base: no message per page" [ -z "$(grep "Je ne peux pas écrire le fichier" "$dir/err")" ]
+for page in recent all search; do
+  expect "read-only base: $page.htm untouched" cmp -s "$site/$page.htm" "$dir/$page.before"
 done
 
 # No other thread can be started (a limit on the user's processes): the

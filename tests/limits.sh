@@ -29,6 +29,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 work=$(mktemp -d /tmp/quorvo-limits-XXXXXX)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 export XDG_CACHE_HOME="$work/cache"
+export XDG_STATE_HOME="$work/state"  # the run log, kept out of the home
 prog="$work/prog"
 mkdir -p "$prog"
 cp "$bin" "$prog/quorvo"

@@ -35,7 +35,7 @@ chmod 0777 "$site"
 chmod 0700 "$private"
 umask 022
 owner_run() {
-  as_owner env XDG_CACHE_HOME="$work/cache" "$prog/quorvo" -q /auto > /dev/null 2> "$work/log"
+  as_owner env XDG_CACHE_HOME="$work/cache" XDG_STATE_HOME="$work/state" "$prog/quorvo" -q /auto > /dev/null 2> "$work/log"
 }
 lacks() { ! grep -q "$1" "$2"; }
 mode_and_owner() { stat -c '%a %u' "$1"; }

@@ -77,6 +77,24 @@ for scale in 100 150; do
   cp -r "$example" "$drive_c/site"
   mkdir "$drive_c/site/un dossier au nom bien trop long pour la largeur de la liste des dossiers"
 
+  # The status window of a run that the disk keeps waiting: it goes on
+  # counting and its close box is heard (win32/run_window_test.cc); held
+  # mid-run for its picture.
+  cp "$build/quorvo_win32_tests.exe" "$drive_c/Quorvo/"
+  rm -f "$drive_c/shot.done"
+  (cd "$drive_c/Quorvo" && QUORVO_HOLD_FOR_SHOT='C:\shot.done' exec "$wine_run" quorvo_win32_tests.exe \
+    > "$work/window.log" 2>&1) &
+  program=$!
+  drive window << EOF2 > "$work/window.out" 2>&1
+wait|QuorvoForm1
+has|QuorvoForm1|100|Lecture des titres : 2 / 4
+shot|QuorvoForm1|C:\\form1-count.png
+EOF2
+  status=$?
+  touch "$drive_c/shot.done"
+  driven "the status window counted while the disk waited" $status
+  expect "the status window's test passed (got: $(tail -n 3 "$work/window.log" | tr -d '\r'))" test $ended -eq 0
+
   # The dialog, started from its folder as a double click starts it.
   (cd "$drive_c/Quorvo" && exec "$wine_run" quorvo.exe > "$work/dialog.log" 2>&1) &
   program=$!
@@ -152,6 +170,12 @@ shot|QuorvoForm2|C:\\form2.png
 focus|QuorvoForm2|205
 key|QuorvoForm2|205|return
 gone|QuorvoForm2
+wait|summary
+has|summary|0|Résumé
+enabled|summary|101|1
+shot|summary|C:\\summary.png
+click|summary|8
+gone|summary
 EOF2
   status=$?
   tr -d "\r" < "$work/dialog.out" > "$work/dialog.txt"
@@ -239,6 +263,9 @@ set|QuorvoForm2|213|Voyage à 東京
 shot|QuorvoForm2|C:\\form2-lodz.png
 click|QuorvoForm2|1
 gone|QuorvoForm2
+wait|summary
+click|summary|8
+gone|summary
 EOF2
   status=$?
   driven "the dialog took Łódź" $status

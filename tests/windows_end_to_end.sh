@@ -41,8 +41,17 @@ for fixture in "$src"/tests/fixtures/*/; do
   sed -e "s|${site_windows//\\/\\\\}|@SITE@|g" -e "s|${prog_windows//\\/\\\\}|@PROG@|g" \
     -e "s|${case_windows//\\/\\\\}|@CASE@|g" -e '/@SITE@\|@PROG@\|@CASE@/s|\\|/|g' -e 's/\r$//' \
     -e 's/ \(pages\? compt.*\) en [0-9]* s$/ \1 en N s/' "$work/$name/stderr.raw" > "$work/$name/stderr"
-  expect "$name: messages" cmp -s "$work/$name/stderr" "$fixture/expected/stderr"
-  cmp -s "$work/$name/stderr" "$fixture/expected/stderr" || diff "$fixture/expected/stderr" "$work/$name/stderr" | head
+  # Where the Windows program says otherwise (how to reinstall, where it
+  # looked), expected/stderr.windows.
+  expected_stderr="$fixture/expected/stderr"
+  [ -f "$fixture/expected/stderr.windows" ] && expected_stderr="$fixture/expected/stderr.windows"
+  expect "$name: messages" cmp -s "$work/$name/stderr" "$expected_stderr"
+  cmp -s "$work/$name/stderr" "$expected_stderr" || diff "$expected_stderr" "$work/$name/stderr" | head
+  if [ -f "$fixture/expected/absent" ]; then
+    while read -r absent; do
+      expect "$name: $absent not written" [ ! -e "$site/$absent" ]
+    done < "$fixture/expected/absent"
+  fi
   for page in "$fixture"/expected/*.htm; do
     [ -e "$page" ] || continue
     expect "$name: $(basename "$page") as the Linux program writes it" cmp -s "$site/$(basename "$page")" "$page"

@@ -299,7 +299,9 @@ class SiteWalk {
   // The pages found, in key order: the table takes them without sorting.
   std::vector<PageRow> Run(std::string_view root) {
     Enter(root, std::nullopt);
-    while (!stack_.empty()) {
+    // A stop the user asks for ends the walk at the next folder: what was
+    // found is partial, and the run writes nothing from it.
+    while (!stack_.empty() && !ui_.StopRequested()) {
       Frame& top = stack_.back();
       if (top.next == top.subdirs.size()) {
         stack_.pop_back();

@@ -8,6 +8,7 @@
 
 #include "app/exit_status.h"
 #include "platform/volumes.h"
+#include "util/encoding.h"
 #include "win32/folder_chooser_form.h"
 #include "win32/parameters_form.h"
 #include "win32/status_window.h"
@@ -23,7 +24,9 @@ int RunWin32Desktop(Session& session, bool unattended, WindowSystem& log) {
   // A message box of an unattended run closes by itself after two minutes.
   Win32WindowSystem shown(form1, unattended, 120);
   LoggedWindowSystem ui(shown, &log);
-  if (unattended) return session.RunUnattended(ui);
+  // The run works on a thread of its own: the windows stay alive whatever
+  // the disk does, and the close box is heard at once.
+  if (unattended) return RunBesideTheWindows([&] { return session.RunUnattended(ui); });
 
   auto choose_folder = [&](HWND owner) {
     FolderChooser chooser(session.fs(), MountedVolumes(), CurrentDirectory());
@@ -34,7 +37,12 @@ int RunWin32Desktop(Session& session, bool unattended, WindowSystem& log) {
   if (!form2.Open()) return kNoDesktop;
   if (form2.Run() == ParametersForm::Ending::kQuit) return kRunCompleted;
   ::DestroyWindow(form2.hwnd());
-  return session.RunAfterDialog(ui);
+  const int status = RunBesideTheWindows([&] { return session.RunAfterDialog(ui); });
+  // A run the user started ends with its summary, until the user closes it.
+  const RunEnd end = shown.run_end();
+  ::ShowWindow(form1.hwnd(), SW_HIDE);
+  if (end.ended) ShowSummaryWindow(nullptr, end, ApplicationTitle(session.program()) + Cp1252Literal(" - Résumé"));
+  return status;
 }
 
 }  // namespace quorvo

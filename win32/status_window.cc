@@ -1,13 +1,25 @@
 #include "win32/status_window.h"
 
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <exception>
+#include <thread>
+
+#include "platform/real_file_system.h"
+#include "util/encoding.h"
+#include "util/text.h"
 #include "win32/controls.h"
 
 namespace quorvo {
 namespace {
 
 // The seconds left to the message box being counted down: there is one at a
-// time, on the program's one thread of windows.
-int* counting = nullptr;
+// time, on the thread of the run that shows it.
+thread_local int* counting = nullptr;
+
+// The message that tells the windows' thread the run is over.
+constexpr UINT kRunOver = WM_APP + 46;
 
 // The open message box of this thread: a dialog with the caption "Quorvo".
 HWND OpenMessageBox() {
@@ -144,13 +156,91 @@ bool Win32WindowSystem::Ask(std::string_view question) {
   return answer == IDYES;
 }
 
-// Warnings and the summary are for the log (LoggedWindowSystem): the window
-// shows neither.
-void Win32WindowSystem::Warn(std::string_view) {}
+// Warnings and the summary go to the log (LoggedWindowSystem) as they come;
+// the status window shows neither, the summary window both, at the end.
+void Win32WindowSystem::Warn(std::string_view text) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  end_.warnings.emplace_back(text);
+}
 
-void Win32WindowSystem::ShowSummary(std::string_view) {}
+void Win32WindowSystem::ShowSummary(std::string_view text, std::string_view recent_page) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  end_.ended = true;
+  end_.summary = text;
+  end_.recent_page = recent_page;
+}
+
+RunEnd Win32WindowSystem::run_end() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return end_;
+}
+
+int RunBesideTheWindows(const std::function<int()>& run) {
+  const DWORD windows_thread = ::GetCurrentThreadId();
+  int status = 0;
+  std::exception_ptr thrown;
+  // The queue of this thread exists before the run can post to it.
+  MSG msg;
+  ::PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  std::thread worker([&] {
+    try {
+      status = run();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    ::PostThreadMessageW(windows_thread, kRunOver, 0, 0);
+  });
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.hwnd == nullptr && msg.message == kRunOver) break;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  worker.join();
+  if (thrown) std::rethrow_exception(thrown);
+  return status;
+}
+
+void ShowSummaryWindow(HWND owner, const RunEnd& end, const std::string& caption) {
+  std::string text = end.summary;
+  if (!end.warnings.empty()) {
+    text += LineBreaks(2) + Cp1252Literal("Avertissements :");
+    for (const std::string& w : end.warnings) text += LineBreaks() + "  " + w;
+  }
+  const std::wstring title = ShownText(caption);
+  const std::wstring content = ShownText(text);
+  const std::wstring open_caption = ShownText(Cp1252Literal("&Ouvrir la page récente"));
+  const std::wstring page = ShownText(end.recent_page);
+  constexpr int kOpen = 101;
+  TASKDIALOG_BUTTON buttons[] = {{kOpen, open_caption.c_str()}, {IDCLOSE, L"&Fermer"}};
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof config;
+  config.hwndParent = owner;
+  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_SIZE_TO_CONTENT;
+  config.pszWindowTitle = title.c_str();
+  config.pszContent = content.c_str();
+  config.pButtons = buttons;
+  config.cButtons = 2;
+  config.nDefaultButton = IDCLOSE;
+  config.lpCallbackData = reinterpret_cast<LONG_PTR>(&page);
+  // The page opens and the window stays, until Fermer.
+  config.pfCallback = [](HWND dialog, UINT notification, WPARAM wparam, LPARAM, LONG_PTR data) -> HRESULT {
+    const auto* path = reinterpret_cast<const std::wstring*>(data);
+    if (notification == TDN_CREATED && path->empty()) {
+      ::SendMessageW(dialog, TDM_ENABLE_BUTTON, kOpen, FALSE);
+    }
+    if (notification == TDN_BUTTON_CLICKED && wparam == kOpen) {
+      ::ShellExecuteW(dialog, L"open", path->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      return S_FALSE;
+    }
+    return S_OK;
+  };
+  ::TaskDialogIndirect(&config, nullptr, nullptr, nullptr);
+}
 
 void Win32WindowSystem::Yield() {
+  // The run's own thread has no windows to serve: the windows' thread
+  // handles their messages all along.
+  if (::GetCurrentThreadId() != windows_thread_) return;
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {

@@ -3,7 +3,11 @@
 #ifndef QUORVO_WIN32_STATUS_WINDOW_H_
 #define QUORVO_WIN32_STATUS_WINDOW_H_
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/window_system.h"
 #include "win32/window_kit.h"
@@ -20,6 +24,7 @@ class StatusWindow : public Form {
   // can be made.
   bool Open(const std::string& caption);
   // Whether the user closed the window (the run then stops at the next page).
+  // Read from the run's thread.
   bool closed_by_user() const { return closed_by_user_; }
   void set_busy(bool busy) { busy_ = busy; }
 
@@ -27,9 +32,26 @@ class StatusWindow : public Form {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  bool closed_by_user_ = false;
-  bool busy_ = false;
+  std::atomic<bool> closed_by_user_ = false;
+  std::atomic<bool> busy_ = false;
 };
+
+// What a run's end showed, for the summary window (Windows-1252).
+struct RunEnd {
+  bool ended = false;
+  std::string summary;
+  std::vector<std::string> warnings;
+  std::string recent_page;
+};
+
+// The summary window of a run the user started: the summary and the
+// warnings, a button that opens the recent page in the browser, and Fermer.
+// Returns once it is closed.
+void ShowSummaryWindow(HWND owner, const RunEnd& end, const std::string& caption);
+
+// Runs `run` on a thread of its own while this thread, the windows', goes on
+// handling their messages (repaints, the close box); gives its result.
+int RunBesideTheWindows(const std::function<int()>& run);
 
 class Win32WindowSystem : public WindowSystem {
  public:
@@ -47,14 +69,20 @@ class Win32WindowSystem : public WindowSystem {
   bool Ask(std::string_view question) override;
   void Warn(std::string_view text) override;
   void Yield() override;
-  void ShowSummary(std::string_view text) override;
+  void ShowSummary(std::string_view text, std::string_view recent_page) override;
   bool StopRequested() override { return window_.closed_by_user(); }
+
+  // What the last run's end showed.
+  RunEnd run_end() const;
 
  private:
   StatusWindow& window_;
   bool unattended_;
   int box_seconds_;
   bool busy_ = false;
+  DWORD windows_thread_ = ::GetCurrentThreadId();
+  mutable std::mutex mutex_;
+  RunEnd end_;
 };
 
 }  // namespace quorvo
