@@ -149,7 +149,7 @@ want = {"tarte.htm": ("Tarte", "tarte, &lt;img src=http://127.0.0.1:9/x.png &lt;
         "notes%26copy.htm": ("notes&copy.htm", None),
         "a%26lt%3Bb%26gt%3B.htm": ("a&lt;b&gt;.htm", None),
         "nc%EF%BF%BE.htm": ("nc\ufffd.htm", None),
-        "forge.htm": ("x\x8100FFFE y\x8101F600", "k\x8100FFFF"),
+        "forge.htm": ("x\ufffd00FFFE y\ufffd01F600", "k\ufffd00FFFF"),
         "long.htm": ("a" * 4090, None)}
 wrong = [(page, got.get(page, "missing")[0][-12:], got.get(page, "  ")[1]) for page in want if got.get(page) != want[page]]
 assert not feed.bozo and not wrong, (feed.get("bozo_exception"), wrong)
