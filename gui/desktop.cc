@@ -68,9 +68,9 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowS
   if (unattended) return session.RunUnattended(ui);
 
   ParametersForm* form2 = nullptr;
-  auto choose_folder = [&]() -> std::string {
+  auto choose_folder = [&](const std::string& typed) -> std::string {
     std::string current = SystemTextFromUtf8(CurrentDirectory()).value_or("/");
-    FolderChooser chooser(session.fs(), SystemVolumes(), current);
+    FolderChooser chooser(session.fs(), SystemVolumes(), current, typed);
     FolderChooserForm form3(chooser, ui, form2);
     form3.exec();
     return form3.result();

@@ -37,7 +37,12 @@ class ParametersFormTest : public SettingsTest {
  protected:
   void SetUp() override {
     form_ = std::make_unique<ParametersForm>(
-        dialog_, ui_, [this] { return chooser_answer_; }, [this] { ++runs_; }, [this] { ++quits_; });
+        dialog_, ui_,
+        [this](const std::string& typed) {
+          chooser_typed_ = typed;
+          return chooser_answer_;
+        },
+        [this] { ++runs_; }, [this] { ++quits_; });
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -53,6 +58,7 @@ class ParametersFormTest : public SettingsTest {
 
   RecordingWindowSystem ui_;
   std::string chooser_answer_;
+  std::string chooser_typed_;  // what the chooser was started from
   int runs_ = 0;
   int quits_ = 0;
   std::unique_ptr<ParametersForm> form_;
@@ -208,6 +214,36 @@ TEST_F(ParametersFormTest, EscapeLeaves) {
   QTest::keyClick(form_.get(), Qt::Key_Escape);
   EXPECT_EQ(quits_, 1);
   EXPECT_EQ(runs_, 0);
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kQuestion), std::vector<std::string>{});  // nothing typed
+}
+
+// Escape, the close box or "Annuler" with something typed: the question,
+// then the dialog goes, the edits saved on Oui only.
+TEST_F(ParametersFormTest, LeavingWithEditsAsksWhetherToSaveThem) {
+  const std::vector<std::string> asked = {"Enregistrer les modifications ?"};
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+    bool answer;
+  } cases[] = {
+      {"Escape, Non", [&] { QTest::keyClick(form_.get(), Qt::Key_Escape); }, false},
+      {"close box, Non", [&] { form_->close(); }, false},
+      {"Annuler, Oui", [&] { Click("Command2"); }, true},
+  };
+  int quits = 0;
+  for (const Case& c : cases) {
+    form_->show();
+    Type("Text2", "toutes.htm");
+    ui_.AnswerNext(c.answer);
+    const size_t before = ui_.Texts(RecordingWindowSystem::Event::kQuestion).size();
+    c.leave();
+    const std::vector<std::string> questions = ui_.Texts(RecordingWindowSystem::Event::kQuestion);
+    EXPECT_EQ(std::vector<std::string>(questions.begin() + static_cast<std::ptrdiff_t>(before), questions.end()),
+              asked)
+        << c.name;
+    EXPECT_EQ(quits_, ++quits) << c.name;
+    EXPECT_EQ(Ini().find("ALL=toutes.htm\r\n") != std::string::npos, c.answer) << c.name;
+  }
 }
 
 TEST_F(ParametersFormTest, HelpFollowsThePointer) {
@@ -246,6 +282,10 @@ TEST_F(ParametersFormTest, HelpFollowsTheKeyboardFocus) {
 
 TEST_F(ParametersFormTest, TheChooserAnswerReplacesTheBaseDirectory) {
   chooser_answer_ = "";
+  Type("Text4", "/srv/site/");
+  Click("Command4");
+  EXPECT_EQ(chooser_typed_, "/srv/site/");  // the chooser starts there
+  Type("Text4", "/opt/quorvo");
   Click("Command4");
   EXPECT_EQ(Find<QLineEdit>(*form_, "Text4")->text(), "/opt/quorvo");
   chooser_answer_ = "/srv/site";
@@ -360,11 +400,38 @@ TEST_F(FolderChooserFormTest, OkIsOffUntilTheListMoves) {
   EXPECT_EQ(form_->result(), "");
 }
 
-TEST_F(FolderChooserFormTest, AClickHandsOverTheDirectoryLastOpened) {
+TEST_F(FolderChooserFormTest, AClickHandsOverTheFolderClicked) {
   ClickRow("site");
   ASSERT_TRUE(Ok()->isEnabled());
   QTest::mouseClick(Ok(), Qt::LeftButton);
-  EXPECT_EQ(form_->result(), "/home/ana");
+  EXPECT_EQ(form_->result(), "/home/ana/site");
+}
+
+TEST_F(FolderChooserFormTest, TheArrowsAndALetterMoveTheFolderHandedOver) {
+  auto* list = Find<QListWidget>(*form_, "LR");
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);  // from "ana", the opened one
+  ASSERT_TRUE(Ok()->isEnabled());
+  EXPECT_EQ(chooser_->chosen_path(), "/home/ana/notes");
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(chooser_->chosen_path(), "/home/ana");
+  QTest::keyClicks(list, "s");
+  EXPECT_EQ(list->currentItem(), Row("site"));
+  QTest::keyClicks(list, "H");
+  EXPECT_EQ(list->currentItem(), Row("home"));
+  QTest::keyClicks(list, "n");
+  QTest::mouseClick(Ok(), Qt::LeftButton);
+  EXPECT_EQ(form_->result(), "/home/ana/notes");
+}
+
+TEST_F(FolderChooserFormTest, OpensAtTheFolderTyped) {
+  FolderChooser chooser(fs_, {"/", "/mnt/usb"}, "/home/ana", "/home/ana/site/");
+  FolderChooserForm form(chooser, ui_);
+  form.show();
+  auto* list = Find<QListWidget>(form, "LR");
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text().trimmed(), "site");
+  EXPECT_FALSE(Find<QPushButton>(form, "Command1")->isEnabled());
 }
 
 TEST_F(FolderChooserFormTest, OpeningAFolderHandsItOver) {
@@ -501,7 +568,7 @@ TEST(WindowsTest, InsideTheScreenWithEveryTextWhole) {
   ParametersDialog dialog(fs, program, settings);
   RecordingWindowSystem ui;
   ParametersForm form2(
-      dialog, ui, [] { return std::string(); }, [] {}, [] {});
+      dialog, ui, [](const std::string&) { return std::string(); }, [] {}, [] {});
   form2.show();
   EXPECT_TRUE(screen.contains(form2.geometry()));
   // The longest help text, in the help line.

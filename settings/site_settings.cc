@@ -335,6 +335,14 @@ bool CheckBaseFolder(FileSystem& fs, const std::string& folder, Message* message
         "choisissez le répertoire du site.");
     return false;
   }
+  // A drive's root ("C:\\") holds the whole drive, as "/" the whole system.
+  const std::string path = FolderPath(folder);
+  if (path.size() == 3 && path[1] == ':' && path[2] == '\\' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    message->text = Cp1252Literal("Le répertoire de base ne peut pas être la racine « ") + path +
+                    Cp1252Literal(" » d'un lecteur, qui contient tous les autres : choisissez le répertoire du site.");
+    return false;
+  }
   if (!DirectoryExists(fs, folder)) {
     message->text = Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
     return false;
