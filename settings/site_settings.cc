@@ -339,8 +339,10 @@ bool CheckBaseFolder(FileSystem& fs, const std::string& folder, Message* message
   const std::string path = FolderPath(folder);
   if (path.size() == 3 && path[1] == ':' && path[2] == '\\' &&
       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
-    message->text = Cp1252Literal("Le répertoire de base ne peut pas être la racine « ") + path +
-                    Cp1252Literal(" » d'un lecteur, qui contient tous les autres : choisissez le répertoire du site.");
+    // The path first: a line break inside it would hide it.
+    message->text = path + Cp1252Literal(
+                               " est la racine d'un lecteur, qui contient tous les autres dossiers : le répertoire "
+                               "de base ne peut pas l'être ; choisissez le répertoire du site.");
     return false;
   }
   if (!DirectoryExists(fs, folder)) {

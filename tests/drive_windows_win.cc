@@ -13,7 +13,9 @@
 //   click WINDOW ID                  presses a button
 //   check WINDOW ID 0|1              ticks or unticks a check box
 //   focus WINDOW ID                  clicks into a control until it has the focus
-//   key WINDOW ID KEY                presses a key (return, escape, back, tab)
+//   key WINDOW ID KEY                presses a key (return, escape, back, tab,
+//                                    up, down)
+//   type WINDOW ID TEXT              types the characters of TEXT into a control
 //   hover WINDOW ID LINE TEXT        moves the pointer over a control until
 //                                    the control LINE holds TEXT (10 s)
 //   choose WINDOW ID TEXT            selects the entry of a drop-down list
@@ -27,6 +29,8 @@
 //                                    (10 s)
 //   listed WINDOW ID TEXT            until a list has the entry TEXT (less its
 //                                    leading blanks; 10 s)
+//   selected WINDOW ID TEXT          until the entry TEXT of a list (less its
+//                                    leading blanks) is the one selected (10 s)
 //   scrolls WINDOW ID                until a list scrolls sideways: its widest
 //                                    entry is wider than the list (10 s)
 //   items WINDOW ID                  prints the entries of a list, one a line
@@ -274,9 +278,19 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
   }
   if (verb == "key") {
     if (!need(4)) return false;
-    const WPARAM key = f[3] == "return" ? VK_RETURN : f[3] == "escape" ? VK_ESCAPE : f[3] == "back" ? VK_BACK : VK_TAB;
+    const WPARAM key = f[3] == "return" ? VK_RETURN
+                       : f[3] == "escape" ? VK_ESCAPE
+                       : f[3] == "back"   ? VK_BACK
+                       : f[3] == "up"     ? VK_UP
+                       : f[3] == "down"   ? VK_DOWN
+                                          : VK_TAB;
     ::PostMessageW(control, WM_KEYDOWN, key, 1);
     ::PostMessageW(control, WM_KEYUP, key, 0xC0000001);
+    return true;
+  }
+  if (verb == "type") {
+    if (!need(4)) return false;
+    for (wchar_t c : Wide(f[3])) ::PostMessageW(control, WM_CHAR, c, 1);
     return true;
   }
   if (verb == "hover") {
@@ -364,6 +378,19 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
   if (verb == "listed") {
     if (!need(4)) return false;
     if (!WaitFor([&] { return Entry(control, false, Wide(f[3])) >= 0; }, 10)) return *why = "not listed", false;
+    return true;
+  }
+  if (verb == "selected") {
+    if (!need(4)) return false;
+    const std::wstring want = Wide(f[3]);
+    if (!WaitFor(
+            [&] {
+              const int index = Entry(control, false, want);
+              return index >= 0 && ::SendMessageW(control, LB_GETCURSEL, 0, 0) == index;
+            },
+            10)) {
+      return *why = "not selected", false;
+    }
     return true;
   }
   if (verb == "items") {
