@@ -12,6 +12,7 @@
 #include "app/exit_status.h"
 #include "gui/folder_chooser_form.h"
 #include "gui/parameters_form.h"
+#include "gui/qt_text.h"
 #include "gui/status_window.h"
 #include "platform/console.h"
 #include "platform/volumes.h"
@@ -62,6 +63,8 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowS
   qInstallMessageHandler(QuietQtMessages);
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
+  QTranslator french;
+  InstallQtFrench(&french);
   StatusWindow form1(ApplicationTitle(session.program()) + " - Indexation en cours");
   QtWindowSystem shown(form1, unattended, 120);
   LoggedWindowSystem ui(shown, &log);

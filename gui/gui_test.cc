@@ -6,15 +6,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "gui/folder_chooser_form.h"
 #include "gui/options_form.h"
@@ -466,6 +470,28 @@ TEST_F(FolderChooserFormTest, AnotherVolume) {
   EXPECT_TRUE(Row("photos") != nullptr);
   QTest::mouseClick(Ok(), Qt::LeftButton);
   EXPECT_EQ(form_->result(), "/mnt/usb");
+}
+
+// Qt's own texts in French: a box's context menu, as the program's windows
+// load them.
+TEST(QtFrenchTest, TheBoxesContextMenuIsInFrench) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFile::exists(folder + "/qtbase_fr.qm")) {
+    GTEST_SKIP() << "Qt's French translation is not installed (" << folder.toStdString()
+                 << "/qtbase_fr.qm): scripts/install-deps.sh test installs qt6-translations-l10n";
+  }
+  QTranslator french;
+  ASSERT_TRUE(InstallQtFrench(&french));
+  QLineEdit box("Rome");
+  std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+  QCoreApplication::removeTranslator(&french);
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text().remove('&').section('\t', 0, 0);
+  }
+  for (const char* text : {"Annuler", "Rétablir", "Couper", "Copier", "Coller"}) {
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << " in " << texts.join(", ").toStdString();
+  }
 }
 
 TEST(UnattendedMessageTest, GoesToTheLogAndClosesByItself) {

@@ -87,6 +87,7 @@ apt_in_root install -y -qq $(names_of Recommends)
 module=$(cd "$root" && find usr/lib -name quorvo-qt.so)
 missing=$(in_root ldd "/$module" 2>&1 | grep "not found")
 expect "the recommended packages give the windows' module its libraries (missing: $missing)" test -z "$missing"
+expect "the recommended packages give Qt's French texts" test -s "$root/usr/share/qt6/translations/qtbase_fr.qm"
 
 # Removed: not a file of the package left.
 in_root dpkg -L quorvo > "$root.deb-files.txt"
