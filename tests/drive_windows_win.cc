@@ -36,8 +36,13 @@
 //   items WINDOW ID                  prints the entries of a list, one a line
 //   print WINDOW ID                  prints what a control shows
 //   shot WINDOW FILE                 a picture of the window, as PNG
+//   shows WINDOW TEXT                until a control of the window, at any
+//                                    depth, holds TEXT (60 s)
+//   press WINDOW TEXT                presses the button, at any depth, whose
+//                                    caption (less its "&") starts with TEXT,
+//                                    once it is there and enabled (60 s)
 // A control number of 0 is the window itself (its caption); the message
-// box's text is control 65535.
+// box's text is control 65535. The window "setup" is the installer's.
 #include <windows.h>
 
 #include <algorithm>
@@ -74,8 +79,22 @@ HWND FindBox() {
   return nullptr;
 }
 
+// The installer's window: a dialog whose caption names Quorvo, not a
+// message box's.
+HWND FindSetup() {
+  HWND w = nullptr;
+  while ((w = ::FindWindowExW(nullptr, w, L"#32770", nullptr)) != nullptr) {
+    wchar_t caption[256] = {};
+    ::GetWindowTextW(w, caption, 256);
+    const std::wstring text = caption;
+    if (::IsWindowVisible(w) && text != L"Quorvo" && text.find(L"Quorvo") != std::wstring::npos) return w;
+  }
+  return nullptr;
+}
+
 HWND FindTop(const std::string& name) {
   if (name == "box") return FindBox();
+  if (name == "setup") return FindSetup();
   HWND w = ::FindWindowW(Wide(name).c_str(), nullptr);
   return w != nullptr && ::IsWindowVisible(w) ? w : nullptr;
 }
@@ -216,6 +235,25 @@ int Entry(HWND control, bool combo, const std::wstring& want) {
   return -1;
 }
 
+// The first control under `top`, at any depth, for which `match` holds.
+template <typename Match>
+HWND FindControl(HWND top, Match match) {
+  struct Search {
+    Match& match;
+    HWND found = nullptr;
+  } search{match};
+  ::EnumChildWindows(
+      top,
+      [](HWND w, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (!::IsWindowVisible(w) || !s->match(w)) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // One step; false with a reason when it failed.
 bool Step(const std::vector<std::string>& f, std::string* why) {
   const std::string& verb = f[0];
@@ -235,6 +273,26 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
   HWND top = FindTop(f[1]);
   if (top == nullptr) return *why = "no window " + f[1], false;
   if (verb == "shot") return need(3) && (Shot(top, f[2]) || (*why = "cannot write " + f[2], false));
+  if (verb == "shows") {
+    if (!need(3)) return false;
+    const std::wstring want = Wide(f[2]);
+    auto holds = [&](HWND w) { return TextOf(w).find(want) != std::wstring::npos; };
+    if (!WaitFor([&] { return FindControl(top, holds) != nullptr; }, 60)) return *why = "not shown", false;
+    return true;
+  }
+  if (verb == "press") {
+    if (!need(3)) return false;
+    const std::wstring want = Wide(f[2]);
+    auto button = [&](HWND w) {
+      std::wstring text = TextOf(w);
+      text.erase(std::remove(text.begin(), text.end(), L'&'), text.end());
+      return text.rfind(want, 0) == 0 && ::IsWindowEnabled(w);
+    };
+    HWND found = nullptr;
+    if (!WaitFor([&] { return (found = FindControl(top, button)) != nullptr; }, 60)) return *why = "no button", false;
+    ::PostMessageW(found, BM_CLICK, 0, 0);
+    return true;
+  }
   if (!need(3)) return false;
   const int id = std::stoi(f[2]);
   HWND control = id == 0 ? top : ::GetDlgItem(top, id);
