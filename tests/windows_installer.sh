@@ -89,8 +89,11 @@ press|setup|Ouvrir les paramètres
 press|setup|Fermer
 gone|setup
 EOF2
+status=$?
 expect "the finish page said the task could not be made ($(tr -d '\r' < "$build/installer-drive-by-hand.log"))" \
-  test $? -eq 0
+  test $status -eq 0
+# A page that was not as wanted waits for a click nobody gives.
+[ $status -eq 0 ] || wineserver -k
 wait $installer
 by_hand=$?
 expect "the install without its task ended 2 (got $by_hand)" test $by_hand -eq 2
@@ -149,7 +152,8 @@ program=$!
 drive open << EOF2
 wait|QuorvoForm2
 EOF2
-expect "the installed program opened its dialog" test $? -eq 0
+status=$?
+expect "the installed program opened its dialog" test $status -eq 0
 # In place (_?=): the uninstaller's own status, not that of the copy it
 # starts.
 "$wine_run" "$instdir/uninstall.exe" /S "_?=$win_instdir" > "$build/installer-uninstall-open.log" 2>&1
@@ -163,7 +167,9 @@ drive close << EOF2
 key|QuorvoForm2|205|escape
 gone|QuorvoForm2
 EOF2
-expect "the program's dialog closed" test $? -eq 0
+status=$?
+expect "the program's dialog closed" test $status -eq 0
+[ $status -eq 0 ] || wineserver -k
 wait $program
 
 twice uninstall "$wine_run" "$instdir/uninstall.exe" /S
