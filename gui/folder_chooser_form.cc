@@ -1,11 +1,10 @@
 #include "gui/folder_chooser_form.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 
 #include "gui/form_layout.h"
 #include "gui/icon.h"

@@ -242,8 +242,7 @@ TEST_F(ParametersFormTest, LeavingWithEditsAsksWhetherToSaveThem) {
     const size_t before = ui_.Texts(RecordingWindowSystem::Event::kQuestion).size();
     c.leave();
     const std::vector<std::string> questions = ui_.Texts(RecordingWindowSystem::Event::kQuestion);
-    EXPECT_EQ(std::vector<std::string>(questions.begin() + static_cast<std::ptrdiff_t>(before), questions.end()),
-              asked)
+    EXPECT_EQ(std::vector<std::string>(questions.begin() + static_cast<std::ptrdiff_t>(before), questions.end()), asked)
         << c.name;
     EXPECT_EQ(quits_, ++quits) << c.name;
     EXPECT_EQ(Ini().find("ALL=toutes.htm\r\n") != std::string::npos, c.answer) << c.name;

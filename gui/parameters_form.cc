@@ -132,8 +132,7 @@ void ParametersForm::closeEvent(QCloseEvent* event) {
     return;
   }
   // Edits not saved: the user says whether they are kept.
-  const DialogOutcome out =
-      dialog_.Leave(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
+  const DialogOutcome out = dialog_.Leave(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
   if (!out.message.text.empty()) ui_.ShowMessage(out.message.text);
   if (!out.leave) {
     event->ignore();

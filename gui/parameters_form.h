@@ -22,8 +22,8 @@ class ParametersForm : public QDialog {
   // the chosen path, or an empty text when the user left it; `start_run` takes over after a valid
   // "OK"; `quit` ends the program.
   ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
-                 std::function<std::string(const std::string& typed)> choose_folder,
-                 std::function<void()> start_run, std::function<void()> quit);
+                 std::function<std::string(const std::string& typed)> choose_folder, std::function<void()> start_run,
+                 std::function<void()> quit);
 
   // What the controls hold.
   DialogFields Fields() const;

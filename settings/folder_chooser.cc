@@ -30,8 +30,7 @@ std::string RowPath(std::string path) {
 
 }  // namespace
 
-FolderChooser::FolderChooser(FileSystem& fs, std::vector<std::string> volumes, std::string current,
-                             std::string typed)
+FolderChooser::FolderChooser(FileSystem& fs, std::vector<std::string> volumes, std::string current, std::string typed)
     : fs_(fs), volumes_(std::move(volumes)), current_(std::move(current)) {
   if (volumes_.empty()) volumes_.push_back("/");
   Message ignored;

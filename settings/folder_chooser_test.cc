@@ -71,9 +71,10 @@ TEST_F(FolderChooserTest, ALetterGoesToTheNextFolderStartingWithIt) {
     const char* from;
     char letter;
     const char* to;
-  } cases[] = {{"ana", 'n', "notes"},     {"notes", 'N', "notes"},         {"site", 's', "Sauvegardes"},
-               {"Sauvegardes", 'S', "site"}, {"/", 'h', "home"},            {"home", 'x', "home"},
-               {"/", '\xE9', "\xC9t\xE9"}, {"\xC9t\xE9", '\xC9', "\xC9t\xE9"}, {"notes", 'a', "ana"}};
+  } cases[] = {
+      {"ana", 'n', "notes"}, {"notes", 'N', "notes"}, {"site", 's', "Sauvegardes"}, {"Sauvegardes", 'S', "site"},
+      {"/", 'h', "home"},    {"home", 'x', "home"},   {"/", '\xE9', "\xC9t\xE9"},   {"\xC9t\xE9", '\xC9', "\xC9t\xE9"},
+      {"notes", 'a', "ana"}};
   for (const Case& c : cases) {
     EXPECT_EQ(chooser.rows()[chooser.NextStartingWith(row_of(c.from), c.letter)].name, c.to)
         << "from " << c.from << " with " << c.letter;
@@ -90,8 +91,8 @@ TEST_F(FolderChooserTest, StartsAtTheFolderTyped) {
       {"/home/ana/site\\", "/home/ana/site"},
       {"/home/ana/site/perdu/loin", "/home/ana/site"},  // its nearest parent
       {"/mnt/usb/photos", "/mnt/usb/photos"},
-      {"", "/home/ana/notes"},        // nothing typed: the current directory
-      {"site", "/home/ana/notes"},    // not a path of a volume
+      {"", "/home/ana/notes"},      // nothing typed: the current directory
+      {"site", "/home/ana/notes"},  // not a path of a volume
   };
   for (const Case& c : cases) {
     FolderChooser chooser(fs_, {"/", "/mnt/usb"}, "/home/ana/notes", c.typed);

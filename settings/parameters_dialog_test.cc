@@ -293,8 +293,8 @@ TEST_F(ParametersDialogTest, LeavingWithEditsAsksWhetherToSaveThem) {
       questions.emplace_back(q);
       return c.answer.value_or(false);
     });
-    EXPECT_EQ(questions, c.answer ? std::vector<std::string>{"Enregistrer les modifications ?"}
-                                  : std::vector<std::string>{})
+    EXPECT_EQ(questions,
+              c.answer ? std::vector<std::string>{"Enregistrer les modifications ?"} : std::vector<std::string>{})
         << c.name;
     EXPECT_EQ(out.leave, c.leaves) << c.name;
     EXPECT_EQ(Ini().find("ALL=toutes.htm\r\n") != std::string::npos, c.saved) << c.name;

@@ -360,8 +360,8 @@ TEST_F(SiteSettingsTest, TheBaseFolderIsNoDrivesRoot) {
   struct Case {
     const char* folder;
     bool taken;
-  } cases[] = {{"C:\\", false}, {"c:\\", false}, {"C:", false}, {"C:/", false},
-               {"C:\\Sites\\MonSite\\", true}, {"C:\\Sites\\", true}};
+  } cases[] = {{"C:\\", false},      {"c:\\", false}, {"C:", false}, {"C:/", false}, {"C:\\Sites\\MonSite\\", true},
+               {"C:\\Sites\\", true}};
   for (const Case& c : cases) {
     Message message;
     EXPECT_EQ(CheckBaseFolder(fs_, c.folder, &message), c.taken) << c.folder;

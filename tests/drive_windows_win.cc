@@ -336,7 +336,7 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
   }
   if (verb == "key") {
     if (!need(4)) return false;
-    const WPARAM key = f[3] == "return" ? VK_RETURN
+    const WPARAM key = f[3] == "return"   ? VK_RETURN
                        : f[3] == "escape" ? VK_ESCAPE
                        : f[3] == "back"   ? VK_BACK
                        : f[3] == "up"     ? VK_UP
