@@ -12,6 +12,7 @@
 #include "app/exit_status.h"
 #include "gui/folder_chooser_form.h"
 #include "gui/parameters_form.h"
+#include "gui/qt_text.h"
 #include "gui/status_window.h"
 #include "gui/summary_form.h"
 #include "platform/console.h"
@@ -63,6 +64,8 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowS
   qInstallMessageHandler(QuietQtMessages);
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
+  QTranslator french;
+  InstallQtFrench(&french);
   StatusWindow form1(ApplicationTitle(session.program()) + " - Indexation en cours");
   QtWindowSystem shown(form1, unattended, 120);
   LoggedWindowSystem ui(shown, &log);
@@ -71,9 +74,9 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowS
   if (unattended) return RunBesideTheWindows([&] { return session.RunUnattended(ui); });
 
   ParametersForm* form2 = nullptr;
-  auto choose_folder = [&]() -> std::string {
+  auto choose_folder = [&](const std::string& typed) -> std::string {
     std::string current = SystemTextFromUtf8(CurrentDirectory()).value_or("/");
-    FolderChooser chooser(session.fs(), SystemVolumes(), current);
+    FolderChooser chooser(session.fs(), SystemVolumes(), current, typed);
     FolderChooserForm form3(chooser, ui, form2);
     form3.exec();
     return form3.result();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 
 #include "gui/form_layout.h"
 #include "gui/icon.h"
@@ -31,10 +32,15 @@ FolderChooserForm::FolderChooserForm(FolderChooser& chooser, WindowSystem& ui, Q
   connect(directory_list_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { Open(item->data(Qt::UserRole).toByteArray().toStdString()); });
   directory_list_->installEventFilter(this);
-  connect(directory_list_, &QListWidget::itemClicked, this, [this] {
-    chooser_.Click();
+  // A row highlighted by a click or the arrows is the folder chosen; Fill()
+  // puts the highlight on the opened directory without choosing it.
+  auto highlight = [this] {
+    if (directory_list_->currentRow() < 0) return;
+    chooser_.Highlight(static_cast<size_t>(directory_list_->currentRow()));
     ok_button_->setEnabled(chooser_.ok_enabled());
-  });
+  };
+  connect(directory_list_, &QListWidget::itemClicked, this, highlight);
+  connect(directory_list_, &QListWidget::currentRowChanged, this, highlight);
   connect(ok_button_, &QPushButton::clicked, this, [this] {
     result_ = chooser_.chosen_path();
     accept();
@@ -68,12 +74,25 @@ bool FolderChooserForm::eventFilter(QObject* watched, QEvent* event) {
       Up();
       return true;
     }
+    // A letter goes to the next folder starting with it (the rows' texts
+    // start with blanks, which Qt's own search would stop at).
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (typed.size() == 1 && typed[0].isLetterOrNumber() && directory_list_->count() > 0) {
+      const std::string letter = FromQt(typed);
+      if (letter.size() == 1) {
+        const int from = std::max(directory_list_->currentRow(), 0);
+        directory_list_->setCurrentRow(
+            static_cast<int>(chooser_.NextStartingWith(static_cast<size_t>(from), letter[0])));
+      }
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void FolderChooserForm::Fill() {
   QSignalBlocker block(volume_list_);
+  QSignalBlocker block_rows(directory_list_);
   volume_list_->setCurrentIndex(static_cast<int>(chooser_.volume()));
   directory_list_->clear();
   const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);

@@ -6,15 +6,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "gui/folder_chooser_form.h"
 #include "gui/options_form.h"
@@ -37,7 +41,12 @@ class ParametersFormTest : public SettingsTest {
  protected:
   void SetUp() override {
     form_ = std::make_unique<ParametersForm>(
-        dialog_, ui_, [this] { return chooser_answer_; }, [this] { ++runs_; }, [this] { ++quits_; });
+        dialog_, ui_,
+        [this](const std::string& typed) {
+          chooser_typed_ = typed;
+          return chooser_answer_;
+        },
+        [this] { ++runs_; }, [this] { ++quits_; });
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -53,6 +62,7 @@ class ParametersFormTest : public SettingsTest {
 
   RecordingWindowSystem ui_;
   std::string chooser_answer_;
+  std::string chooser_typed_;  // what the chooser was started from
   int runs_ = 0;
   int quits_ = 0;
   std::unique_ptr<ParametersForm> form_;
@@ -208,6 +218,35 @@ TEST_F(ParametersFormTest, EscapeLeaves) {
   QTest::keyClick(form_.get(), Qt::Key_Escape);
   EXPECT_EQ(quits_, 1);
   EXPECT_EQ(runs_, 0);
+  EXPECT_EQ(ui_.Texts(RecordingWindowSystem::Event::kQuestion), std::vector<std::string>{});  // nothing typed
+}
+
+// Escape, the close box or "Annuler" with something typed: the question,
+// then the dialog goes, the edits saved on Oui only.
+TEST_F(ParametersFormTest, LeavingWithEditsAsksWhetherToSaveThem) {
+  const std::vector<std::string> asked = {"Enregistrer les modifications ?"};
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+    bool answer;
+  } cases[] = {
+      {"Escape, Non", [&] { QTest::keyClick(form_.get(), Qt::Key_Escape); }, false},
+      {"close box, Non", [&] { form_->close(); }, false},
+      {"Annuler, Oui", [&] { Click("Command2"); }, true},
+  };
+  int quits = 0;
+  for (const Case& c : cases) {
+    form_->show();
+    Type("Text2", "toutes.htm");
+    ui_.AnswerNext(c.answer);
+    const size_t before = ui_.Texts(RecordingWindowSystem::Event::kQuestion).size();
+    c.leave();
+    const std::vector<std::string> questions = ui_.Texts(RecordingWindowSystem::Event::kQuestion);
+    EXPECT_EQ(std::vector<std::string>(questions.begin() + static_cast<std::ptrdiff_t>(before), questions.end()), asked)
+        << c.name;
+    EXPECT_EQ(quits_, ++quits) << c.name;
+    EXPECT_EQ(Ini().find("ALL=toutes.htm\r\n") != std::string::npos, c.answer) << c.name;
+  }
 }
 
 TEST_F(ParametersFormTest, HelpFollowsThePointer) {
@@ -246,6 +285,10 @@ TEST_F(ParametersFormTest, HelpFollowsTheKeyboardFocus) {
 
 TEST_F(ParametersFormTest, TheChooserAnswerReplacesTheBaseDirectory) {
   chooser_answer_ = "";
+  Type("Text4", "/srv/site/");
+  Click("Command4");
+  EXPECT_EQ(chooser_typed_, "/srv/site/");  // the chooser starts there
+  Type("Text4", "/opt/quorvo");
   Click("Command4");
   EXPECT_EQ(Find<QLineEdit>(*form_, "Text4")->text(), "/opt/quorvo");
   chooser_answer_ = "/srv/site";
@@ -360,11 +403,38 @@ TEST_F(FolderChooserFormTest, OkIsOffUntilTheListMoves) {
   EXPECT_EQ(form_->result(), "");
 }
 
-TEST_F(FolderChooserFormTest, AClickHandsOverTheDirectoryLastOpened) {
+TEST_F(FolderChooserFormTest, AClickHandsOverTheFolderClicked) {
   ClickRow("site");
   ASSERT_TRUE(Ok()->isEnabled());
   QTest::mouseClick(Ok(), Qt::LeftButton);
-  EXPECT_EQ(form_->result(), "/home/ana");
+  EXPECT_EQ(form_->result(), "/home/ana/site");
+}
+
+TEST_F(FolderChooserFormTest, TheArrowsAndALetterMoveTheFolderHandedOver) {
+  auto* list = Find<QListWidget>(*form_, "LR");
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);  // from "ana", the opened one
+  ASSERT_TRUE(Ok()->isEnabled());
+  EXPECT_EQ(chooser_->chosen_path(), "/home/ana/notes");
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(chooser_->chosen_path(), "/home/ana");
+  QTest::keyClicks(list, "s");
+  EXPECT_EQ(list->currentItem(), Row("site"));
+  QTest::keyClicks(list, "H");
+  EXPECT_EQ(list->currentItem(), Row("home"));
+  QTest::keyClicks(list, "n");
+  QTest::mouseClick(Ok(), Qt::LeftButton);
+  EXPECT_EQ(form_->result(), "/home/ana/notes");
+}
+
+TEST_F(FolderChooserFormTest, OpensAtTheFolderTyped) {
+  FolderChooser chooser(fs_, {"/", "/mnt/usb"}, "/home/ana", "/home/ana/site/");
+  FolderChooserForm form(chooser, ui_);
+  form.show();
+  auto* list = Find<QListWidget>(form, "LR");
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text().trimmed(), "site");
+  EXPECT_FALSE(Find<QPushButton>(form, "Command1")->isEnabled());
 }
 
 TEST_F(FolderChooserFormTest, OpeningAFolderHandsItOver) {
@@ -399,6 +469,28 @@ TEST_F(FolderChooserFormTest, AnotherVolume) {
   EXPECT_TRUE(Row("photos") != nullptr);
   QTest::mouseClick(Ok(), Qt::LeftButton);
   EXPECT_EQ(form_->result(), "/mnt/usb");
+}
+
+// Qt's own texts in French: a box's context menu, as the program's windows
+// load them.
+TEST(QtFrenchTest, TheBoxesContextMenuIsInFrench) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFile::exists(folder + "/qtbase_fr.qm")) {
+    GTEST_SKIP() << "Qt's French translation is not installed (" << folder.toStdString()
+                 << "/qtbase_fr.qm): scripts/install-deps.sh test installs qt6-translations-l10n";
+  }
+  QTranslator french;
+  ASSERT_TRUE(InstallQtFrench(&french));
+  QLineEdit box("Rome");
+  std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+  QCoreApplication::removeTranslator(&french);
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text().remove('&').section('\t', 0, 0);
+  }
+  for (const char* text : {"Annuler", "Rétablir", "Couper", "Copier", "Coller"}) {
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << " in " << texts.join(", ").toStdString();
+  }
 }
 
 TEST(UnattendedMessageTest, GoesToTheLogAndClosesByItself) {
@@ -501,7 +593,7 @@ TEST(WindowsTest, InsideTheScreenWithEveryTextWhole) {
   ParametersDialog dialog(fs, program, settings);
   RecordingWindowSystem ui;
   ParametersForm form2(
-      dialog, ui, [] { return std::string(); }, [] {}, [] {});
+      dialog, ui, [](const std::string&) { return std::string(); }, [] {}, [] {});
   form2.show();
   EXPECT_TRUE(screen.contains(form2.geometry()));
   // The longest help text, in the help line.

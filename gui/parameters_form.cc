@@ -11,7 +11,8 @@
 
 namespace quorvo {
 
-ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::function<std::string()> choose_folder,
+ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
+                               std::function<std::string(const std::string& typed)> choose_folder,
                                std::function<void()> start_run, std::function<void()> quit)
     : dialog_(dialog),
       ui_(ui),
@@ -46,12 +47,14 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::
   }
   SetFields(fields);
   options_ = fields;
+  // Edits count from what the boxes show.
+  dialog_.Shown(Fields());
 }
 
 void ParametersForm::Connect() {
   connect(exclude_folder_, &QCheckBox::toggled, excluded_folder_, &QWidget::setEnabled);
   connect(choose_folder_button_, &QPushButton::clicked, this, [this] {
-    std::string chosen = choose_folder_();
+    std::string chosen = choose_folder_(FromQt(base_folder_->text()));
     if (!chosen.empty()) base_folder_->setText(ToQt(chosen));
   });
   connect(ok_button_, &QPushButton::clicked, this, &ParametersForm::Ok);
@@ -124,8 +127,20 @@ void ParametersForm::Apply() {
 }
 
 void ParametersForm::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    event->accept();
+    return;
+  }
+  // Edits not saved: the user says whether they are kept.
+  const DialogOutcome out = dialog_.Leave(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
+  if (!out.message.text.empty()) ui_.ShowMessage(out.message.text);
+  if (!out.leave) {
+    event->ignore();
+    Focus(out.focus);
+    return;
+  }
   event->accept();
-  if (!running_) quit_();
+  quit_();
 }
 
 }  // namespace quorvo

@@ -18,11 +18,12 @@ namespace quorvo {
 
 class ParametersForm : public QDialog {
  public:
-  // `choose_folder` runs the folder chooser and gives the chosen path, or an
-  // empty text when the user left it; `start_run` takes over after a valid
+  // `choose_folder` runs the folder chooser from the folder typed and gives
+  // the chosen path, or an empty text when the user left it; `start_run` takes over after a valid
   // "OK"; `quit` ends the program.
-  ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::function<std::string()> choose_folder,
-                 std::function<void()> start_run, std::function<void()> quit);
+  ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
+                 std::function<std::string(const std::string& typed)> choose_folder, std::function<void()> start_run,
+                 std::function<void()> quit);
 
   // What the controls hold.
   DialogFields Fields() const;
@@ -44,7 +45,7 @@ class ParametersForm : public QDialog {
 
   ParametersDialog& dialog_;
   WindowSystem& ui_;
-  std::function<std::string()> choose_folder_;
+  std::function<std::string(const std::string& typed)> choose_folder_;
   std::function<void()> start_run_;
   std::function<void()> quit_;
   bool running_ = false;

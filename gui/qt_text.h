@@ -2,9 +2,12 @@
 #ifndef QUORVO_GUI_QT_TEXT_H_
 #define QUORVO_GUI_QT_TEXT_H_
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QRect>
 #include <QString>
+#include <QTranslator>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,15 @@ inline QString ToQt(std::string_view cp1252) {
 inline std::string FromQt(const QString& text) {
   const std::string utf8 = text.toUtf8().toStdString();
   return SystemTextFromUtf8(utf8).value_or(Cp1252FromUtf8Lossy(utf8));
+}
+
+// Qt's own texts (a box's context menu: Annuler, Couper, Copier, Coller…) in
+// French, from Qt's translations (Debian's qt6-translations-l10n), through
+// `translator`, which must outlive the windows. False, the texts left in
+// English, when the translation is not installed.
+inline bool InstallQtFrench(QTranslator* translator) {
+  return translator->load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+         QCoreApplication::installTranslator(translator);
 }
 
 // The windows' font: the size of the classic 8-point dialog font, so that

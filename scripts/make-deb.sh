@@ -45,8 +45,9 @@ printf 'Source: quorvo\n\nPackage: quorvo\nArchitecture: any\n' > "$stage/debian
   > substvars)
 depends=$(sed -n 's/^shlibs:Depends=//p' "$stage/substvars")
 recommends=$(sed -n 's/^shlibs:Recommends=//p' "$stage/substvars")
-# The windows need a Qt platform plugin (X11 or Wayland), in its own package.
-recommends="${recommends:+$recommends, }qt6-qpa-plugins"
+# The windows need a Qt platform plugin (X11 or Wayland), in its own package,
+# and Qt's French translations for Qt's own texts (a box's context menu).
+recommends="${recommends:+$recommends, }qt6-qpa-plugins, qt6-translations-l10n"
 size=$(du -sk --exclude=DEBIAN "$root" | cut -f1)
 mkdir -p "$root/DEBIAN"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@DEPENDS@/$depends/" -e "s/@RECOMMENDS@/$recommends/" \

@@ -12,13 +12,43 @@ bool Holds(const std::string& volume, const std::string& path) {
 
 std::string Join(const std::string& dir, const std::string& name) { return dir == "/" ? "/" + name : dir + "/" + name; }
 
+// A letter in either case, Windows-1252's accented capitals too, as its
+// lower case.
+unsigned char Folded(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return static_cast<unsigned char>(u + 0x20);
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<unsigned char>(u + 0x20);
+  return u;
+}
+
+// The folder a field names, as the rows hold it: "/" for "\\" and no
+// trailing one but at the root; a drive alone ("C:") for its root.
+std::string RowPath(std::string path) {
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  return path;
+}
+
 }  // namespace
 
-FolderChooser::FolderChooser(FileSystem& fs, std::vector<std::string> volumes, std::string current)
+FolderChooser::FolderChooser(FileSystem& fs, std::vector<std::string> volumes, std::string current, std::string typed)
     : fs_(fs), volumes_(std::move(volumes)), current_(std::move(current)) {
   if (volumes_.empty()) volumes_.push_back("/");
-  volume_ = VolumeOf(current_);
   Message ignored;
+  // The typed folder, or the nearest of its parents that lists, when it lies
+  // on a volume: it stands for the current directory from then on.
+  std::string start = RowPath(std::move(typed));
+  for (;;) {
+    if (start.empty() || !Holds(volumes_[VolumeOf(start)], start)) break;
+    if (List(start, &ignored)) {
+      current_ = start;
+      volume_ = VolumeOf(start);
+      return;
+    }
+    const size_t slash = start.find_last_of('/');
+    if (start == "/" || slash == std::string::npos) break;
+    start = slash == 0 ? "/" : start.substr(0, slash);
+  }
+  volume_ = VolumeOf(current_);
   if (!List(current_, &ignored)) List(volumes_[volume_], &ignored);
 }
 
@@ -89,7 +119,20 @@ bool FolderChooser::Open(const std::string& path, Message* message) {
   return true;
 }
 
-void FolderChooser::Click() { Changed(); }
+void FolderChooser::Highlight(size_t row) {
+  if (row >= rows_.size()) return;
+  chosen_ = rows_[row].path;
+  ok_enabled_ = true;
+}
+
+size_t FolderChooser::NextStartingWith(size_t from, char letter) const {
+  for (size_t step = 1; step <= rows_.size(); ++step) {
+    const size_t row = (from + step) % rows_.size();
+    const std::string& name = rows_[row].name;
+    if (!name.empty() && Folded(name[0]) == Folded(letter)) return row;
+  }
+  return from;
+}
 
 bool FolderChooser::Up(Message* message) {
   if (directory_ == "/" || directory_.empty()) return true;

@@ -24,9 +24,11 @@ class FolderChooser {
     bool opened = false;
   };
 
-  // `volumes`: mount points, the root first; the lists start at `current`,
-  // the process's current directory. "Ok" is off and nothing is chosen.
-  FolderChooser(FileSystem& fs, std::vector<std::string> volumes, std::string current);
+  // `volumes`: mount points, the root first; the lists start at `typed`, the
+  // folder the dialog's field names (a trailing "/" or "\\" allowed), or at
+  // its nearest parent that can be listed, else at `current`, the process's
+  // current directory. "Ok" is off and nothing is chosen.
+  FolderChooser(FileSystem& fs, std::vector<std::string> volumes, std::string current, std::string typed = {});
 
   const std::vector<std::string>& volumes() const { return volumes_; }
   size_t volume() const { return volume_; }
@@ -45,8 +47,14 @@ class FolderChooser {
   // it cannot be listed.
   bool Open(const std::string& path, Message* message);
 
-  // A single click on any row: the directory last opened is chosen.
-  void Click();
+  // A row highlighted (a click, the arrows, a letter): its folder is chosen.
+  // A row out of the list changes nothing.
+  void Highlight(size_t row);
+
+  // The row a letter typed in the list goes to: the next one after `from`
+  // whose name starts with `letter` (either case), round to the top; `from`
+  // when none does.
+  size_t NextStartingWith(size_t from, char letter) const;
 
   // Opens the parent of the list's directory (Backspace or Left); nothing at
   // the root. False with a message, and no change, when it cannot be listed.

@@ -38,11 +38,83 @@ TEST_F(FolderChooserTest, OpeningAFolderChoosesIt) {
   EXPECT_EQ(chooser.chosen_path(), "/home/ana/site");
 }
 
-TEST_F(FolderChooserTest, AClickChoosesTheDirectoryLastOpened) {
+// The rows under /home/ana: "/", "home", "ana", "notes", "site".
+TEST_F(FolderChooserTest, TheHighlightedRowIsTheFolderChosen) {
   FolderChooser chooser(fs_, {"/"}, "/home/ana");
-  chooser.Click();
-  EXPECT_TRUE(chooser.ok_enabled());
-  EXPECT_EQ(chooser.chosen_path(), "/home/ana");
+  struct Case {
+    size_t row;
+    const char* chosen;
+  } cases[] = {{4, "/home/ana/site"}, {3, "/home/ana/notes"}, {2, "/home/ana"}, {1, "/home"}, {0, "/"}};
+  for (const Case& c : cases) {
+    chooser.Highlight(c.row);
+    EXPECT_TRUE(chooser.ok_enabled()) << c.row;
+    EXPECT_EQ(chooser.chosen_path(), c.chosen) << c.row;
+  }
+  chooser.Highlight(5);  // out of the list
+  EXPECT_EQ(chooser.chosen_path(), "/");
+  EXPECT_EQ(chooser.directory(), "/home/ana");  // highlighting opens nothing
+}
+
+TEST_F(FolderChooserTest, ALetterGoesToTheNextFolderStartingWithIt) {
+  fs_.AddDirectory("/home/ana/Sauvegardes");
+  fs_.AddDirectory("/home/ana/\xC9t\xE9");  // "Été"
+  FolderChooser chooser(fs_, {"/"}, "/home/ana");
+  ASSERT_EQ(chooser.rows().size(), 7u);
+  auto row_of = [&](std::string_view name) {
+    for (size_t i = 0; i < chooser.rows().size(); ++i) {
+      if (chooser.rows()[i].name == name) return i;
+    }
+    ADD_FAILURE() << name;
+    return size_t{0};
+  };
+  struct Case {
+    const char* from;
+    char letter;
+    const char* to;
+  } cases[] = {
+      {"ana", 'n', "notes"}, {"notes", 'N', "notes"}, {"site", 's', "Sauvegardes"}, {"Sauvegardes", 'S', "site"},
+      {"/", 'h', "home"},    {"home", 'x', "home"},   {"/", '\xE9', "\xC9t\xE9"},   {"\xC9t\xE9", '\xC9', "\xC9t\xE9"},
+      {"notes", 'a', "ana"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(chooser.rows()[chooser.NextStartingWith(row_of(c.from), c.letter)].name, c.to)
+        << "from " << c.from << " with " << c.letter;
+  }
+}
+
+TEST_F(FolderChooserTest, StartsAtTheFolderTyped) {
+  struct Case {
+    const char* typed;
+    const char* directory;
+  } cases[] = {
+      {"/home/ana/site", "/home/ana/site"},
+      {"/home/ana/site/", "/home/ana/site"},
+      {"/home/ana/site\\", "/home/ana/site"},
+      {"/home/ana/site/perdu/loin", "/home/ana/site"},  // its nearest parent
+      {"/mnt/usb/photos", "/mnt/usb/photos"},
+      {"", "/home/ana/notes"},      // nothing typed: the current directory
+      {"site", "/home/ana/notes"},  // not a path of a volume
+  };
+  for (const Case& c : cases) {
+    FolderChooser chooser(fs_, {"/", "/mnt/usb"}, "/home/ana/notes", c.typed);
+    EXPECT_EQ(chooser.directory(), c.directory) << c.typed;
+    EXPECT_FALSE(chooser.ok_enabled()) << c.typed;
+  }
+  FolderChooser usb(fs_, {"/", "/mnt/usb"}, "/home/ana/notes", "/mnt/usb/photos");
+  EXPECT_EQ(usb.volume(), 1u);
+}
+
+TEST_F(FolderChooserTest, StartsAtTheFolderTypedOnADrive) {
+  fs_.AddDirectory("C:/Sites/MonSite/images");
+  fs_.AddDirectory("D:/copie");
+  FolderChooser chooser(fs_, {"C:", "D:"}, "D:/copie", "C:/Sites/MonSite/");
+  EXPECT_EQ(chooser.volume(), 0u);
+  EXPECT_EQ(chooser.directory(), "C:/Sites/MonSite");
+  // The site's row, the last parent, is what OK gives when highlighted.
+  ASSERT_EQ(chooser.rows().size(), 4u);
+  chooser.Highlight(2);
+  EXPECT_EQ(chooser.chosen_path(), "C:/Sites/MonSite");
+  FolderChooser root(fs_, {"C:", "D:"}, "D:/copie", "C:/");
+  EXPECT_EQ(root.directory(), "C:");
 }
 
 TEST_F(FolderChooserTest, AnotherVolumeGoesToItsRootOrToTheCurrentDirectory) {

@@ -72,6 +72,7 @@ bool ParametersDialog::Load(DialogFields* fields, Message* message) {
   f.mobile = settings_.MOBILE == "1" || NeverSaved(settings_);
   f.feed_file = settings_.FLUX;
   f.sitemap_file = settings_.PLAN;
+  saved_fields_ = f;
   return read;
 }
 
@@ -184,6 +185,7 @@ DialogOutcome ParametersDialog::Ok(const DialogFields& fields, const AskUser& as
     return out;
   }
   if (!ConfirmReplacements(&out, ask) || !Save(&out)) return out;
+  saved_fields_ = fields;
   out.start_run = true;
   return out;
 }
@@ -196,7 +198,20 @@ DialogOutcome ParametersDialog::Apply(const DialogFields& fields, const AskUser&
     return out;
   }
   if (!ConfirmReplacements(&out, ask) || !Save(&out)) return out;
+  saved_fields_ = fields;
   applied_ = true;
+  return out;
+}
+
+std::string ParametersDialog::SaveQuestion() { return "Enregistrer les modifications ?"; }
+
+DialogOutcome ParametersDialog::Leave(const DialogFields& fields, const AskUser& ask) {
+  DialogOutcome out;
+  if (Unsaved(fields) && ask && ask(SaveQuestion())) {
+    out = Apply(fields, ask);
+    if (!out.saved) return out;
+  }
+  out.leave = true;
   return out;
 }
 

@@ -73,6 +73,7 @@ struct DialogOutcome {
   Message message;  // a message box to show; empty for none
   DialogFocus focus = DialogFocus::kUnchanged;
   bool start_run = false;  // "OK" passed its checks: hand over to the run
+  bool leave = false;      // the dialog closes without a run (Leave)
 };
 
 class ParametersDialog {
@@ -107,6 +108,24 @@ class ParametersDialog {
   // saves; from then on the cancel button reads "Fermer" and "Appliquer"
   // stays off.
   DialogOutcome Apply(const DialogFields& fields, const AskUser& ask = nullptr);
+
+  // Leaving the dialog: its cancel button, Escape or the close box. With
+  // edits not saved (Unsaved), asks "Enregistrer les modifications ?" through
+  // `ask`: Oui saves as "Appliquer" does, and a refusal or a question answered
+  // Non there keeps the dialog open with its message and focus; Non leaves
+  // without saving. Without edits, leaves without a question.
+  DialogOutcome Leave(const DialogFields& fields, const AskUser& ask);
+
+  // Whether `fields` differ from what the settings held when the dialog
+  // loaded them or last saved them.
+  bool Unsaved(const DialogFields& fields) const { return fields != saved_fields_; }
+
+  // The fields as a form shows them once loaded, when its controls change
+  // them (a box's line breaks): edits are counted from these.
+  void Shown(const DialogFields& fields) { saved_fields_ = fields; }
+
+  // The question Leave asks.
+  static std::string SaveQuestion();
 
   // "OK" of the options' window: refuses an address that is not a site's
   // public address (or none when the feed or the sitemap is asked for), and
@@ -152,6 +171,7 @@ class ParametersDialog {
   bool Save(DialogOutcome* out);
 
   bool applied_ = false;
+  DialogFields saved_fields_;  // as loaded or last saved
 };
 
 }  // namespace quorvo

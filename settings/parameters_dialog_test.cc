@@ -267,6 +267,58 @@ TEST_F(ParametersDialogTest, ApplyTurnsCancelIntoCloseForGood) {
   EXPECT_EQ(Loaded(&again).text_under_title, ParametersDialog::DefaultLibre());
 }
 
+// Leaving (Escape, the close box, the cancel button): a question only when
+// something typed is not saved, and the answer followed.
+TEST_F(ParametersDialogTest, LeavingWithEditsAsksWhetherToSaveThem) {
+  struct Case {
+    const char* name;
+    bool edit;
+    std::optional<bool> answer;  // none: no question expected
+    bool leaves;
+    bool saved;
+  } cases[] = {
+      {"no edit", false, std::nullopt, true, false},
+      {"edit, Non", true, false, true, false},
+      {"edit, Oui", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SiteSettings fresh;
+    std::string err;
+    fs_.RemoveFile("/opt/quorvo\\quorvo.INI", &err);
+    ParametersDialog dialog(fs_, program_, fresh);
+    DialogFields f = Loaded(&dialog);
+    if (c.edit) f.all_page = "toutes.htm";
+    std::vector<std::string> questions;
+    const DialogOutcome out = dialog.Leave(f, [&](std::string_view q) {
+      questions.emplace_back(q);
+      return c.answer.value_or(false);
+    });
+    EXPECT_EQ(questions,
+              c.answer ? std::vector<std::string>{"Enregistrer les modifications ?"} : std::vector<std::string>{})
+        << c.name;
+    EXPECT_EQ(out.leave, c.leaves) << c.name;
+    EXPECT_EQ(Ini().find("ALL=toutes.htm\r\n") != std::string::npos, c.saved) << c.name;
+  }
+}
+
+TEST_F(ParametersDialogTest, LeavingAfterASaveAsksNothingAndARefusedSaveStays) {
+  DialogFields f = Loaded();
+  f.all_page = "toutes.htm";
+  ASSERT_TRUE(dialog_.Apply(f).saved);
+  EXPECT_FALSE(dialog_.Unsaved(f));
+  int asked = 0;
+  auto yes = [&](std::string_view) { return ++asked, true; };
+  EXPECT_TRUE(dialog_.Leave(f, yes).leave);
+  EXPECT_EQ(asked, 0);
+  // Oui with a name the checks refuse: the dialog stays, on that name.
+  f.news_page = "a/b.htm";
+  const DialogOutcome out = dialog_.Leave(f, yes);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(out.leave);
+  EXPECT_EQ(out.focus, DialogFocus::kNewsPage);
+  EXPECT_FALSE(out.message.text.empty());
+}
+
 TEST_F(ParametersDialogTest, PageNamesThatAreNotPlainFileNamesAreRefusedOnTheirField) {
   struct Case {
     const char* news;

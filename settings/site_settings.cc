@@ -335,6 +335,16 @@ bool CheckBaseFolder(FileSystem& fs, const std::string& folder, Message* message
         "choisissez le répertoire du site.");
     return false;
   }
+  // A drive's root ("C:\\") holds the whole drive, as "/" the whole system.
+  const std::string path = FolderPath(folder);
+  if (path.size() == 3 && path[1] == ':' && path[2] == '\\' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    // The path first: a line break inside it would hide it.
+    message->text = path + Cp1252Literal(
+                               " est la racine d'un lecteur, qui contient tous les autres dossiers : le répertoire "
+                               "de base ne peut pas l'être ; choisissez le répertoire du site.");
+    return false;
+  }
   if (!DirectoryExists(fs, folder)) {
     message->text = Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger...");
     return false;

@@ -104,7 +104,8 @@ bool WriteSettings(FileSystem& fs, const std::string& path, const SiteSettings& 
 bool NeverSaved(const SiteSettings& settings);
 
 // Whether the base folder `folder` (REPERTOIRE) can hold a site: it exists
-// and is not the root of the file system, which holds every other folder.
+// and is not the root of the file system nor a drive's root ("C:\\"), which
+// hold every other folder.
 // False with the message a person is shown (the dialog's, and the run's
 // before the path).
 bool CheckBaseFolder(FileSystem& fs, const std::string& folder, Message* message);

@@ -355,6 +355,23 @@ TEST_F(SiteSettingsTest, TheBaseFolderMustExistAndNotBeTheRoot) {
   EXPECT_NE(message.text.find("racine"), std::string::npos) << message.text;
 }
 
+TEST_F(SiteSettingsTest, TheBaseFolderIsNoDrivesRoot) {
+  fs_.AddDirectory("C:/Sites/MonSite");
+  struct Case {
+    const char* folder;
+    bool taken;
+  } cases[] = {{"C:\\", false},      {"c:\\", false}, {"C:", false}, {"C:/", false}, {"C:\\Sites\\MonSite\\", true},
+               {"C:\\Sites\\", true}};
+  for (const Case& c : cases) {
+    Message message;
+    EXPECT_EQ(CheckBaseFolder(fs_, c.folder, &message), c.taken) << c.folder;
+    if (!c.taken) {
+      EXPECT_NE(message.text.find("racine"), std::string::npos) << c.folder << ": " << message.text;
+      EXPECT_NE(message.text.find("lecteur"), std::string::npos) << c.folder << ": " << message.text;
+    }
+  }
+}
+
 TEST_F(SiteSettingsTest, MissingFileBecomesTheSkeleton) {
   SiteSettings s;
   std::string err;

@@ -49,6 +49,13 @@ version=$(in_root quorvo --version 2>&1)
 expect "quorvo --version (got: $version)" grep -q "1\.0\.0" <<< "$version"
 manual=$(in_root man -P cat quorvo 2> /dev/null)
 expect "man quorvo shows the manual" grep -q "/auto" <<< "$manual"
+# The manual names the package's paths: cron finds the program it names.
+expect "the manual's cron example runs /usr/bin/quorvo" grep -qE "^ +15 3 \* \* \* /usr/bin/quorvo -q /auto" <<< "$manual"
+expect "the manual names /usr/lib/systemd/user" grep -q "/usr/lib/systemd/user/quorvo.service" <<< "$manual"
+expect "the manual names no /usr/local nor PREFIXE (got: $(grep -e PREFIXE -e /usr/local <<< "$manual"))" \
+  sh -c "! printf '%s' \"\$1\" | grep -q -e PREFIXE -e /usr/local" - "$manual"
+expect "the service's comment names /usr/lib/systemd/user" grep -q "(from /usr/lib/systemd/user)" \
+  "$root/usr/lib/systemd/user/quorvo.service"
 expect "the search script installed" test -s "$root/usr/share/quorvo/meta_r.txt"
 expect "the windows' module installed" test -n "$(find "$root/usr/lib" -name quorvo-qt.so)"
 expect "the desktop entry installed" test -s "$root/usr/share/applications/quorvo.desktop"
@@ -80,6 +87,7 @@ apt_in_root install -y -qq $(names_of Recommends)
 module=$(cd "$root" && find usr/lib -name quorvo-qt.so)
 missing=$(in_root ldd "/$module" 2>&1 | grep "not found")
 expect "the recommended packages give the windows' module its libraries (missing: $missing)" test -z "$missing"
+expect "the recommended packages give Qt's French texts" test -s "$root/usr/share/qt6/translations/qtbase_fr.qm"
 
 # Removed: not a file of the package left.
 in_root dpkg -L quorvo > "$root.deb-files.txt"

@@ -14,7 +14,9 @@
 //   click WINDOW ID                  presses a button
 //   check WINDOW ID 0|1              ticks or unticks a check box
 //   focus WINDOW ID                  clicks into a control until it has the focus
-//   key WINDOW ID KEY                presses a key (return, escape, back, tab)
+//   key WINDOW ID KEY                presses a key (return, escape, back, tab,
+//                                    up, down)
+//   type WINDOW ID TEXT              types the characters of TEXT into a control
 //   hover WINDOW ID LINE TEXT        moves the pointer over a control until
 //                                    the control LINE holds TEXT (10 s)
 //   choose WINDOW ID TEXT            selects the entry of a drop-down list
@@ -28,13 +30,20 @@
 //                                    (10 s)
 //   listed WINDOW ID TEXT            until a list has the entry TEXT (less its
 //                                    leading blanks; 10 s)
+//   selected WINDOW ID TEXT          until the entry TEXT of a list (less its
+//                                    leading blanks) is the one selected (10 s)
 //   scrolls WINDOW ID                until a list scrolls sideways: its widest
 //                                    entry is wider than the list (10 s)
 //   items WINDOW ID                  prints the entries of a list, one a line
 //   print WINDOW ID                  prints what a control shows
 //   shot WINDOW FILE                 a picture of the window, as PNG
+//   shows WINDOW TEXT                until a control of the window, at any
+//                                    depth, holds TEXT (60 s)
+//   press WINDOW TEXT                presses the button, at any depth, whose
+//                                    caption (less its "&") starts with TEXT,
+//                                    once it is there and enabled (60 s)
 // A control number of 0 is the window itself (its caption); the message
-// box's text is control 65535.
+// box's text is control 65535. The window "setup" is the installer's.
 #include <windows.h>
 
 #include <algorithm>
@@ -90,9 +99,23 @@ HWND FindSummary() {
   return found;
 }
 
+// The installer's window: a dialog whose caption names Quorvo, not a
+// message box's.
+HWND FindSetup() {
+  HWND w = nullptr;
+  while ((w = ::FindWindowExW(nullptr, w, L"#32770", nullptr)) != nullptr) {
+    wchar_t caption[256] = {};
+    ::GetWindowTextW(w, caption, 256);
+    const std::wstring text = caption;
+    if (::IsWindowVisible(w) && text != L"Quorvo" && text.find(L"Quorvo") != std::wstring::npos) return w;
+  }
+  return nullptr;
+}
+
 HWND FindTop(const std::string& name) {
   if (name == "box") return FindBox();
   if (name == "summary") return FindSummary();
+  if (name == "setup") return FindSetup();
   HWND w = ::FindWindowW(Wide(name).c_str(), nullptr);
   return w != nullptr && ::IsWindowVisible(w) ? w : nullptr;
 }
@@ -233,6 +256,25 @@ int Entry(HWND control, bool combo, const std::wstring& want) {
   return -1;
 }
 
+// The first control under `top`, at any depth, for which `match` holds.
+template <typename Match>
+HWND FindControl(HWND top, Match match) {
+  struct Search {
+    Match& match;
+    HWND found = nullptr;
+  } search{match};
+  ::EnumChildWindows(
+      top,
+      [](HWND w, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (!::IsWindowVisible(w) || !s->match(w)) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // One step; false with a reason when it failed.
 bool Step(const std::vector<std::string>& f, std::string* why) {
   const std::string& verb = f[0];
@@ -252,6 +294,26 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
   HWND top = FindTop(f[1]);
   if (top == nullptr) return *why = "no window " + f[1], false;
   if (verb == "shot") return need(3) && (Shot(top, f[2]) || (*why = "cannot write " + f[2], false));
+  if (verb == "shows") {
+    if (!need(3)) return false;
+    const std::wstring want = Wide(f[2]);
+    auto holds = [&](HWND w) { return TextOf(w).find(want) != std::wstring::npos; };
+    if (!WaitFor([&] { return FindControl(top, holds) != nullptr; }, 60)) return *why = "not shown", false;
+    return true;
+  }
+  if (verb == "press") {
+    if (!need(3)) return false;
+    const std::wstring want = Wide(f[2]);
+    auto button = [&](HWND w) {
+      std::wstring text = TextOf(w);
+      text.erase(std::remove(text.begin(), text.end(), L'&'), text.end());
+      return text.rfind(want, 0) == 0 && ::IsWindowEnabled(w);
+    };
+    HWND found = nullptr;
+    if (!WaitFor([&] { return (found = FindControl(top, button)) != nullptr; }, 60)) return *why = "no button", false;
+    ::PostMessageW(found, BM_CLICK, 0, 0);
+    return true;
+  }
   if (!need(3)) return false;
   const int id = std::stoi(f[2]);
   HWND control = id == 0 ? top : ::GetDlgItem(top, id);
@@ -295,9 +357,19 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
   }
   if (verb == "key") {
     if (!need(4)) return false;
-    const WPARAM key = f[3] == "return" ? VK_RETURN : f[3] == "escape" ? VK_ESCAPE : f[3] == "back" ? VK_BACK : VK_TAB;
+    const WPARAM key = f[3] == "return"   ? VK_RETURN
+                       : f[3] == "escape" ? VK_ESCAPE
+                       : f[3] == "back"   ? VK_BACK
+                       : f[3] == "up"     ? VK_UP
+                       : f[3] == "down"   ? VK_DOWN
+                                          : VK_TAB;
     ::PostMessageW(control, WM_KEYDOWN, key, 1);
     ::PostMessageW(control, WM_KEYUP, key, 0xC0000001);
+    return true;
+  }
+  if (verb == "type") {
+    if (!need(4)) return false;
+    for (wchar_t c : Wide(f[3])) ::PostMessageW(control, WM_CHAR, c, 1);
     return true;
   }
   if (verb == "hover") {
@@ -385,6 +457,19 @@ bool Step(const std::vector<std::string>& f, std::string* why) {
   if (verb == "listed") {
     if (!need(4)) return false;
     if (!WaitFor([&] { return Entry(control, false, Wide(f[3])) >= 0; }, 10)) return *why = "not listed", false;
+    return true;
+  }
+  if (verb == "selected") {
+    if (!need(4)) return false;
+    const std::wstring want = Wide(f[3]);
+    if (!WaitFor(
+            [&] {
+              const int index = Entry(control, false, want);
+              return index >= 0 && ::SendMessageW(control, LB_GETCURSEL, 0, 0) == index;
+            },
+            10)) {
+      return *why = "not selected", false;
+    }
     return true;
   }
   if (verb == "items") {

@@ -26,6 +26,15 @@ expect "installed: the windows' module under lib/ (got: $module)" [ "$module_pla
 expect "the service runs the installed program" grep -q "ExecStart=$prefix/bin/quorvo /auto" \
   "$prefix/share/systemd/user/quorvo.service"
 expect "the service names its manual" grep -q "Documentation=man:quorvo(1)" "$prefix/share/systemd/user/quorvo.service"
+expect "the service's comment names the units' folder" grep -q "(from $prefix/share/systemd/user)" \
+  "$prefix/share/systemd/user/quorvo.service"
+# The manual names the installed paths: cron's example runs the program there.
+manual="$prefix/share/man/man1/quorvo.1"
+expect "the manual's cron example runs the installed program" grep -qF "15 3 * * * \\%$prefix/bin/quorvo \\-q /auto" \
+  "$manual"
+expect "the manual names the installed units" grep -qF "\\%$prefix/share/systemd/user/quorvo.service" "$manual"
+expect "the manual names no other place (got: $(grep -n -e PREFIXE -e /usr/local "$manual"))" \
+  sh -c "! grep -q -e PREFIXE -e /usr/local '$manual'"
 
 home="$work/home"
 site="$home/site"

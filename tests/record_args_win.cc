@@ -1,6 +1,7 @@
 // A stand-in for a system command, for the installer's test under wine
 // (which has no task scheduler): appends its command line, UTF-8, as one line
-// to C:\recorded-args.txt, and succeeds.
+// to C:\recorded-args.txt, and succeeds, unless C:\recorded-fails.txt
+// exists: then it ends with status 1, as a command that failed.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,5 +16,5 @@ int wmain() {
   if (out == nullptr) return 1;
   std::fprintf(out, "%s\n", utf8.c_str());
   std::fclose(out);
-  return 0;
+  return ::GetFileAttributesW(L"C:\\recorded-fails.txt") == INVALID_FILE_ATTRIBUTES ? 0 : 1;
 }

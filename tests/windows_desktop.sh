@@ -138,6 +138,37 @@ shot|QuorvoForm3|C:\\form3.png
 click|QuorvoForm3|1
 gone|QuorvoForm3
 expect|QuorvoForm2|201|C:\\site
+# Again: the chooser opens at the folder typed; a letter and the arrows move
+# the highlight, and OK hands over the folder highlighted.
+click|QuorvoForm2|202
+wait|QuorvoForm3
+selected|QuorvoForm3|301|site
+enabled|QuorvoForm3|1|0
+type|QuorvoForm3|301|v
+selected|QuorvoForm3|301|voyages
+enabled|QuorvoForm3|1|1
+type|QuorvoForm3|301|S
+selected|QuorvoForm3|301|site
+key|QuorvoForm3|301|up
+selected|QuorvoForm3|301|C:
+click|QuorvoForm3|1
+gone|QuorvoForm3
+expect|QuorvoForm2|201|C:\\
+# A drive's root is no base folder.
+click|QuorvoForm2|1
+wait|box
+has|box|65535|C:\\ est la racine d'un lecteur
+shot|box|C:\\box-drive.png
+key|box|1|return
+gone|box
+click|QuorvoForm2|202
+wait|QuorvoForm3
+selected|QuorvoForm3|301|C:
+type|QuorvoForm3|301|s
+selected|QuorvoForm3|301|site
+click|QuorvoForm3|1
+gone|QuorvoForm3
+expect|QuorvoForm2|201|C:\\site
 # The options' window: its help line, a refusal on its field, then taken.
 click|QuorvoForm2|224
 wait|QuorvoForm4
@@ -241,10 +272,16 @@ key|QuorvoForm2|201|tab
 focused|QuorvoForm2|202
 set|QuorvoForm2|205|autre.htm
 key|QuorvoForm2|205|escape
+# An edit not saved: the question, answered Non.
+wait|box
+has|box|65535|Enregistrer les modifications ?
+shot|box|C:\\question-save.png
+key|box|7|return
+gone|box
 gone|QuorvoForm2
 EOF2
   status=$?
-  driven "Escape closed the dialog" $status
+  driven "Escape asked about the edit, then closed the dialog" $status
   expect "after Escape the program ended 0" test $ended -eq 0
   expect "after Escape the settings are as they were" cmp -s "$ini" "$work/ini.before"
 

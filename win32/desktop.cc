@@ -1,5 +1,7 @@
 #include "win32/desktop.h"
 
+#include <algorithm>
+
 // windows.h first: commctrl.h needs it.
 // clang-format off
 #include <windows.h>
@@ -28,8 +30,11 @@ int RunWin32Desktop(Session& session, bool unattended, WindowSystem& log) {
   // the disk does, and the close box is heard at once.
   if (unattended) return RunBesideTheWindows([&] { return session.RunUnattended(ui); });
 
-  auto choose_folder = [&](HWND owner) {
-    FolderChooser chooser(session.fs(), MountedVolumes(), CurrentDirectory());
+  auto choose_folder = [&](HWND owner, const std::string& typed) {
+    // The chooser's paths have "/" for "\\", as the host's.
+    std::string start = typed;
+    std::replace(start.begin(), start.end(), '\\', '/');
+    FolderChooser chooser(session.fs(), MountedVolumes(), CurrentDirectory(), start);
     FolderChooserForm form3(chooser, ui);
     return form3.Run(owner);
   };

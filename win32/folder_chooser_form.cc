@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/real_file_system.h"
 #include "platform/volumes.h"
 #include "util/encoding.h"
 #include "win32/controls.h"
@@ -22,9 +23,15 @@ std::string FolderChooserForm::Run(HWND owner) {
   Fill();
 
   // The directory list's own keys: Enter and Right open a folder, Backspace
-  // and Left its parent.
+  // and Left its parent, a letter goes to the next folder starting with it
+  // (the rows' texts start with blanks, which the list's own search would
+  // stop at).
   HWND list = Item(kDirectories);
   auto filter = [this, list](MSG& msg) {
+    if (msg.message == WM_CHAR && msg.hwnd == list && msg.wParam > L' ' && msg.wParam != 0x7F) {
+      GoToLetter(static_cast<wchar_t>(msg.wParam));
+      return true;
+    }
     if (msg.message != WM_KEYDOWN || msg.hwnd != list) return false;
     switch (msg.wParam) {
       case VK_RETURN:
@@ -86,6 +93,21 @@ void FolderChooserForm::OpenSelected() {
   Fill();
 }
 
+void FolderChooserForm::GoToLetter(wchar_t letter) {
+  const std::optional<std::string> text = SystemTextOfWide(std::wstring_view(&letter, 1));
+  if (!text || text->size() != 1 || chooser_.rows().empty()) return;
+  const int from = std::max(Selected(), 0);
+  const size_t row = chooser_.NextStartingWith(static_cast<size_t>(from), (*text)[0]);
+  ::SendMessageW(Item(kDirectories), LB_SETCURSEL, row, 0);
+  Highlighted();
+}
+
+void FolderChooserForm::Highlighted() {
+  const int index = Selected();
+  if (index >= 0) chooser_.Highlight(static_cast<size_t>(index));
+  ::EnableWindow(Item(kOk), chooser_.ok_enabled());
+}
+
 void FolderChooserForm::Up() {
   Message message;
   if (!chooser_.Up(&message)) ui_.ShowMessage(message.text);
@@ -108,8 +130,8 @@ LRESULT FolderChooserForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   } else if (id == kDirectories && code == LBN_DBLCLK) {
     OpenSelected();
   } else if (id == kDirectories && code == LBN_SELCHANGE) {
-    chooser_.Click();
-    ::EnableWindow(Item(kOk), chooser_.ok_enabled());
+    // A click or the arrows: the highlighted folder is the one chosen.
+    Highlighted();
   } else if (id == kOk && (code == BN_CLICKED || code == 0)) {
     if (chooser_.ok_enabled()) {
       result_ = chooser_.chosen_path();

@@ -28,6 +28,10 @@ class FolderChooserForm : public Form {
   void OpenSelected();
   void Up();
   int Selected() const;
+  // The highlighted row becomes the folder chosen.
+  void Highlighted();
+  // A letter typed in the list: the next folder starting with it.
+  void GoToLetter(wchar_t letter);
 
   FolderChooser& chooser_;
   WindowSystem& ui_;

@@ -21,6 +21,8 @@ bool ParametersForm::Open() {
   if (dialog_.Load(&fields, &load_message_)) load_message_.text.clear();
   SetFields(fields);
   options_ = fields;
+  // Edits count from what the boxes show.
+  dialog_.Shown(Fields());
   return true;
 }
 
@@ -92,7 +94,7 @@ LRESULT ParametersForm::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Command(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
       return 0;
     case WM_CLOSE:
-      done_ = true;
+      Leave();
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
@@ -117,8 +119,8 @@ void ParametersForm::Command(int id, int code, HWND control) {
     case kOk:
       Ok();
       break;
-    case kCancel:
-      done_ = true;
+    case kCancel:  // the button, and Escape
+      Leave();
       break;
     case kApply:
       Apply();
@@ -130,7 +132,7 @@ void ParametersForm::Command(int id, int code, HWND control) {
       ::EnableWindow(Item(kExcluded), Checked(kExclude));
       break;
     case kChooseFolder: {
-      std::string chosen = choose_folder_(hwnd());
+      std::string chosen = choose_folder_(hwnd(), TypedText(Item(kBaseFolder)));
       if (!chosen.empty()) {
         chosen = ShownPath(chosen);
         // A drive's root is written whole: "C:" alone is the current folder
@@ -159,6 +161,14 @@ void ParametersForm::Ok() {
     ending_ = Ending::kRun;
     done_ = true;
   }
+}
+
+void ParametersForm::Leave() {
+  // Edits not saved: the user says whether they are kept.
+  const DialogOutcome out = dialog_.Leave(Fields(), [this](std::string_view question) { return ui_.Ask(question); });
+  if (!out.message.text.empty()) ui_.ShowMessage(out.message.text);
+  Focus(out.focus);
+  if (out.leave) done_ = true;
 }
 
 void ParametersForm::Apply() {

@@ -16,9 +16,11 @@ class ParametersForm : public Form {
  public:
   enum class Ending { kQuit, kRun };
 
-  // `choose_folder` runs the folder chooser over the dialog and gives the
-  // chosen path, or an empty text when the user left it.
-  ParametersForm(ParametersDialog& dialog, WindowSystem& ui, std::function<std::string(HWND)> choose_folder)
+  // `choose_folder` runs the folder chooser over the dialog from the folder
+  // typed (system text, as the box holds it) and gives the chosen path, or an
+  // empty text when the user left it.
+  using ChooseFolder = std::function<std::string(HWND owner, const std::string& typed)>;
+  ParametersForm(ParametersDialog& dialog, WindowSystem& ui, ChooseFolder choose_folder)
       : dialog_(dialog), ui_(ui), choose_folder_(std::move(choose_folder)) {}
 
   // Makes the dialog with the settings in its controls; false when no window
@@ -39,6 +41,9 @@ class ParametersForm : public Form {
   void Command(int id, int code, HWND control);
   void Ok();
   void Apply();
+  // The cancel button, Escape or the close box: leaves, asking first about
+  // edits not saved.
+  void Leave();
   void Focus(DialogFocus focus);
   // Gives `control` the focus as the keyboard does.
   void FocusOn(HWND control);
@@ -48,7 +53,7 @@ class ParametersForm : public Form {
 
   ParametersDialog& dialog_;
   WindowSystem& ui_;
-  std::function<std::string(HWND)> choose_folder_;
+  ChooseFolder choose_folder_;
   Message load_message_;
   DialogFields options_;  // the options as loaded, or as their window took them
   Ending ending_ = Ending::kQuit;
