@@ -1,0 +1,95 @@
+#include "walk/git_dates.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "testing/memory_file_system.h"
+#include "testing/memory_programs.h"
+#include "testing/recording_window_system.h"
+
+namespace quorvo {
+namespace {
+
+using namespace std::string_literals;
+
+class GitDatesTest : public ::testing::Test {
+ protected:
+  GitDatesTest() {
+    for (const char* page : {"a.htm", "b.htm", "sub\\c.html", "sub\\d.htm", "new.htm"}) {
+      fs_.AddFile("C:\\site\\"s + page, "", {2026, 12, 30, 8, 0, 0});
+    }
+    RecordSite(fs_, ui_, "C:\\site\\", &record_);
+  }
+  const PageRow& Row(const std::string& name) { return record_.pages.row(FindRow(record_.pages, "C:\\site\\" + name)); }
+
+  MemoryFileSystem fs_;
+  RecordingWindowSystem ui_;
+  MemoryPrograms programs_;
+  SiteRecord record_;
+};
+
+// Newest commit first: a page takes its last commit's time, unless the tree
+// holds changes of it not committed; a page never committed keeps its date.
+TEST_F(GitDatesTest, EachPageTakesItsLastCommitUnlessItChangedSince) {
+  programs_.Answer("git", "--show-prefix", "www/\n");
+  programs_.Answer("git", "log",
+                   "\x01" "1700000000\0\nsub/c.html\0a.htm\0\x01" "1500000000\0\na.htm\0b.htm\0sub/d.htm\0"s);
+  programs_.Answer("git", "status", " M www/b.htm\0 M other/x.htm\0"s);
+  const GitDating dating = DateFromGit(programs_, "/srv/site", &record_);
+  EXPECT_TRUE(dating.used);
+  EXPECT_EQ(dating.warning, "");
+  EXPECT_EQ(dating.dated, 3);
+  EXPECT_EQ(dating.changed, 1);
+  EXPECT_EQ(Row("a.htm").modified_ns, 1700000000'000'000'000);
+  EXPECT_EQ(*Row("a.htm").modified, LocalDateTime(1700000000));
+  EXPECT_EQ(Row("sub\\c.html").modified_ns, 1700000000'000'000'000);
+  EXPECT_EQ(Row("sub\\d.htm").modified_ns, 1500000000'000'000'000);
+  EXPECT_EQ(*Row("b.htm").modified, (DateTime{2026, 12, 30, 8, 0, 0}));
+  EXPECT_EQ(*Row("new.htm").modified, (DateTime{2026, 12, 30, 8, 0, 0}));
+}
+
+// Git is run on the folder given, never through a shell: the folder after
+// -C, no lock taken, the GIT_ variables of the environment left out, the
+// paths after "--".
+TEST_F(GitDatesTest, GitRunsOnTheFolderWithFixedArguments) {
+  programs_.Answer("git", "--show-prefix", "\n");
+  programs_.Answer("git", "log", "");
+  programs_.Answer("git", "status", "");
+  DateFromGit(programs_, "-site", &record_);
+  ASSERT_EQ(programs_.calls().size(), 3u);
+  for (const MemoryPrograms::Call& call : programs_.calls()) {
+    EXPECT_EQ(call.program, "git");
+    ASSERT_GE(call.arguments.size(), 3u);
+    EXPECT_EQ(call.arguments[0], "-C");
+    EXPECT_EQ(call.arguments[1], "-site");
+    EXPECT_EQ(call.arguments[2], "--no-optional-locks");
+    EXPECT_EQ(call.cleared_prefixes, (std::vector<std::string>{"GIT_"}));
+  }
+  EXPECT_EQ(programs_.calls()[1].arguments.back(), ".");
+  EXPECT_EQ(programs_.calls()[1].arguments[programs_.calls()[1].arguments.size() - 2], "--");
+}
+
+TEST_F(GitDatesTest, WithoutGitOrAWorkTreeTheFilesDatesStayWithOneWarning) {
+  struct Case {
+    const char* name;
+    bool has_git;
+    const char* warning;
+  } cases[] = {
+      {"no git", false, "Dates de git non lues (git introuvable : Aucun fichier ou dossier de ce type) ; les pages "
+                        "gardent la date de leur fichier"},
+      {"no work tree", true, "Dates de git non lues (le r\xE9pertoire de base n'est pas dans un d\xE9p\xF4t git) ; "
+                             "les pages gardent la date de leur fichier"},
+  };
+  for (const Case& c : cases) {
+    MemoryPrograms programs;
+    if (c.has_git) programs.Answer("git", "--show-prefix", "", 128);
+    SiteRecord record = record_;
+    const GitDating dating = DateFromGit(programs, "/srv/site", &record);
+    EXPECT_FALSE(dating.used) << c.name;
+    EXPECT_EQ(dating.warning, c.warning) << c.name;
+    EXPECT_EQ(*record.pages.row(1).modified, (DateTime{2026, 12, 30, 8, 0, 0})) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace quorvo
