@@ -314,6 +314,7 @@ class SiteRun {
     if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     const GitDating dating = DateFromGit(*host_.programs, folder, &record_);
     if (!dating.warning.empty()) host_.ui.Warn(dating.warning);
+    files_dated_ = dating.not_a_work_tree;
   }
 
   // The pages the stages will list, to be read ahead, several at once, when
@@ -598,6 +599,9 @@ class SiteRun {
                  Counted(static_cast<int64_t>(frame_parts_.size()), "partie de cadres non listée",
                          "parties de cadres non listées");
     }
+    if (files_dated_) {
+      summary += LineBreaks() + Cp1252Literal("  dates des fichiers : le répertoire de base n'est pas dans un dépôt git");
+    }
     summary += LineBreaks() + "  " + Counted(total_page_count_, "page comptée en ", "pages comptées en ") +
                std::to_string(SecondsBetween(start_, host_.clock.Now())) + " s";
     SetCaption(host_, completed ? " - Indexation terminée" : " - Indexation arrêtée");
@@ -637,6 +641,7 @@ class SiteRun {
   std::vector<std::string> page_lines_;  // one a page written or not, for the summary
   // The serials of the frame parts, left out of the lists (a site kept today).
   std::set<int32_t> frame_parts_;
+  bool files_dated_ = false;  // a site kept today outside any git work tree: the files' dates
 };
 
 }  // namespace

@@ -72,8 +72,9 @@ expect "no git: the warning says why" grep -q "git introuvable" "$work/log"
 expect "no git: the files' dates (got: $(listed))" \
   [ "$(listed)" = 'ancienne.htm revue.htm rubrique\neuve.html rubrique\vive.htm ' ]
 
-# Not a work tree: one warning, the files' dates.
+# Not a work tree: the summary says the files' dates are taken; no warning.
 rm -rf "$site/.git"
 run
-expect "no work tree: one warning" grep -q "n'est pas dans un d" "$work/log"
+expect "no work tree: the summary says so" grep -q "dates des fichiers : le r.*pertoire de base n'est pas dans un d" "$work/log"
+expect "no work tree: no warning (got: $(grep Attention "$work/log"))" [ -z "$(grep Attention "$work/log")" ]
 finish

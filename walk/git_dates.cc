@@ -59,7 +59,10 @@ GitDating DateFromGit(Programs& programs, const std::string& host_folder, SiteRe
   ProgramResult where =
       programs.Run("git", GitArguments(host_folder, {"rev-parse", "--show-prefix"}), cleared, 64 * 1024, &err);
   if (!where.started) return warn(Cp1252Literal("git introuvable : ") + err);
-  if (where.exit_code != 0) return warn(Cp1252Literal("le répertoire de base n'est pas dans un dépôt git"));
+  if (where.exit_code != 0) {
+    dating.not_a_work_tree = true;
+    return dating;
+  }
   std::string prefix = where.output;
   while (!prefix.empty() && (prefix.back() == '\n' || prefix.back() == '\r')) prefix.pop_back();
 

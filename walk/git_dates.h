@@ -20,6 +20,7 @@ struct GitDating {
   int64_t dated = 0;
   int64_t changed = 0;
   std::string warning;
+  bool not_a_work_tree = false;  // git is there, the folder is kept in no work tree (no warning)
 };
 
 // The most git prints for a site; beyond, the files' dates stay.
@@ -32,7 +33,9 @@ inline constexpr size_t kGitOutputBound = 256u << 20;
 // sits in its work tree, the log, the changes not committed), never through
 // a shell, the folder given after -C and the environment's GIT_ variables
 // left out, so that the tree read is the folder's own. Without git, or when
-// the folder is not in a work tree, nothing changes and `warning` says so.
+// the folder is not in a work tree, nothing changes: `warning` says why
+// git is missing or failed; a folder outside any work tree is
+// `not_a_work_tree`, no fault.
 GitDating DateFromGit(Programs& programs, const std::string& host_folder, SiteRecord* record);
 
 }  // namespace quorvo

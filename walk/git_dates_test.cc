@@ -69,16 +69,18 @@ TEST_F(GitDatesTest, GitRunsOnTheFolderWithFixedArguments) {
   EXPECT_EQ(programs_.calls()[1].arguments[programs_.calls()[1].arguments.size() - 2], "--");
 }
 
-TEST_F(GitDatesTest, WithoutGitOrAWorkTreeTheFilesDatesStayWithOneWarning) {
+// Without git, a warning; outside a work tree, none: the files' dates.
+TEST_F(GitDatesTest, WithoutGitOrAWorkTreeTheFilesDatesStay) {
   struct Case {
     const char* name;
     bool has_git;
     const char* warning;
+    bool not_a_work_tree;
   } cases[] = {
       {"no git", false, "Dates de git non lues (git introuvable : Aucun fichier ou dossier de ce type) ; les pages "
-                        "gardent la date de leur fichier"},
-      {"no work tree", true, "Dates de git non lues (le r\xE9pertoire de base n'est pas dans un d\xE9p\xF4t git) ; "
-                             "les pages gardent la date de leur fichier"},
+                        "gardent la date de leur fichier",
+       false},
+      {"no work tree", true, "", true},
   };
   for (const Case& c : cases) {
     MemoryPrograms programs;
@@ -87,6 +89,7 @@ TEST_F(GitDatesTest, WithoutGitOrAWorkTreeTheFilesDatesStayWithOneWarning) {
     const GitDating dating = DateFromGit(programs, "/srv/site", &record);
     EXPECT_FALSE(dating.used) << c.name;
     EXPECT_EQ(dating.warning, c.warning) << c.name;
+    EXPECT_EQ(dating.not_a_work_tree, c.not_a_work_tree) << c.name;
     EXPECT_EQ(*record.pages.row(1).modified, (DateTime{2026, 12, 30, 8, 0, 0})) << c.name;
   }
 }
