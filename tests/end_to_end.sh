@@ -58,7 +58,9 @@ for fixture in "$src"/tests/fixtures/*/; do
   name=$(basename "$fixture")
   prepare "$fixture" "$name"
   now=$(cat "$fixture/now")
-  faketime --exclude-monotonic "$now" "$prog/quorvo" /auto 2> "$work/$name/stderr.raw"
+  # No git on the path, so that a site of today's gives the same words on
+  # every machine: the files' dates, with one warning.
+  faketime --exclude-monotonic "$now" env PATH="$work/no-programs" "$prog/quorvo" /auto 2> "$work/$name/stderr.raw"
   echo "$?" > "$work/$name/status"
   # The time a run takes varies: the summary's seconds are not compared.
   sed -e "s|$site|@SITE@|g" -e "s|$prog|@PROG@|g" -e "s|$work/$name|@CASE@|g" \

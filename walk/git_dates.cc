@@ -58,7 +58,8 @@ GitDating DateFromGit(Programs& programs, const std::string& host_folder, SiteRe
   // Where the folder sits in its work tree; "git" missing or no work tree.
   ProgramResult where =
       programs.Run("git", GitArguments(host_folder, {"rev-parse", "--show-prefix"}), cleared, 64 * 1024, &err);
-  if (!where.started) return warn(Cp1252Literal("git introuvable : ") + err);
+  // The same words whatever the system's reason: git is not there to run.
+  if (!where.started) return warn(Cp1252Literal("git introuvable"));
   if (where.exit_code != 0) {
     dating.not_a_work_tree = true;
     return dating;

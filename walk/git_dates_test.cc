@@ -77,8 +77,7 @@ TEST_F(GitDatesTest, WithoutGitOrAWorkTreeTheFilesDatesStay) {
     const char* warning;
     bool not_a_work_tree;
   } cases[] = {
-      {"no git", false, "Dates de git non lues (git introuvable : Aucun fichier ou dossier de ce type) ; les pages "
-                        "gardent la date de leur fichier",
+      {"no git", false, "Dates de git non lues (git introuvable) ; les pages gardent la date de leur fichier",
        false},
       {"no work tree", true, "", true},
   };
