@@ -20,8 +20,8 @@ std::vector<std::string> GitArguments(const std::string& folder, std::vector<std
   return args;
 }
 
-// The page path of a name git gives (UTF-8, "/" between folders, from
-// `prefix` on when it begins with it); empty when it is not a page's.
+// The page path of a name git gives (UTF-8, "/" between folders, from the
+// base folder); empty when it cannot be a page's.
 std::string PagePath(std::string_view root, std::string_view name) {
   const std::optional<std::string> system = SystemTextFromUtf8(name);
   if (!system || system->empty()) return std::string();
@@ -55,41 +55,30 @@ GitDating DateFromGit(Programs& programs, const std::string& host_folder, SiteRe
                      Cp1252Literal(") ; les pages gardent la date de leur fichier");
     return dating;
   };
-  // Where the folder sits in its work tree; "git" missing or no work tree.
-  ProgramResult where =
-      programs.Run("git", GitArguments(host_folder, {"rev-parse", "--show-prefix"}), cleared, 64 * 1024, &err);
-  // The same words whatever the system's reason: git is not there to run.
-  if (!where.started) return warn(Cp1252Literal("git introuvable"));
-  if (where.exit_code != 0) {
-    dating.not_a_work_tree = true;
-    return dating;
-  }
-  std::string prefix = where.output;
-  while (!prefix.empty() && (prefix.back() == '\n' || prefix.back() == '\r')) prefix.pop_back();
-
-  // Newest first: a name's first commit is its last change.
+  // Newest first: a name's first commit is its last change. Outside a work
+  // tree (or in one with no commit yet) git ends with an error: no dates.
   const ProgramResult log = programs.Run(
       "git",
       GitArguments(host_folder, {"log", "-z", "--format=%x01%ct", "--name-only", "--no-renames", "--relative", "--",
                                  "."}),
       cleared, kGitOutputBound, &err);
-  if (!log.started || log.cut || log.exit_code != 0) {
-    // A repository with no commit yet has no log: nothing to date.
-    return warn(log.cut ? Cp1252Literal("historique trop long") : Cp1252Literal("git log a échoué"));
+  // The same words whatever the system's reason: git is not there to run.
+  if (!log.started) return warn(Cp1252Literal("git introuvable"));
+  if (log.cut) return warn(Cp1252Literal("historique trop long"));
+  if (log.exit_code != 0) {
+    dating.not_a_work_tree = true;
+    return dating;
   }
-  const ProgramResult status = programs.Run(
-      "git", GitArguments(host_folder, {"status", "--porcelain", "-z", "--no-renames", "--untracked-files=no", "--", "."}),
+  // The files that differ from their last commit, staged or not, below the
+  // folder and named from it.
+  const ProgramResult diff = programs.Run(
+      "git",
+      GitArguments(host_folder, {"diff", "--name-only", "-z", "--no-renames", "--no-ext-diff", "--no-textconv",
+                                 "--relative", "HEAD", "--", "."}),
       cleared, kGitOutputBound, &err);
-  if (!status.started || status.cut || status.exit_code != 0) return warn(Cp1252Literal("git status a échoué"));
-
-  // The files that differ from their last commit, as the tree names them.
+  if (!diff.started || diff.cut || diff.exit_code != 0) return warn(Cp1252Literal("git diff a échoué"));
   std::set<std::string> changed;
-  for (std::string_view entry : NulSplit(status.output)) {
-    if (entry.size() < 4) continue;
-    std::string_view name = entry.substr(3);
-    if (!name.starts_with(prefix)) continue;
-    changed.insert(PagePath(record->root, name.substr(prefix.size())));
-  }
+  for (std::string_view name : NulSplit(diff.output)) changed.insert(PagePath(record->root, name));
 
   std::unordered_map<std::string, int64_t> last_change;
   std::string_view rest = log.output;

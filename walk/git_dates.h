@@ -29,9 +29,8 @@ inline constexpr size_t kGitOutputBound = 256u << 20;
 // Gives each page of `record` under `host_folder` (the base folder as the
 // host names it) the time of the last commit that changed it, unless the
 // file differs from that commit (or was never committed): then it keeps
-// its file's date. Three runs of git for the whole tree (where the folder
-// sits in its work tree, the log, the changes not committed), never through
-// a shell, the folder given after -C and the environment's GIT_ variables
+// its file's date. Two runs of git for the whole tree (the log, the
+// changes not committed), never through a shell, the folder given after -C and the environment's GIT_ variables
 // left out, so that the tree read is the folder's own. Without git, or when
 // the folder is not in a work tree, nothing changes: `warning` says why
 // git is missing or failed; a folder outside any work tree is

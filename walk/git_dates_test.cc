@@ -31,10 +31,9 @@ class GitDatesTest : public ::testing::Test {
 // Newest commit first: a page takes its last commit's time, unless the tree
 // holds changes of it not committed; a page never committed keeps its date.
 TEST_F(GitDatesTest, EachPageTakesItsLastCommitUnlessItChangedSince) {
-  programs_.Answer("git", "--show-prefix", "www/\n");
   programs_.Answer("git", "log",
                    "\x01" "1700000000\0\nsub/c.html\0a.htm\0\x01" "1500000000\0\na.htm\0b.htm\0sub/d.htm\0"s);
-  programs_.Answer("git", "status", " M www/b.htm\0 M other/x.htm\0"s);
+  programs_.Answer("git", "diff", "b.htm\0"s);
   const GitDating dating = DateFromGit(programs_, "/srv/site", &record_);
   EXPECT_TRUE(dating.used);
   EXPECT_EQ(dating.warning, "");
@@ -52,11 +51,10 @@ TEST_F(GitDatesTest, EachPageTakesItsLastCommitUnlessItChangedSince) {
 // -C, no lock taken, the GIT_ variables of the environment left out, the
 // paths after "--".
 TEST_F(GitDatesTest, GitRunsOnTheFolderWithFixedArguments) {
-  programs_.Answer("git", "--show-prefix", "\n");
   programs_.Answer("git", "log", "");
-  programs_.Answer("git", "status", "");
+  programs_.Answer("git", "diff", "");
   DateFromGit(programs_, "-site", &record_);
-  ASSERT_EQ(programs_.calls().size(), 3u);
+  ASSERT_EQ(programs_.calls().size(), 2u);
   for (const MemoryPrograms::Call& call : programs_.calls()) {
     EXPECT_EQ(call.program, "git");
     ASSERT_GE(call.arguments.size(), 3u);
@@ -65,8 +63,10 @@ TEST_F(GitDatesTest, GitRunsOnTheFolderWithFixedArguments) {
     EXPECT_EQ(call.arguments[2], "--no-optional-locks");
     EXPECT_EQ(call.cleared_prefixes, (std::vector<std::string>{"GIT_"}));
   }
-  EXPECT_EQ(programs_.calls()[1].arguments.back(), ".");
-  EXPECT_EQ(programs_.calls()[1].arguments[programs_.calls()[1].arguments.size() - 2], "--");
+  for (const MemoryPrograms::Call& call : programs_.calls()) {
+    EXPECT_EQ(call.arguments.back(), ".");
+    EXPECT_EQ(call.arguments[call.arguments.size() - 2], "--");
+  }
 }
 
 // Without git, a warning; outside a work tree, none: the files' dates.
@@ -83,7 +83,7 @@ TEST_F(GitDatesTest, WithoutGitOrAWorkTreeTheFilesDatesStay) {
   };
   for (const Case& c : cases) {
     MemoryPrograms programs;
-    if (c.has_git) programs.Answer("git", "--show-prefix", "", 128);
+    if (c.has_git) programs.Answer("git", "log", "", 128);
     SiteRecord record = record_;
     const GitDating dating = DateFromGit(programs, "/srv/site", &record);
     EXPECT_FALSE(dating.used) << c.name;
