@@ -4,22 +4,26 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "pages/date_window.h"
 #include "pages/feed.h"
+#include "pages/frame_parts.h"
 #include "pages/own_output.h"
 #include "pages/page_cache.h"
 #include "pages/page_stage.h"
 #include "pages/sitemap.h"
 #include "platform/files.h"
 #include "platform/progress.h"
+#include "platform/real_file_system.h"
 #include "settings/outputs.h"
 #include "util/encoding.h"
 #include "util/text.h"
 #include "util/threads.h"
+#include "walk/git_dates.h"
 #include "walk/walk.h"
 
 namespace quorvo {
@@ -225,7 +229,7 @@ class SiteRun {
       }
       return false;
     }
-    return CheckAddress(state_.settings, refusal);
+    return CheckAddress(state_.settings, refusal) && CheckWindows(state_.settings, refusal);
   }
 
   // LoadSettings, each odd line of the file told as a warning; false with
@@ -306,9 +310,14 @@ class SiteRun {
       return false;
     }
     total_page_count_ = record_.pages.size();
-    // Nothing is read ahead for pages not written, nor for a check, which
-    // counts the pages and reads none.
-    if (host_.ui.StopRequested() || state_.check_only) return true;
+    if (host_.ui.StopRequested()) return true;
+    if (ReadsAsOne(state_.settings.ACTUEL)) {
+      DateFromGitOf();
+      frame_parts_ = FindFrameParts(host_.fs, record_.pages, Root());
+    }
+    // Nothing is read ahead for a check, which counts the pages and reads
+    // none.
+    if (state_.check_only) return true;
     // The pages that changed are read by many threads: they start while the
     // cache is matched and the rows to read are found. A cache that cannot be
     // used is rebuilt by this run.
@@ -335,6 +344,17 @@ class SiteRun {
     return true;
   }
 
+  // A site kept in git: its pages dated by their last commits, once, before
+  // anything reads the dates. Without git, one warning.
+  void DateFromGitOf() {
+    if (host_.programs == nullptr) return;
+    std::string folder = HostPath(Root());
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const GitDating dating = DateFromGit(*host_.programs, folder, &record_);
+    if (!dating.warning.empty()) host_.ui.Warn(dating.warning);
+    files_dated_ = dating.not_a_work_tree;
+  }
+
   // The pages the stages will list, to be read ahead, several at once, when
   // their titles are not held: the walk under the settings' filter, within
   // the longest window, the three pages themselves left out (they are
@@ -342,11 +362,11 @@ class SiteRun {
   std::vector<int32_t> RowsAhead() {
     const SiteSettings& s = state_.settings;
     // The same walk as the stages', out of sight: they show it.
-    std::vector<int32_t> rows = RecordRows(record_, OwnFilter());
+    std::vector<int32_t> rows = ListedRows(OwnFilter());
     filtered_rows_ = rows;  // the stages walk the same
     int days = 0;
     for (const PageKindTraits& kind : kPageKinds) {
-      days = std::max(days, kind.days);
+      days = std::max(days, ListedDays(s, kind.kind));
       std::erase(rows, FindRow(record_.pages, s.REPERTOIRE + PageFileName(s, kind.kind)));
     }
     const DateTime window_start = WindowStart(ReferenceDay(host_.clock.Now()), days);
@@ -466,7 +486,7 @@ class SiteRun {
     const std::string output = Root() + s.FLUX;
     if (!MayReplace(s.FLUX, OutputKind::kFeed)) return;
     const DateTime now = host_.clock.Now();
-    const DateTime window_start = WindowStart(ReferenceDay(now), TraitsOf(PageKind::kAll).days);
+    const DateTime window_start = WindowStart(ReferenceDay(now), ListedDays(s, PageKind::kAll));
     const std::vector<int32_t> own = OwnPageRows();
     std::vector<int32_t> rows;
     for (const int32_t r : FilteredRows()) {
@@ -495,7 +515,7 @@ class SiteRun {
     }
     std::string err;
     const bool written = WriteFeed(host_.fs, output, address, PageAddress(address, "", s.FLUX),
-                                   Cp1252Literal(TraitsOf(PageKind::kRecent).title), entries, now,
+                                   FeedTitle(s), entries, now,
                                    host_.clock.UtcOffsetMinutes(now), &err, VersionNumber(host_.program));
     NoteFile(output, written, Counted(static_cast<int64_t>(entries.size()), "page", "pages"),
              "Le flux des nouvelles pages n'a pas pu être écrit : ", err);
@@ -512,8 +532,27 @@ class SiteRun {
 
   // The rows the settings' filter takes, as the table holds them now.
   const std::vector<int32_t>& FilteredRows() {
-    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, OwnFilter());
+    if (filtered_rows_.empty()) filtered_rows_ = ListedRows(OwnFilter());
     return filtered_rows_;
+  }
+
+  // The rows the walk under `filter` finds, the frame parts left out.
+  std::vector<int32_t> ListedRows(const WalkFilter& filter) const {
+    std::vector<int32_t> rows = RecordRows(record_, filter);
+    if (!frame_parts_.empty()) {
+      std::erase_if(rows, [&](int32_t r) { return frame_parts_.contains(record_.pages.row(r).serial); });
+    }
+    return rows;
+  }
+
+  // The row of the site's home page, index.html else index.htm of the base
+  // folder; 0 when it has none.
+  int32_t HomeRow() const {
+    for (const char* name : {"index.html", "index.htm"}) {
+      const int32_t row = FindRow(record_.pages, Root() + name);
+      if (row > 0) return row;
+    }
+    return 0;
   }
 
   // The rows of the three pages, as they were written.
@@ -557,7 +596,8 @@ class SiteRun {
   }
 
   // The sitemap: every page the filter takes, whatever its date, the three
-  // pages just written among them.
+  // pages just written among them; on a site kept today, the home page first
+  // and the pages listed, the three pages not among them.
   void WriteSitemapOf() {
     const SiteSettings& s = state_.settings;
     if (s.PLAN.empty()) return;
@@ -565,10 +605,17 @@ class SiteRun {
     host_.ui.Yield();
     const std::string output = Root() + s.PLAN;
     std::vector<int32_t> rows = FilteredRows();
-    const std::vector<int32_t> own = OwnPageRows();
-    rows.insert(rows.end(), own.begin(), own.end());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (ReadsAsOne(s.ACTUEL)) {
+      // A site kept today: its home page first, then its own pages; the
+      // run's pages are none of them.
+      const int32_t home = HomeRow();
+      if (home > 0) rows.insert(rows.begin(), home);
+    } else {
+      const std::vector<int32_t> own = OwnPageRows();
+      rows.insert(rows.end(), own.begin(), own.end());
+      std::sort(rows.begin(), rows.end());
+      rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
     const std::string address = PublicAddress(s.ADRESSE);
     const SitemapSplit split = SplitSitemap(address, Root(), s.PLAN, record_.pages, rows);
     // The set is replaced as one: a file of it that may not be replaced
@@ -605,7 +652,7 @@ class SiteRun {
     // The walk under the settings' filter, from what the counting walk saw.
     const WalkFilter filter = OwnFilter();
     ShowRecordWalk(record_, filter, host_.ui);
-    if (filtered_rows_.empty()) filtered_rows_ = RecordRows(record_, filter);
+    if (filtered_rows_.empty()) filtered_rows_ = ListedRows(filter);
     std::vector<int32_t> rows = filtered_rows_;
     // The previous page stays until the new one replaces it; it is never listed.
     std::erase(rows, FindRow(record_.pages, output));
@@ -669,6 +716,24 @@ class SiteRun {
                  Cp1252Literal(unreadable == 1 ? " page illisible, listée sans titre (voir l'avertissement)"
                                                : " pages illisibles, listées sans titre (voir les avertissements)");
     }
+    const LeftOutByName left_out = CountLeftOut(record_, FilterOfSettings(state_.settings, Root()));
+    if (left_out.html > 0) {
+      summary += LineBreaks() + "  " + Counted(left_out.html, "page .html non listée", "pages .html non listées") +
+                 Cp1252Literal(" (ACTUEL=1 les liste)");
+    }
+    if (left_out.prefixed > 0) {
+      summary += LineBreaks() + "  " +
+                 Counted(left_out.prefixed, "page non listée pour son nom", "pages non listées pour leur nom") +
+                 Cp1252Literal(" (INDEX, HOMEPAGE, SEARCH, RECENT, ALL... ; ACTUEL=1 les liste)");
+    }
+    if (!frame_parts_.empty()) {
+      summary += LineBreaks() + "  " +
+                 Counted(static_cast<int64_t>(frame_parts_.size()), "partie de cadres non listée",
+                         "parties de cadres non listées");
+    }
+    if (files_dated_) {
+      summary += LineBreaks() + Cp1252Literal("  dates des fichiers : le répertoire de base n'est pas dans un dépôt git");
+    }
     summary += LineBreaks() + "  " + Counted(total_page_count_, "page comptée en ", "pages comptées en ") +
                std::to_string(SecondsBetween(start_, host_.clock.Now())) + " s";
     SetCaption(host_, completed ? " - Indexation terminée" : " - Indexation arrêtée");
@@ -707,6 +772,9 @@ class SiteRun {
   std::vector<int32_t> filtered_rows_;
   std::vector<std::string> page_lines_;  // one a page written or not, for the summary
   std::string recent_page_;              // the recent page, once written
+  // The serials of the frame parts, left out of the lists (a site kept today).
+  std::set<int32_t> frame_parts_;
+  bool files_dated_ = false;  // a site kept today outside any git work tree: the files' dates
 };
 
 }  // namespace

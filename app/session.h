@@ -50,9 +50,10 @@ class Session {
   int RunCheck(WindowSystem& ui);
 
  private:
-  Host HostWith(WindowSystem& ui) { return Host{fs_, clock_, ui, program_}; }
+  Host HostWith(WindowSystem& ui) { return Host{fs_, clock_, ui, program_, &programs_}; }
 
   RealFileSystem fs_;
+  RealPrograms programs_;
   RealClock clock_;
   ProgramInfo program_;
   RunState state_;

@@ -314,6 +314,7 @@ TEST_F(ParametersFormTest, TheOptionsWindowTakesTheOptionsTheDialogSaves) {
   with_options_window([&](OptionsForm& form4) {
     EXPECT_EQ(form4.windowTitle(), "Options");
     EXPECT_TRUE(Find<QCheckBox>(form4, "Check1")->isChecked());  // new settings: readable on phones
+    EXPECT_TRUE(Find<QCheckBox>(form4, "Check2")->isChecked());  // and a site of today's
     QTest::keyClicks(Find<QLineEdit>(form4, "Text2"), "nouveautes.xml");
     QTest::mouseClick(Find<QPushButton>(form4, "Command2"), Qt::LeftButton);
   });
@@ -322,6 +323,8 @@ TEST_F(ParametersFormTest, TheOptionsWindowTakesTheOptionsTheDialogSaves) {
     QTest::keyClicks(Find<QLineEdit>(form4, "Text1"), "https://www.exemple.fr");
     QTest::keyClicks(Find<QLineEdit>(form4, "Text2"), "nouveautes.xml");
     QTest::keyClicks(Find<QLineEdit>(form4, "Text3"), "sitemap.xml");
+    QTest::keyClicks(Find<QLineEdit>(form4, "Text4"), "Club des Mouettes");
+    QTest::keyClicks(Find<QLineEdit>(form4, "Text5"), "30");
     QTest::mouseClick(Find<QPushButton>(form4, "Command1"), Qt::LeftButton);
   });
   EXPECT_EQ(form_->Fields().feed_file, "nouveautes.xml");
@@ -330,7 +333,8 @@ TEST_F(ParametersFormTest, TheOptionsWindowTakesTheOptionsTheDialogSaves) {
   Click("Command1");
   EXPECT_EQ(runs_, 1);
   EXPECT_TRUE(
-      Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"))
+      Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"
+                      "ACTUEL=1\r\nNOM=Club des Mouettes\r\nJOURS_TOUS=30\r\n"))
       << Ini();
 }
 

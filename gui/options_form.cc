@@ -23,6 +23,14 @@ OptionsForm::OptionsForm(const ParametersDialog& dialog, WindowSystem& ui, const
   mobile_->setChecked(fields_.mobile);
   feed_file_->setText(ToQt(fields_.feed_file));
   sitemap_file_->setText(ToQt(fields_.sitemap_file));
+  today_ = ControlOf<QCheckBox>(this, "Check2");
+  site_name_ = ControlOf<QLineEdit>(this, "Text4");
+  all_days_ = ControlOf<QLineEdit>(this, "Text5");
+  search_days_ = ControlOf<QLineEdit>(this, "Text6");
+  today_->setChecked(fields_.today);
+  site_name_->setText(ToQt(fields_.site_name));
+  all_days_->setText(ToQt(fields_.all_days));
+  search_days_->setText(ToQt(fields_.search_days));
   connect(ControlOf<QPushButton>(this, "Command1"), &QPushButton::clicked, this, &OptionsForm::Ok);
   connect(ControlOf<QPushButton>(this, "Command2"), &QPushButton::clicked, this, &QDialog::reject);
   new HelpLine(this, ControlOf<QLabel>(this, "Aide"), &ParametersDialog::OptionsHelpText);
@@ -35,6 +43,10 @@ void OptionsForm::Ok() {
   typed.mobile = mobile_->isChecked();
   typed.feed_file = FromQt(feed_file_->text());
   typed.sitemap_file = FromQt(sitemap_file_->text());
+  typed.today = today_->isChecked();
+  typed.site_name = FromQt(site_name_->text());
+  typed.all_days = FromQt(all_days_->text());
+  typed.search_days = FromQt(search_days_->text());
   const DialogOutcome out = dialog_.CheckOptions(typed);
   if (!out.message.text.empty()) {
     ui_.ShowMessage(out.message.text);

@@ -30,6 +30,9 @@ class OptionsForm : public QDialog {
   WindowSystem& ui_;
   DialogFields fields_;
   QLineEdit *address_, *feed_file_, *sitemap_file_;
+  // A site as it is kept today.
+  QCheckBox* today_;
+  QLineEdit *site_name_, *all_days_, *search_days_;
   QCheckBox* mobile_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/files.h"
 #include "util/encoding.h"
 #include "util/text.h"
 
@@ -25,7 +26,66 @@ std::string AddressText(std::string_view link) {
 
 const std::string kCellStart = "<TD ALIGN=\"LEFT\" WIDTH=\"33%\">";
 
+// The text as HTML: "&", "<", ">" and '"' as references.
+std::string HtmlText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// Between the site's name and the page's title.
+const std::string kNameDash = " \x97 ";
+
 }  // namespace
+
+FrameDress DressOf(FileSystem& fs, const SiteSettings& settings, const std::string& base_folder) {
+  FrameDress dress;
+  if (!ReadsAsOne(settings.ACTUEL)) return dress;
+  dress.owner = true;
+  if (!FileExists(fs, base_folder + "images\\domaine.gif")) dress.background.clear();
+  dress.home = FileExists(fs, base_folder + "index.html") ? "index.html"
+               : FileExists(fs, base_folder + "index.htm") ? "index.htm"
+                                                          : "";
+  return dress;
+}
+
+std::string PageTitle(const SiteSettings& settings, PageKind kind) {
+  const PageKindTraits& traits = TraitsOf(kind);
+  std::string title = Cp1252Literal(ReadsAsOne(settings.ACTUEL) ? traits.today_title : traits.title);
+  const std::string_view name = TrimBlanks(settings.NOM);
+  if (!name.empty()) title = HtmlText(name) + kNameDash + std::string(TrimBlanks(title));
+  return title;
+}
+
+bool IsPageTitle(std::string_view title) {
+  for (const PageKindTraits& kind : kPageKinds) {
+    for (const char* written : {kind.title, kind.today_title}) {
+      const std::string ascii(TrimBlanks(HtmlAsciiFromCp1252(Cp1252Literal(written))));
+      if (title == ascii) return true;
+      const std::string named = HtmlAsciiFromCp1252(kNameDash) + std::string(TrimBlanks(ascii));
+      if (title.size() > named.size() && title.ends_with(named)) return true;
+    }
+  }
+  return false;
+}
+
+std::string FeedTitle(const SiteSettings& settings) {
+  const std::string_view name = TrimBlanks(settings.NOM);
+  if (name.empty()) return Cp1252Literal(TraitsOf(PageKind::kRecent).title);
+  return std::string(name) + kNameDash + "Nouvelles pages";
+}
 
 void PageFrame::Head(std::string_view page_title, const std::vector<std::string>& head_insert) {
   const std::string& maker = credits_.maker_site_address;
@@ -33,6 +93,16 @@ void PageFrame::Head(std::string_view page_title, const std::vector<std::string>
   Line("<HEAD>");
   Line("<TITLE>" + std::string(page_title) + "</TITLE>");
   for (const std::string& line : head_insert) Line(line);
+  if (dress_.owner) {
+    Line("<meta name=\"generator\" content=\"" + title_ + "\">");
+    Line("</HEAD>");
+    Line(dress_.background.empty() ? std::string("<BODY BGCOLOR=\"#FFEEEE\">")
+                                   : "<BODY BACKGROUND=\"" + dress_.background + "\" BGCOLOR=\"#FFEEEE\">");
+    Line("<CENTER><H2><FONT COLOR=\"#009900\">" + std::string(page_title) + "</FONT></H2></CENTER>");
+    Line(libre_);
+    Line("<HR>");
+    return;
+  }
   Line("<meta name=\"author\" content=\"" + credits_.author_credit + "\">");
   Line("<meta name=\"GENERATOR\" CONTENT=\"" + title_ + "; " + credits_.maker_site_host + "\">");
   Line("<meta name=\"copyright\" content=\"" + credits_.author_credit + "\">");
@@ -79,15 +149,17 @@ void PageFrame::Closing(PageKind kind, const DateTime& now, int64_t total, int64
        std::to_string(total) + " pages !");
   Line("<TABLE WIDTH=\"100%\">");
   Line("<TR>");
-  Line(traits.credits_script ? script_credit : thanks);
+  Line(dress_.owner ? empty_cell : traits.credits_script ? script_credit : thanks);
   Line(traits.shows_share ? indexed_cell : empty_cell);
-  Line("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"" + credits_.maker_site_address + "\">Kelvra</A></TD>");
+  Line(dress_.owner ? "<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"></TD>"
+                    : "<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"" + credits_.maker_site_address + "\">Kelvra</A></TD>");
   Line("</TR>");
   Line("<TR>");
   Line(Cp1252Literal(
       "<TD ALIGN=\"LEFT\" WIDTH=\"33%\"><A HREF=\"Javascript:history.go(-1)\">Retour à la page précédente</A></TD>"));
   Line(traits.shows_share ? percentage_cell : indexed_cell);
-  Line("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"index.html\">Index principal</A></TD>");
+  Line(dress_.home.empty() ? std::string("<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"></TD>")
+                           : "<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"" + dress_.home + "\">Index principal</A></TD>");
   Line("</TR>");
   Line("</TABLE>");
   Line("</BODY>");

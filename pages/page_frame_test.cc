@@ -15,10 +15,10 @@ class PageFrameTest : public ::testing::Test {
  protected:
   void SetUp() override { fs_.AddDirectory("C:\\site"); }
   std::vector<std::string> Lines() { return CrLfLines(fs_.Content("C:\\site\\p.htm")); }
-  void Write(PageKind kind, const std::string& libre, int64_t total, int64_t indexed) {
+  void Write(PageKind kind, const std::string& libre, int64_t total, int64_t indexed, FrameDress dress = {}) {
     std::string err;
     auto out = fs_.Create("C:\\site\\p.htm", &err);
-    PageFrame frame(*out, kCredits, "quorvo v1.0.0", libre);
+    PageFrame frame(*out, kCredits, "quorvo v1.0.0", libre, dress);
     frame.Head("Titre", {"<insert>"});
     frame.ListStart();
     WriteListRow(*out, PageEntry{"rome", "voyages\\rome.htm", "voyages / ", "Rome", {2024, 3, 5, 10, 0, 0}});
@@ -97,6 +97,66 @@ TEST(UpdatedPercentageTest, RoundsHalfToEven) {
   } cases[] = {{1, 8, 12}, {3, 8, 38}, {1, 200, 0}, {1, 6, 17}, {3, 120, 2}, {120, 120, 100}, {5, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(UpdatedPercentage(c.indexed, c.total), c.percent) << c.indexed << "/" << c.total;
+  }
+}
+
+// The owner's pages (ACTUEL=1): the dress follows the site, and nothing
+// names the maker but the generator meta.
+TEST_F(PageFrameTest, TheOwnersPagesNameNoMakerAndLeadToTheHomePageThere) {
+  SiteSettings s;
+  s.ACTUEL = "1";
+  struct Case {
+    const char* name;
+    std::vector<const char*> files;
+    const char* background;
+    const char* home;
+  } cases[] = {
+      {"bare site", {}, "", ""},
+      {"index.htm", {"C:\\site\\index.htm"}, "", "index.htm"},
+      {"both homes", {"C:\\site\\index.htm", "C:\\site\\index.html"}, "", "index.html"},
+      {"background", {"C:\\site\\images\\domaine.gif"}, "images/domaine.gif", ""},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    for (const char* file : c.files) fs.AddFile(file, "");
+    const FrameDress dress = DressOf(fs, s, "C:\\site\\");
+    EXPECT_TRUE(dress.owner) << c.name;
+    EXPECT_EQ(dress.background, c.background) << c.name;
+    EXPECT_EQ(dress.home, c.home) << c.name;
+  }
+  Write(PageKind::kSearch, "", 8, 1, FrameDress{true, "", "index.htm"});
+  const std::vector<std::string> lines = Lines();
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("maker.example"), std::string::npos) << line;
+    EXPECT_EQ(line.find("script.example"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Camille"), std::string::npos) << line;
+    EXPECT_EQ(line.find("BACKGROUND"), std::string::npos) << line;
+  }
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "<meta name=\"generator\" content=\"quorvo v1.0.0\">"), lines.end());
+  EXPECT_EQ(FooterCells().back(), "<TD ALIGN=\"RIGHT\" WIDTH=\"33%\"><A HREF=\"index.htm\">Index principal</A></TD>");
+  EXPECT_EQ(DressOf(fs_, SiteSettings{}, "C:\\site\\").home, "index.html");  // without the switch, as always
+}
+
+// The titles: the site's name first when it has one; every form read back
+// is known as one of this program's pages.
+TEST(PageTitleTest, TheSitesNameHeadsTheTitleAndIsKnownBack) {
+  SiteSettings s;
+  EXPECT_EQ(PageTitle(s, PageKind::kAll), "Velmora - Index");
+  EXPECT_EQ(PageTitle(s, PageKind::kSearch), " - Moteur de recherche -");
+  s.NOM = "Caf\xE9 & Cie";
+  EXPECT_EQ(PageTitle(s, PageKind::kAll), "Caf\xE9 &amp; Cie \x97 Velmora - Index");
+  s.ACTUEL = "1";
+  EXPECT_EQ(PageTitle(s, PageKind::kAll), "Caf\xE9 &amp; Cie \x97 Toutes les pages");
+  EXPECT_EQ(PageTitle(s, PageKind::kSearch), "Caf\xE9 &amp; Cie \x97 Moteur de recherche");
+  EXPECT_EQ(FeedTitle(s), "Caf\xE9 & Cie \x97 Nouvelles pages");
+  EXPECT_EQ(FeedTitle(SiteSettings{}), Cp1252Literal("Nouvelles pages (ou modifiées)"));
+  for (const char* title : {"Velmora - Index", "- Moteur de recherche -", "Toutes les pages",
+                            "Caf&#233; &amp; Cie &#8212; Nouvelles pages (ou modifi&#233;es)",
+                            "Club &#8212; Moteur de recherche"}) {
+    EXPECT_TRUE(IsPageTitle(title)) << title;
+  }
+  for (const char* title : {"Index", "&#8212; Toutes les pages", "Mes pages", "Toutes les pages du club"}) {
+    EXPECT_FALSE(IsPageTitle(title)) << title;
   }
 }
 

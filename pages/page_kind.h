@@ -26,16 +26,17 @@ struct PageKindTraits {
   bool yields_per_row;
   bool credits_script;  // the footer credits the search script's author instead of the thanks
   bool shows_share;     // the footer gives the listed count and the site's share, else the count alone
+  const char* today_title;  // the title on a site as it is kept today (ACTUEL), UTF-8
 };
 
 // The kinds in the order a run writes them.
 inline constexpr std::array<PageKindTraits, 3> kPageKinds = {{
     {PageKind::kRecent, "Nouvelles pages (ou modifiées)", 4, &SiteSettings::NEWS, " - Indexation en cours: Page 1",
-     true, true, false, true},
+     true, true, false, true, "Nouvelles pages (ou modifiées)"},
     {PageKind::kAll, "Velmora - Index", 300, &SiteSettings::ALL, " - Indexation en cours: Page 2", true, false, false,
-     false},
+     false, "Toutes les pages"},
     {PageKind::kSearch, " - Moteur de recherche -", 600, &SiteSettings::SEARCH, " - Indexation en cours: Page 3", false,
-     false, true, false},
+     false, true, false, "Moteur de recherche"},
 }};
 
 inline const PageKindTraits& TraitsOf(PageKind kind) { return kPageKinds[static_cast<size_t>(kind)]; }
@@ -43,6 +44,20 @@ inline const PageKindTraits& TraitsOf(PageKind kind) { return kPageKinds[static_
 // The file name of a page in the base folder, as its setting holds it.
 inline const std::string& PageFileName(const SiteSettings& settings, PageKind kind) {
   return settings.*TraitsOf(kind).file_name;
+}
+
+// The days a page of `kind` lists under `settings`: JOURS_TOUS for the
+// all-pages page (and the feed), JOURS_RECHERCHE for the search records, the
+// table's days when they are empty or not a number; "0" is every page,
+// taken as some centuries.
+inline int ListedDays(const SiteSettings& settings, PageKind kind) {
+  constexpr int kEveryPage = 200000;
+  const int fallback = TraitsOf(kind).days;
+  std::optional<int> days = fallback;
+  if (kind == PageKind::kAll) days = WindowDays(settings.JOURS_TOUS, fallback);
+  if (kind == PageKind::kSearch) days = WindowDays(settings.JOURS_RECHERCHE, fallback);
+  if (!days) return fallback;
+  return *days == 0 ? kEveryPage : *days;
 }
 
 }  // namespace quorvo

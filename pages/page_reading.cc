@@ -105,7 +105,10 @@ std::string BlankControlReferences(std::string_view text) {
 PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string title) {
   PageEntry e;
   std::string_view name = FileNamePart(row.path);
-  e.display_name = NameText(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
+  // A name's four last characters are ".htm"; an .html page (listed on a
+  // site kept today) loses its ".html".
+  const size_t extension = EndsWithUpper(name, ".HTML") ? 5 : 4;
+  e.display_name = NameText(name.substr(0, name.size() >= extension ? name.size() - extension : 0));
   e.relative_link = NameText(row.path.size() > repertoire.size() ? std::string_view(row.path).substr(repertoire.size())
                                                                  : std::string_view());
   std::string_view base = repertoire;

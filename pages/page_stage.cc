@@ -220,11 +220,8 @@ bool IsGeneratedPage(FileSystem& fs, const std::string& path) {
   if (!page) return false;
   page->LimitTo(kPageReadBytes);
   const std::string title = ReadTitle(*page);
-  for (const PageKindTraits& kind : kPageKinds) {
-    // As the frame writes it: in ASCII, read back trimmed.
-    if (title == TrimBlanks(HtmlAsciiFromCp1252(Cp1252Literal(kind.title)))) return true;
-  }
-  return false;
+  // As the frame writes it: in ASCII, read back trimmed.
+  return IsPageTitle(title);
 }
 
 std::vector<std::string> ScriptPlaces(const ProgramInfo& program) {
@@ -300,7 +297,7 @@ std::vector<std::string> HeadInsert(const SiteSettings& s, PageKind kind) {
   std::vector<std::string> lines;
   if (kind == PageKind::kSearch) lines = SearchHeadInsert(s.ALL);
   if (kind == PageKind::kRecent && !s.FLUX.empty()) {
-    lines.push_back(FeedLink(PageAddress("", "", s.FLUX), Cp1252Literal(TraitsOf(kind).title)));
+    lines.push_back(FeedLink(PageAddress("", "", s.FLUX), FeedTitle(s)));
   }
   if (ReadsAsOne(s.MOBILE)) {
     lines.emplace_back(kViewport);
@@ -314,15 +311,16 @@ std::vector<std::string> HeadInsert(const SiteSettings& s, PageKind kind) {
 PageOutcome WritePage(const Host& host, const SiteSettings& s, const PageSource& source, int64_t total_page_count,
                       PageKind kind, const std::string& output_path) {
   const PageKindTraits& traits = TraitsOf(kind);
-  const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), traits.days);
+  const DateTime window_start = WindowStart(ReferenceDay(host.clock.Now()), ListedDays(s, kind));
+  const FrameDress dress = DressOf(host.fs, s, s.REPERTOIRE);
   PageOutcome outcome;
   std::string err;
   outcome.written = ReplaceFile(
       host.fs, output_path,
       [&](LineWriter& file) {
         AsciiPageWriter out(file);
-        PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE);
-        frame.Head(Cp1252Literal(traits.title), HeadInsert(s, kind));
+        PageFrame frame(out, BuildCredits(), ApplicationTitle(host.program), s.LIBRE, dress);
+        frame.Head(PageTitle(s, kind), HeadInsert(s, kind));
         outcome.indexed = traits.lists_rows ? WriteList(host, s, source, kind, window_start, frame, out)
                                             : WriteSearchContent(host, s, source, window_start, out, &outcome.complete);
         frame.Closing(kind, host.clock.Now(), total_page_count, outcome.indexed);

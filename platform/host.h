@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/program_info.h"
+#include "platform/programs.h"
 #include "platform/window_system.h"
 
 namespace quorvo {
@@ -15,6 +16,9 @@ struct Host {
   Clock& clock;
   WindowSystem& ui;
   const ProgramInfo& program;
+  // The host's other programs (git, for a site kept today); none: the
+  // files' dates stay.
+  Programs* programs = nullptr;
 };
 
 }  // namespace quorvo

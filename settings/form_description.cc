@@ -73,6 +73,18 @@ constexpr const char* kSitemapHelp =
     "Nom du fichier du plan du site pour les moteurs de recherche, dans le répertoire de base, par exemple "
     "sitemap.xml. Vide : pas de plan.";
 
+constexpr const char* kTodayHelp =
+    "Pour un site tel qu'on les fait aujourd'hui : les pages .html listées comme les .htm, quel que soit leur nom "
+    "(index..., all...) ; les parties de cadres (menu, pied de page) laissées hors des listes ; les dates prises "
+    "dans git quand le site y est gardé ; des pages sans le bandeau du programme.";
+constexpr const char* kNameHelp =
+    "Le nom du site, en tête du titre des trois pages et du flux, par exemple Club des Mouettes. Vide : aucun.";
+constexpr const char* kAllDaysHelp =
+    "Combien de jours la page de toutes les pages et le flux remontent. Vide : 300 ; 0 : toutes les pages, "
+    "quel que soit leur âge.";
+constexpr const char* kSearchDaysHelp =
+    "Combien de jours la page de recherche remonte. Vide : 600 ; 0 : toutes les pages, quel que soit leur âge.";
+
 constexpr ControlDescription kOptionsControls[] = {
     {"Label1", kLabel, "Adresse publique du site", "", {120, 120, 2295, 255}, kAddressHelp},
     {"Text1", kTextBox, "", "", {2520, 120, 3480, 285}, kAddressHelp},
@@ -83,9 +95,17 @@ constexpr ControlDescription kOptionsControls[] = {
     {"Text2", kTextBox, "", "", {2520, 960, 1815, 285}, kFeedHelp},
     {"Label3", kLabel, "Plan du site", "", {120, 1380, 2295, 255}, kSitemapHelp},
     {"Text3", kTextBox, "", "", {2520, 1380, 1815, 285}, kSitemapHelp},
-    {"Aide", kHelpLine, "", "", {120, 1800, 5880, 615}},
-    {"Command1", kDefaultButton, "OK", "", {2520, 2520, 1695, 375}},
-    {"Command2", kButton, "Annuler", "", {4305, 2520, 1695, 375}},
+    {"Aide", kHelpLine, "", "", {120, 3480, 5880, 615}},
+    {"Command1", kDefaultButton, "OK", "", {2520, 4200, 1695, 375}},
+    {"Command2", kButton, "Annuler", "", {4305, 4200, 1695, 375}},
+    // A site as it is kept today.
+    {"Check2", kCheckBox, "Site d'aujourd'hui", "", {120, 1800, 5880, 255}, kTodayHelp},
+    {"Label4", kLabel, "Nom du site", "", {120, 2220, 2295, 255}, kNameHelp},
+    {"Text4", kTextBox, "", "", {2520, 2220, 3480, 285}, kNameHelp},
+    {"Label5", kLabel, "Jours de toutes les pages", "", {120, 2640, 2295, 255}, kAllDaysHelp},
+    {"Text5", kTextBox, "", "", {2520, 2640, 915, 285}, kAllDaysHelp},
+    {"Label6", kLabel, "Jours de la recherche", "", {120, 3060, 2295, 255}, kSearchDaysHelp},
+    {"Text6", kTextBox, "", "", {2520, 3060, 915, 285}, kSearchDaysHelp},
 };
 
 constexpr ControlDescription kFolderChooserControls[] = {
@@ -98,7 +118,7 @@ constexpr ControlDescription kFolderChooserControls[] = {
 
 constexpr FormDescription kParametersForm{"Form2", "Paramètres", {1710, 1740, 6840, 5565}, "", kParametersControls};
 constexpr FormDescription kOptionsForm{
-    "Form4", "Options", {2070, 2880, 6120, 3015}, "Toutes facultatives.", kOptionsControls};
+    "Form4", "Options", {2070, 2880, 6120, 4695}, "Toutes facultatives.", kOptionsControls};
 constexpr FormDescription kFolderChooserForm{
     "Form3", "Ouvrir répertoire", {1875, 2205, 4515, 2265}, nullptr, kFolderChooserControls};
 

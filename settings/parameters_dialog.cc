@@ -72,6 +72,11 @@ bool ParametersDialog::Load(DialogFields* fields, Message* message) {
   f.mobile = settings_.MOBILE == "1" || NeverSaved(settings_);
   f.feed_file = settings_.FLUX;
   f.sitemap_file = settings_.PLAN;
+  // Settings first made here are a site of today's.
+  f.today = settings_.ACTUEL == "1" || NeverSaved(settings_);
+  f.site_name = settings_.NOM;
+  f.all_days = settings_.JOURS_TOUS;
+  f.search_days = settings_.JOURS_RECHERCHE;
   saved_fields_ = f;
   return read;
 }
@@ -96,6 +101,10 @@ void ParametersDialog::Collect(const DialogFields& f, SiteSettings* settings) {
   s.MOBILE = f.mobile ? "1" : "";
   s.FLUX = f.feed_file;
   s.PLAN = f.sitemap_file;
+  s.ACTUEL = f.today ? "1" : "";
+  s.NOM = std::string(TrimBlanks(f.site_name));
+  s.JOURS_TOUS = std::string(TrimBlanks(f.all_days));
+  s.JOURS_RECHERCHE = std::string(TrimBlanks(f.search_days));
 }
 
 bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclusion) {
@@ -127,6 +136,11 @@ DialogOutcome ParametersDialog::CheckOptions(const DialogFields& fields) const {
     out.focus = FocusOf(field);
   } else if (!CheckAddress(s, &out.message)) {
     out.focus = DialogFocus::kAddress;
+  } else if (!WindowDays(s.JOURS_TOUS, 0)) {
+    CheckWindows(s, &out.message);
+    out.focus = DialogFocus::kAllDays;
+  } else if (!CheckWindows(s, &out.message)) {
+    out.focus = DialogFocus::kSearchDays;
   }
   return out;
 }
@@ -276,6 +290,10 @@ const char* FocusedOption(DialogFocus focus) {
       return "Text2";
     case DialogFocus::kSitemap:
       return "Text3";
+    case DialogFocus::kAllDays:
+      return "Text5";
+    case DialogFocus::kSearchDays:
+      return "Text6";
     default:
       return nullptr;
   }

@@ -36,6 +36,11 @@ struct DialogFields {
   bool mobile = false;       // MOBILE
   std::string feed_file;     // FLUX
   std::string sitemap_file;  // PLAN
+  // A site as it is kept today.
+  bool today = false;        // ACTUEL
+  std::string site_name;     // NOM
+  std::string all_days;      // JOURS_TOUS
+  std::string search_days;   // JOURS_RECHERCHE
 
   bool operator==(const DialogFields&) const = default;
 };
@@ -50,6 +55,8 @@ enum class DialogFocus {
   kAddress,  // the fields of the options' window
   kFeed,
   kSitemap,
+  kAllDays,
+  kSearchDays,
 };
 
 // The control of the dialog (settings/form_description.h) that takes the

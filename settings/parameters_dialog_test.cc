@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "testing/fixtures.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -95,12 +97,15 @@ TEST_F(ParametersDialogTest, LoadingTellsTheOddLinesOfTheFile) {
   EXPECT_EQ(f.text_under_title, ParametersDialog::DefaultLibre());
 }
 
+// New settings start readable on phones and as a site of today's (ACTUEL);
+// settings saved before keep both off.
 TEST_F(ParametersDialogTest, NewSettingsStartReadableOnPhones) {
   DialogFields f = Loaded();
   EXPECT_TRUE(f.mobile);
-  EXPECT_EQ(f.address + f.feed_file + f.sitemap_file, "");
+  EXPECT_TRUE(f.today);
+  EXPECT_EQ(f.address + f.feed_file + f.sitemap_file + f.site_name + f.all_days + f.search_days, "");
   EXPECT_TRUE(dialog_.Ok(f).start_run);
-  EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\nMOBILE=1\r\n")) << Ini();
+  EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\nMOBILE=1\r\nACTUEL=1\r\n")) << Ini();
 
   fs_.AddFile("/opt/quorvo\\quorvo.INI",
               "SEARCH=s.htm\r\nALL=a.htm\r\nNEWS=n.htm\r\nREPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
@@ -108,6 +113,7 @@ TEST_F(ParametersDialogTest, NewSettingsStartReadableOnPhones) {
   ParametersDialog again(fs_, program_, saved_before);
   f = Loaded(&again);
   EXPECT_FALSE(f.mobile);
+  EXPECT_FALSE(f.today);
   EXPECT_TRUE(again.Ok(f).start_run);
   EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\n")) << Ini();
 }
@@ -121,11 +127,16 @@ TEST_F(ParametersDialogTest, OptionsTypedAreSavedWithTheDialog) {
   f.feed_file = "nouveautes.xml";
   f.sitemap_file = "sitemap.xml";
   f.mobile = false;
+  f.site_name = " Club des Mouettes ";
+  f.all_days = "0";
+  f.search_days = " 900 ";
   EXPECT_EQ(dialog_.CheckOptions(f).message.text, "");
   EXPECT_TRUE(dialog_.Apply(f).saved);
-  EXPECT_TRUE(Ini().ends_with("ADRESSE=https://www.exemple.fr/club/\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"))
+  EXPECT_TRUE(Ini().ends_with("ADRESSE=https://www.exemple.fr/club/\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"
+                              "ACTUEL=1\r\nNOM=Club des Mouettes\r\nJOURS_TOUS=0\r\nJOURS_RECHERCHE=900\r\n"))
       << Ini();
-  f.feed_file = f.sitemap_file = f.address = "";
+  f.feed_file = f.sitemap_file = f.address = f.site_name = f.all_days = f.search_days = "";
+  f.today = false;
   EXPECT_TRUE(dialog_.Apply(f).saved);
   EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\n")) << Ini();
 }
@@ -176,6 +187,17 @@ TEST_F(ParametersDialogTest, TheOptionsWindowRefusesItsOwnFaultsOnTheirField) {
     EXPECT_FALSE(out.saved);
     EXPECT_EQ(Ini(), before);
   }
+  // The windows of days: whole numbers, or empty.
+  for (const auto& [all, search, focus] : {std::tuple{"0", "", DialogFocus::kUnchanged},
+                                           std::tuple{"trois", "", DialogFocus::kAllDays},
+                                           std::tuple{"30", "-1", DialogFocus::kSearchDays}}) {
+    DialogFields f = Loaded();
+    f.all_days = all;
+    f.search_days = search;
+    EXPECT_EQ(dialog_.CheckOptions(f).focus, focus) << all << " " << search;
+  }
+  EXPECT_STREQ(FocusedOption(DialogFocus::kAllDays), "Text5");
+  EXPECT_STREQ(FocusedOption(DialogFocus::kSearchDays), "Text6");
   EXPECT_STREQ(FocusedOption(DialogFocus::kFeed), "Text2");
   EXPECT_EQ(FocusedOption(DialogFocus::kNewsPage), nullptr);
 }

@@ -36,12 +36,17 @@ constexpr std::array<Key, 11> kKeys = {{
 }};
 
 // The options: read like the keys above, written only when set.
-constexpr std::array<Key, 5> kOptionKeys = {{
+constexpr std::array<Key, 9> kOptionKeys = {{
     {"ADRESSE=", &SiteSettings::ADRESSE},
     {"MOBILE=", &SiteSettings::MOBILE},
     {"FLUX=", &SiteSettings::FLUX},
     {"PLAN=", &SiteSettings::PLAN},
     {"REMPLACER=", &SiteSettings::REMPLACER},
+    // A site as it is kept today.
+    {"ACTUEL=", &SiteSettings::ACTUEL},
+    {"NOM=", &SiteSettings::NOM},
+    {"JOURS_TOUS=", &SiteSettings::JOURS_TOUS},
+    {"JOURS_RECHERCHE=", &SiteSettings::JOURS_RECHERCHE},
 }};
 
 // A value on one line: each CR LF, CR or LF becomes one blank.
@@ -101,7 +106,8 @@ const Key* FindKey(std::string_view upper) {
 
 bool IsFlag(std::string SiteSettings::*field) {
   return field == &SiteSettings::IMAGES || field == &SiteSettings::FRAME || field == &SiteSettings::JAVA ||
-         field == &SiteSettings::SOUND || field == &SiteSettings::ACTIF || field == &SiteSettings::MOBILE;
+         field == &SiteSettings::SOUND || field == &SiteSettings::ACTIF || field == &SiteSettings::MOBILE ||
+         field == &SiteSettings::ACTUEL;
 }
 
 // A value as a warning quotes it: its first 40 bytes, control characters
@@ -473,6 +479,28 @@ bool CheckAddress(const SiteSettings& s, Message* message) {
 bool ReadsAsOne(std::string_view text) {
   std::optional<double> value = ParseDecimal(text);
   return value && *value == 1.0;
+}
+
+std::optional<int> WindowDays(std::string_view value, int fallback) {
+  const std::string_view text = TrimBlanks(value);
+  if (text.empty()) return fallback;
+  if (text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const int days = std::stoi(std::string(text));
+  if (days > 36500) return std::nullopt;
+  return days;
+}
+
+bool CheckWindows(const SiteSettings& settings, Message* message) {
+  for (const auto& [key, value] : {std::pair{"JOURS_TOUS", &settings.JOURS_TOUS},
+                                   std::pair{"JOURS_RECHERCHE", &settings.JOURS_RECHERCHE}}) {
+    if (WindowDays(*value, 0)) continue;
+    message->text = std::string(key) + Cp1252Literal(" doit être un nombre de jours, de 0 à 36500 (0 : toutes les pages), "
+                                                     "ou rester vide ; il vaut : ") + Quoted(*value);
+    return false;
+  }
+  return true;
 }
 
 int WalkCode(const SiteSettings& s) {

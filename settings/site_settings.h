@@ -3,6 +3,7 @@
 #ifndef QUORVO_SETTINGS_SITE_SETTINGS_H_
 #define QUORVO_SETTINGS_SITE_SETTINGS_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ struct SiteSettings {
   // The files of the base folder, "|" between them, that the owner let the
   // runs replace though this program did not write them (settings/outputs.h).
   std::string REMPLACER{};
+  // A site as it is kept today (all "1" or empty):
+  std::string ACTUEL{};           // "1": .html pages listed, any name, frame parts left out, dates from git, the owner's pages
+  std::string NOM{};              // the site's name, heading the pages' and the feed's titles; empty for none
+  std::string JOURS_TOUS{};       // days the all-pages page and the feed list; empty for 300, "0" for every page
+  std::string JOURS_RECHERCHE{};  // days the search page's records hold; empty for 600, "0" for every page
 
   bool operator==(const SiteSettings&) const = default;
 };
@@ -135,6 +141,15 @@ std::string SavedAddress(std::string_view address);
 
 // True when the text, blanks around it removed, is a decimal number equal to 1.
 bool ReadsAsOne(std::string_view text);
+
+// The days of a window setting (JOURS_TOUS, JOURS_RECHERCHE): `fallback`
+// when empty, 0 (every page) or a number of days, blanks around it allowed;
+// nothing when it is neither.
+std::optional<int> WindowDays(std::string_view value, int fallback);
+
+// Whether JOURS_TOUS and JOURS_RECHERCHE are empty or whole numbers of days
+// from 0 to 36500. False with the message a person is shown.
+bool CheckWindows(const SiteSettings& settings, Message* message);
 
 // The five-digit code of the settings that picks the walks' filter: units
 // images, tens frame, hundreds java, thousands sound, ten thousands the

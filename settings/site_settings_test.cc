@@ -572,5 +572,24 @@ TEST(WalkCodeTest, OneDigitPerSetting) {
   for (const Case& c : cases) EXPECT_EQ(WalkCode(c.s), c.code) << c.code;
 }
 
+TEST(WindowDaysTest, EmptyIsTheDefaultZeroEveryPage) {
+  struct Case {
+    const char* value;
+    std::optional<int> days;
+  } cases[] = {
+      {"", 300}, {"  ", 300}, {"0", 0}, {" 45 ", 45}, {"36500", 36500}, {"36501", std::nullopt},
+      {"-1", std::nullopt}, {"1.5", std::nullopt}, {"trois", std::nullopt}, {"123456", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WindowDays(c.value, 300), c.days) << "\"" << c.value << "\"";
+  SiteSettings s;
+  s.JOURS_RECHERCHE = "deux";
+  Message message;
+  EXPECT_FALSE(CheckWindows(s, &message));
+  EXPECT_EQ(message.text, Cp1252Literal("JOURS_RECHERCHE doit être un nombre de jours, de 0 à 36500 (0 : toutes les "
+                                        "pages), ou rester vide ; il vaut : deux"));
+  s.JOURS_RECHERCHE = "0";
+  EXPECT_TRUE(CheckWindows(s, &message));
+}
+
 }  // namespace
 }  // namespace quorvo

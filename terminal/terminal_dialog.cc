@@ -49,6 +49,11 @@ const Item kItems[] = {
     {"Check1", "Check1", nullptr, &DialogFields::mobile, nullptr, true},
     {"Text2", "Label2", &DialogFields::feed_file, nullptr, nullptr, true},
     {"Text3", "Label3", &DialogFields::sitemap_file, nullptr, nullptr, true},
+    // A site as it is kept today.
+    {"Check2", "Check2", nullptr, &DialogFields::today, nullptr, true},
+    {"Text4", "Label4", &DialogFields::site_name, nullptr, nullptr, true},
+    {"Text5", "Label5", &DialogFields::all_days, nullptr, nullptr, true},
+    {"Text6", "Label6", &DialogFields::search_days, nullptr, nullptr, true},
 };
 constexpr int kCount = static_cast<int>(std::size(kItems));
 

@@ -59,21 +59,24 @@ for fixture in "$src"/tests/fixtures/*/; do
   name=$(basename "$fixture")
   prepare "$fixture" "$name"
   now=$(cat "$fixture/now")
-  faketime --exclude-monotonic "$now" "$prog/quorvo" /auto 2> "$work/$name/stderr.raw"
+  # No git on the path, so that a site of today's gives the same words on
+  # every machine: the files' dates, with one warning.
+  faketime --exclude-monotonic "$now" env PATH="$work/no-programs" "$prog/quorvo" /auto 2> "$work/$name/stderr.raw"
   echo "$?" > "$work/$name/status"
   # The time a run takes varies: the summary's seconds are not compared.
   sed -e "s|$site|@SITE@|g" -e "s|$prog|@PROG@|g" -e "s|$work/$name|@CASE@|g" \
     -e 's/ \(pages\? compt.*\) en [0-9]* s$/ \1 en N s/' "$work/$name/stderr.raw" > "$work/$name/stderr"
   check_file "$work/$name/status" "$fixture/expected/status" "$name: exit status"
   check_file "$work/$name/stderr" "$fixture/expected/stderr" "$name: messages"
-  for page in "$fixture"/expected/*.htm; do
+  # The pages, and the feed and sitemap of the cases that ask for them.
+  for page in "$fixture"/expected/*.htm "$fixture"/expected/*.xml; do
     [ -e "$page" ] || continue
     check_file "$site/$(basename "$page")" "$page" "$name: $(basename "$page")"
   done
   if [ "$update" = "--update" ]; then
-    for page in "$site"/*.htm; do
+    for page in "$site"/*.htm "$site"/*.xml; do
       case "$(basename "$page")" in
-        recent.htm|all.htm|search.htm|recentes.htm|allpages.htm|searchpage.htm)
+        recent.htm|all.htm|search.htm|recentes.htm|allpages.htm|searchpage.htm|flux.xml|plan.xml)
           cp "$page" "$fixture/expected/" ;;
       esac
     done

@@ -67,7 +67,7 @@ bool WalkFilter::TakesEntry(std::string_view name) const {
 bool WalkFilter::TakesFolder(std::string_view name) const { return TakesEntry(name) && !EndsWithUpper(name, "TEST"); }
 
 bool WalkFilter::TakesFile(std::string_view name) const {
-  if (counting) return EndsWithUpper(name, ".HTM") || EndsWithUpper(name, ".HTML");
+  if (counting || today) return EndsWithUpper(name, ".HTM") || EndsWithUpper(name, ".HTML");
   if (!EndsWithUpper(name, ".HTM")) return false;
   for (std::string_view prefix : {"INDEX", "HOMEPAGE", "SEARCH", "RECENT", "ALL"}) {
     if (StartsWithUpper(name, prefix)) return false;
@@ -77,8 +77,14 @@ bool WalkFilter::TakesFile(std::string_view name) const {
 
 bool WalkFilter::IsOwnOutput(std::string_view name) const {
   const OutputFile* output = OutputNamed(own_outputs, name);
-  if (output == nullptr || output->kind == OutputKind::kPage) return false;
+  if (today && IsHomePageName(name)) return true;
+  if (output == nullptr) return false;
+  if (output->kind == OutputKind::kPage) return today;
   return !is_own || is_own(own_folder + std::string(name), output->kind);
+}
+
+bool IsHomePageName(std::string_view name) {
+  return UpperCase(name) == "INDEX.HTM" || UpperCase(name) == "INDEX.HTML";
 }
 
 WalkFilter CountingFilter() {
@@ -101,6 +107,7 @@ WalkFilter FilterOfSettings(const SiteSettings& settings, std::string_view base_
   WalkFilter f = FilterOfCode(WalkCode(settings), settings.PERSO);
   f.own_folder = std::string(base_folder);
   f.own_outputs = RunOutputs(settings);
+  f.today = ReadsAsOne(settings.ACTUEL);
   return f;
 }
 
@@ -512,6 +519,42 @@ void ShowRecordWalk(const SiteRecord& record, const WalkFilter& filter, WindowSy
       ui.Yield();
     }
   }
+}
+
+// Each row of the record the walk under `filter` reaches: its folder taken,
+// its name passing the entry test; `take` says, of its file name and whether
+// it is in the base folder, what to do with it.
+template <typename Take>
+void ForReachedRows(const SiteRecord& record, const WalkFilter& filter, Take take) {
+  std::string_view folder;
+  bool folder_reached = false;
+  for (int32_t r = 1; r <= record.pages.size(); ++r) {
+    const std::string_view relative = BelowRoot(record.pages.row(r).path, record.root);
+    const size_t sep = relative.rfind('\\');
+    const std::string_view name = sep == std::string_view::npos ? relative : relative.substr(sep + 1);
+    const std::string_view in = sep == std::string_view::npos ? std::string_view() : relative.substr(0, sep);
+    if (r == 1 || in != folder) {
+      folder = in;
+      folder_reached = in.empty() || Reaches(filter, in, false);
+    }
+    if (folder_reached && filter.TakesEntry(name) && !(in.empty() && filter.IsOwnOutput(name))) {
+      take(r, name, in.empty());
+    }
+  }
+}
+
+LeftOutByName CountLeftOut(const SiteRecord& record, const WalkFilter& filter) {
+  LeftOutByName out;
+  ForReachedRows(record, filter, [&](int32_t, std::string_view name, bool in_base) {
+    // The run's own pages are no page of the owner's.
+    if (filter.TakesFile(name) || (in_base && OutputNamed(filter.own_outputs, name) != nullptr)) return;
+    if (EndsWithUpper(name, ".HTML")) {
+      ++out.html;
+    } else {
+      ++out.prefixed;
+    }
+  });
+  return out;
 }
 
 std::vector<int32_t> RecordRows(const SiteRecord& record, const WalkFilter& filter) {

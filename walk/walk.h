@@ -32,6 +32,10 @@ struct WalkFilter {
   bool skip_sound = false;
   // The one name passed over besides; empty for none.
   std::string excluded;
+  // A site as it is kept today (ACTUEL): .html pages too, whatever their
+  // names; in the base folder the run's three pages and the home pages
+  // (index.htm, index.html) are left out as well.
+  bool today = false;
 
   // The entry test, for files and folders: hidden names, special names and
   // the excluded name.
@@ -52,7 +56,8 @@ struct WalkFilter {
   // of a sitemap "plan.htm") is then still taken. Called from the walk's
   // threads.
   std::function<bool(const std::string& path, OutputKind kind)> is_own;
-  // Whether `name`, a file of the base folder, is one of them.
+  // Whether `name`, a file of the base folder, is one of them (or, for
+  // today's sites, one of the three pages or a home page).
   bool IsOwnOutput(std::string_view name) const;
 };
 
@@ -67,6 +72,18 @@ WalkFilter FilterOfCode(int code, std::string_view excluded);
 // The same, leaving out in `base_folder` (with its "\") the files a run under
 // `settings` writes besides its pages.
 WalkFilter FilterOfSettings(const SiteSettings& settings, std::string_view base_folder);
+
+// Whether `name` is a home page's: index.htm or index.html, in any case.
+bool IsHomePageName(std::string_view name);
+
+// The counted pages a walk under `filter` leaves out for their names: the
+// .html pages, and the .htm pages of the five prefixes (INDEX, HOMEPAGE,
+// SEARCH, RECENT, ALL). Pages of folders it passes over are not among them,
+// nor the run's own pages.
+struct LeftOutByName {
+  int64_t html = 0;
+  int64_t prefixed = 0;
+};
 
 // What the counting walk saw, kept so that the page stages need not walk the
 // disk again: the folders it showed and every page with its date.
@@ -92,6 +109,10 @@ void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRec
 // would be, and the rows of `record.pages` it would find, ascending.
 void ShowRecordWalk(const SiteRecord& record, const WalkFilter& filter, WindowSystem& ui);
 std::vector<int32_t> RecordRows(const SiteRecord& record, const WalkFilter& filter);
+
+// The pages of the record that the walk under `filter` leaves out for their
+// names alone.
+LeftOutByName CountLeftOut(const SiteRecord& record, const WalkFilter& filter);
 
 // A page written since the walk enters the record with its date, as a walk
 // now would see it: when the counting walk takes it. Returns its row, or 0

@@ -136,6 +136,49 @@ TEST_F(WalkTest, TheRunsOwnFilesAreNotPages) {
   }
 }
 
+// A site kept today (ACTUEL=1): .html pages and every name, but in the base
+// folder the run's own files and the home pages; the names the usual walk
+// leaves out are counted, the run's own pages not among them.
+TEST_F(WalkTest, TodaysSitesListEveryNameButTheRunsFilesAndTheHomePage) {
+  for (const char* page : {"a.htm", "b.html", "index.htm", "INDEX.HTML", "indexjjt.htm", "allergies.htm", "all.htm",
+                           "recent.htm", "flux.htm", "club\\index.htm", "club\\agenda.HTML", "club\\all.htm",
+                           "images\\i.html", "notes.txt"}) {
+    fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
+  }
+  SiteSettings s;
+  s.NEWS = "recent.htm";
+  s.ALL = "all.htm";
+  s.SEARCH = "search.htm";
+  s.FLUX = "flux.htm";
+  s.IMAGES = "0";
+  s.JAVA = s.SOUND = "1";
+  SiteRecord record;
+  RecordSite(fs_, ui_, "C:\\site\\", &record);
+  struct Case {
+    const char* actuel;
+    std::vector<std::string> listed;
+    int64_t html, prefixed;
+  } cases[] = {
+      {"", {"a.htm"}, 3, 5},
+      {"0", {"a.htm"}, 3, 5},
+      {"1",
+       {"a.htm", "allergies.htm", "b.html", "club\\agenda.HTML", "club\\all.htm", "club\\index.htm", "indexjjt.htm"},
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    s.ACTUEL = c.actuel;
+    const WalkFilter filter = FilterOfSettings(s, "C:\\site\\");
+    EXPECT_EQ(Run(filter), c.listed) << "ACTUEL=" << c.actuel;
+    std::vector<std::string> from_record;
+    for (int32_t r : RecordRows(record, filter)) from_record.push_back(record.pages.row(r).path.substr(8));
+    EXPECT_EQ(from_record, c.listed) << "ACTUEL=" << c.actuel;
+    const LeftOutByName left_out = CountLeftOut(record, filter);
+    EXPECT_EQ(left_out.html, c.html) << "ACTUEL=" << c.actuel;
+    EXPECT_EQ(left_out.prefixed, c.prefixed) << "ACTUEL=" << c.actuel;
+  }
+}
+
 TEST_F(WalkTest, FiltersOfCodes) {
   WalkFilter f = FilterOfCode(10101, "perso");
   EXPECT_FALSE(f.skip_images);

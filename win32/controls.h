@@ -56,6 +56,14 @@ inline constexpr int kFeed = 404;             // Text2
 inline constexpr int kSitemapLabel = 405;     // Label3
 inline constexpr int kSitemap = 406;          // Text3
 inline constexpr int kOptionsHelpLine = 407;  // Aide
+// A site as it is kept today.
+inline constexpr int kToday = 408;           // Check2
+inline constexpr int kSiteNameLabel = 409;   // Label4
+inline constexpr int kSiteName = 410;        // Text4
+inline constexpr int kAllDaysLabel = 411;    // Label5
+inline constexpr int kAllDays = 412;         // Text5
+inline constexpr int kSearchDaysLabel = 413; // Label6
+inline constexpr int kSearchDays = 414;      // Text6
 
 // Form3, the folder chooser. Ok is Command1, Annuler is Command2.
 inline constexpr int kVolumes = 300;      // LD
@@ -82,6 +90,9 @@ inline constexpr NamedNumber kOptionsNumbers[] = {
     {"Label1", kAddressLabel}, {"Text1", kAddress},       {"Check1", kMobile}, {"Label2", kFeedLabel},
     {"Text2", kFeed},          {"Label3", kSitemapLabel}, {"Text3", kSitemap}, {"Aide", kOptionsHelpLine},
     {"Command1", kOk},         {"Command2", kCancel},
+    // A site as it is kept today.
+    {"Check2", kToday}, {"Label4", kSiteNameLabel}, {"Text4", kSiteName}, {"Label5", kAllDaysLabel},
+    {"Text5", kAllDays}, {"Label6", kSearchDaysLabel}, {"Text6", kSearchDays},
 };
 inline constexpr NamedNumber kFolderChooserNumbers[] = {
     {"LD", kVolumes}, {"LR", kDirectories}, {"Command1", kOk}, {"Command2", kCancel}};

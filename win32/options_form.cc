@@ -16,6 +16,10 @@ bool OptionsForm::Run(HWND owner, const DialogFields& fields) {
   ::SendMessageW(Item(kMobile), BM_SETCHECK, fields_.mobile ? BST_CHECKED : BST_UNCHECKED, 0);
   SetShownText(Item(kFeed), fields_.feed_file);
   SetShownText(Item(kSitemap), fields_.sitemap_file);
+  ::SendMessageW(Item(kToday), BM_SETCHECK, fields_.today ? BST_CHECKED : BST_UNCHECKED, 0);
+  SetShownText(Item(kSiteName), fields_.site_name);
+  SetShownText(Item(kAllDays), fields_.all_days);
+  SetShownText(Item(kSearchDays), fields_.search_days);
 
   RunOver(
       owner, Item(kAddress),
@@ -33,6 +37,10 @@ void OptionsForm::Ok() {
   typed.mobile = ::SendMessageW(Item(kMobile), BM_GETCHECK, 0, 0) == BST_CHECKED;
   typed.feed_file = TypedText(Item(kFeed));
   typed.sitemap_file = TypedText(Item(kSitemap));
+  typed.today = ::SendMessageW(Item(kToday), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  typed.site_name = TypedText(Item(kSiteName));
+  typed.all_days = TypedText(Item(kAllDays));
+  typed.search_days = TypedText(Item(kSearchDays));
   const DialogOutcome out = dialog_.CheckOptions(typed);
   if (!out.message.text.empty()) {
     ui_.ShowMessage(out.message.text);

@@ -1,0 +1,43 @@
+// The frame parts of a site: pages that another page shows as a frame's
+// source (<FRAME SRC=...>, <IFRAME SRC=...>) and that no page links to
+// otherwise. They are pieces of another page (a menu, a footer), not pages
+// of their own.
+#ifndef QUORVO_PAGES_FRAME_PARTS_H_
+#define QUORVO_PAGES_FRAME_PARTS_H_
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "walk/page_table.h"
+
+namespace quorvo {
+
+// What a page names: the frames' sources and the links (A, AREA), as
+// written, in the order met.
+struct NamedPages {
+  std::vector<std::string> frame_sources;
+  std::vector<std::string> links;
+};
+
+// The sources and links of a page's text (HTML, any letter case, values
+// quoted or not).
+NamedPages NamedIn(std::string_view html);
+
+// The page path that `reference` (an address as a page of `page_path` writes
+// it) names, with "\" between folders, under `base_folder` (with its "\"):
+// query, fragment and "%XX" escapes resolved, "." and ".." folded; empty when
+// it names nothing of the site (another scheme or host, above the base).
+std::string ReferencedPath(std::string_view page_path, std::string_view base_folder, std::string_view reference);
+
+// The serials of the frame parts among the pages of `table`, each page read
+// (its first `byte_limit` bytes); a page that cannot be read names nothing.
+std::set<int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const std::string& base_folder,
+                                 uint64_t byte_limit = 4u << 20);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PAGES_FRAME_PARTS_H_
