@@ -31,6 +31,7 @@ class OptionsForm : public QDialog {
   DialogFields fields_;
   QLineEdit *address_, *feed_file_, *sitemap_file_;
   QCheckBox* mobile_;
+  QCheckBox* text_search_;
 };
 
 }  // namespace quorvo

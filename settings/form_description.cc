@@ -83,9 +83,13 @@ constexpr ControlDescription kOptionsControls[] = {
     {"Text2", kTextBox, "", "", {2520, 960, 1815, 285}, kFeedHelp},
     {"Label3", kLabel, "Plan du site", "", {120, 1380, 2295, 255}, kSitemapHelp},
     {"Text3", kTextBox, "", "", {2520, 1380, 1815, 285}, kSitemapHelp},
-    {"Aide", kHelpLine, "", "", {120, 1800, 5880, 615}},
-    {"Command1", kDefaultButton, "OK", "", {2520, 2520, 1695, 375}},
-    {"Command2", kButton, "Annuler", "", {4305, 2520, 1695, 375}},
+    // The text index.
+    {"Check2", kCheckBox, "Chercher aussi dans le texte des pages", "", {120, 1800, 5880, 255},
+     "La page de recherche trouve aussi les pages par les mots de leur texte : un index du texte est écrit à "
+     "côté d'elle, dans un répertoire du même nom suivi de « -texte »."},
+    {"Aide", kHelpLine, "", "", {120, 2220, 5880, 615}},
+    {"Command1", kDefaultButton, "OK", "", {2520, 2940, 1695, 375}},
+    {"Command2", kButton, "Annuler", "", {4305, 2940, 1695, 375}},
 };
 
 constexpr ControlDescription kFolderChooserControls[] = {
@@ -98,7 +102,7 @@ constexpr ControlDescription kFolderChooserControls[] = {
 
 constexpr FormDescription kParametersForm{"Form2", "Paramètres", {1710, 1740, 6840, 5565}, "", kParametersControls};
 constexpr FormDescription kOptionsForm{
-    "Form4", "Options", {2070, 2880, 6120, 3015}, "Toutes facultatives.", kOptionsControls};
+    "Form4", "Options", {2070, 2880, 6120, 3435}, "Toutes facultatives.", kOptionsControls};
 constexpr FormDescription kFolderChooserForm{
     "Form3", "Ouvrir répertoire", {1875, 2205, 4515, 2265}, nullptr, kFolderChooserControls};
 

@@ -72,6 +72,7 @@ bool ParametersDialog::Load(DialogFields* fields, Message* message) {
   f.mobile = settings_.MOBILE == "1" || NeverSaved(settings_);
   f.feed_file = settings_.FLUX;
   f.sitemap_file = settings_.PLAN;
+  f.text_search = settings_.TEXTE == "1" || NeverSaved(settings_);
   return read;
 }
 
@@ -95,6 +96,7 @@ void ParametersDialog::Collect(const DialogFields& f, SiteSettings* settings) {
   s.MOBILE = f.mobile ? "1" : "";
   s.FLUX = f.feed_file;
   s.PLAN = f.sitemap_file;
+  s.TEXTE = f.text_search ? "1" : "";
 }
 
 bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclusion) {

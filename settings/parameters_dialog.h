@@ -36,6 +36,8 @@ struct DialogFields {
   bool mobile = false;       // MOBILE
   std::string feed_file;     // FLUX
   std::string sitemap_file;  // PLAN
+  // The text index.
+  bool text_search = false;  // TEXTE
 
   bool operator==(const DialogFields&) const = default;
 };

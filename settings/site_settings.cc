@@ -36,12 +36,14 @@ constexpr std::array<Key, 11> kKeys = {{
 }};
 
 // The options: read like the keys above, written only when set.
-constexpr std::array<Key, 5> kOptionKeys = {{
+constexpr std::array<Key, 6> kOptionKeys = {{
     {"ADRESSE=", &SiteSettings::ADRESSE},
     {"MOBILE=", &SiteSettings::MOBILE},
     {"FLUX=", &SiteSettings::FLUX},
     {"PLAN=", &SiteSettings::PLAN},
     {"REMPLACER=", &SiteSettings::REMPLACER},
+    // The text index.
+    {"TEXTE=", &SiteSettings::TEXTE},
 }};
 
 // A value on one line: each CR LF, CR or LF becomes one blank.
@@ -101,7 +103,8 @@ const Key* FindKey(std::string_view upper) {
 
 bool IsFlag(std::string SiteSettings::*field) {
   return field == &SiteSettings::IMAGES || field == &SiteSettings::FRAME || field == &SiteSettings::JAVA ||
-         field == &SiteSettings::SOUND || field == &SiteSettings::ACTIF || field == &SiteSettings::MOBILE;
+         field == &SiteSettings::SOUND || field == &SiteSettings::ACTIF || field == &SiteSettings::MOBILE ||
+         field == &SiteSettings::TEXTE;
 }
 
 // A value as a warning quotes it: its first 40 bytes, control characters

@@ -34,6 +34,9 @@ struct SiteSettings {
   // The files of the base folder, "|" between them, that the owner let the
   // runs replace though this program did not write them (settings/outputs.h).
   std::string REMPLACER{};
+  // "1": the run also writes the text index of the pages beside the search
+  // page (pages/text_index.h), which the search page reads.
+  std::string TEXTE{};
 
   bool operator==(const SiteSettings&) const = default;
 };

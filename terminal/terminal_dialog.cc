@@ -49,6 +49,8 @@ const Item kItems[] = {
     {"Check1", "Check1", nullptr, &DialogFields::mobile, nullptr, true},
     {"Text2", "Label2", &DialogFields::feed_file, nullptr, nullptr, true},
     {"Text3", "Label3", &DialogFields::sitemap_file, nullptr, nullptr, true},
+    // The text index.
+    {"Check2", "Check2", nullptr, &DialogFields::text_search, nullptr, true},
 };
 constexpr int kCount = static_cast<int>(std::size(kItems));
 

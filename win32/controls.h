@@ -56,6 +56,8 @@ inline constexpr int kFeed = 404;             // Text2
 inline constexpr int kSitemapLabel = 405;     // Label3
 inline constexpr int kSitemap = 406;          // Text3
 inline constexpr int kOptionsHelpLine = 407;  // Aide
+// The text index.
+inline constexpr int kTextSearch = 408;       // Check2
 
 // Form3, the folder chooser. Ok is Command1, Annuler is Command2.
 inline constexpr int kVolumes = 300;      // LD
@@ -82,6 +84,8 @@ inline constexpr NamedNumber kOptionsNumbers[] = {
     {"Label1", kAddressLabel}, {"Text1", kAddress},       {"Check1", kMobile}, {"Label2", kFeedLabel},
     {"Text2", kFeed},          {"Label3", kSitemapLabel}, {"Text3", kSitemap}, {"Aide", kOptionsHelpLine},
     {"Command1", kOk},         {"Command2", kCancel},
+    // The text index.
+    {"Check2", kTextSearch},
 };
 inline constexpr NamedNumber kFolderChooserNumbers[] = {
     {"LD", kVolumes}, {"LR", kDirectories}, {"Command1", kOk}, {"Command2", kCancel}};
