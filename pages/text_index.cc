@@ -519,7 +519,7 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
     line += '"';
     lines[w] = std::move(line);
   }
-  std::vector<std::string> split;
+  std::vector<std::string> split, names;
   size_t i = 0;
   while (i < order.size()) {
     const std::u32string start = words_[order[i]].first.substr(0, 2);
@@ -538,6 +538,7 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
       }
       text += "});\r\n";
       files.push_back({g + "-w-" + ShardName(key) + ".js", std::move(text)});
+      names.push_back("\"" + ShardName(key) + "\"");
     };
     if (bytes <= kShardSplitBytes) {
       shard(i, j, start);
@@ -565,12 +566,13 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
     text += "]);\r\n";
     files.push_back({g + "-d-" + std::to_string(s) + ".js", std::move(text)});
   }
-  std::string list;
+  std::string list, shards;
   for (size_t k = 0; k < split.size(); ++k) list += (k ? "," : "") + split[k];
+  for (size_t k = 0; k < names.size(); ++k) shards += (k ? "," : "") + names[k];
   files.push_back({"index.js", std::string(kTextIndexMark) + "\r\nquorvoTexte.start({\"g\":" + g +
                                    ",\"pages\":" + std::to_string(pages_.size()) +
                                    ",\"per\":" + std::to_string(kTextIndexPagesPerShard) + ",\"split\":[" + list +
-                                   "]});\r\n"});
+                                   "],\"shards\":[" + shards + "]});\r\n"});
   return files;
 }
 

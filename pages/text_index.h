@@ -7,7 +7,7 @@
 // takes anew):
 //  - "index.js", written last, whose first line is kTextIndexMark (the mark
 //    that the folder is this program's): quorvoTexte.start({"g":G,
-//    "pages":N,"per":P,"split":[...]});
+//    "pages":N,"per":P,"split":[...],"shards":[every word shard's K]});
 //  - word shards "G-w-K.js": quorvoTexte.w("K",{"word":"postings",...});
 //    where K is the word's first two characters, or three for a two-letter
 //    start listed in "split" (a shard that would be too large), each
