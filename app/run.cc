@@ -373,8 +373,11 @@ class SiteRun {
       }
       const size_t count = std::min(kBatch, rows.size() - from);
       batch.assign(count, IndexedPage{});
-      threads_->ForEach(count, sizes_.readers, [&](size_t i) {
+      threads_->ForEach(count, std::max(sizes_.readers, sizes_.makers), [&](size_t i) {
         batch[i] = ReadIndexedPage(record_.pages.row(rows[from + i]).path);
+        // Only the words and the start of the text are kept.
+        CountWords(&batch[i]);
+        batch[i].text.body.resize(std::min(batch[i].text.body.size(), 2 * kTextIndexExcerptChars));
       });
       for (const IndexedPage& page : batch) index.Add(page);
       host_.ui.Yield();

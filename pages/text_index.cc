@@ -451,7 +451,31 @@ int32_t TextIndex::Slot(const std::u32string& key) {
   return slots_[s];
 }
 
-void TextIndex::Add(const IndexedPage& page) {
+void CountWords(IndexedPage* page) {
+  std::unordered_map<std::u32string, uint32_t> counts;
+  uint32_t length = 0;
+  auto add = [&](std::u32string_view text, uint32_t weight) {
+    for (TextWord& w : TextWords(text)) {
+      counts[std::move(w.key)] += weight;
+      length += weight;
+    }
+  };
+  add(page->text.title.empty() ? std::u32string_view(page->title) : std::u32string_view(page->text.title), 3);
+  add(page->text.keywords, 2);
+  add(page->words_of_address, 2);
+  add(page->text.body, 1);
+  page->counts.assign(counts.begin(), counts.end());
+  page->length = length;
+  page->counted = true;
+}
+
+void TextIndex::Add(const IndexedPage& given) {
+  IndexedPage counted;
+  if (!given.counted) {
+    counted = given;
+    CountWords(&counted);
+  }
+  const IndexedPage& page = given.counted ? given : counted;
   const uint32_t number = static_cast<uint32_t>(pages_.size());
   Page p;
   p.address = ScriptText(page.address);
@@ -463,23 +487,9 @@ void TextIndex::Add(const IndexedPage& page) {
     body = body.substr(0, cut);
   }
   p.excerpt = ScriptText(body);
-  // The words of each field, weighed: the title counts three times, the
-  // keywords and the address twice, the text once.
-  std::unordered_map<int32_t, uint32_t> counts;
-  uint32_t length = 0;
-  auto add = [&](std::u32string_view text, uint32_t weight) {
-    for (const TextWord& w : TextWords(text)) {
-      counts[Slot(w.key)] += weight;
-      length += weight;
-    }
-  };
-  add(page.text.title.empty() ? std::u32string_view(page.title) : std::u32string_view(page.text.title), 3);
-  add(page.text.keywords, 2);
-  add(page.words_of_address, 2);
-  add(page.text.body, 1);
-  p.length = length;
-  for (const auto& [slot, count] : counts) {
-    words_[slot].second.push_back({number, static_cast<uint16_t>(std::min<uint32_t>(count, 65535))});
+  p.length = page.length;
+  for (const auto& [key, count] : page.counts) {
+    words_[Slot(key)].second.push_back({number, static_cast<uint16_t>(std::min<uint32_t>(count, 65535))});
   }
   pages_.push_back(std::move(p));
 }

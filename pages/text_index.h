@@ -35,7 +35,7 @@
 namespace quorvo {
 
 inline constexpr std::string_view kTextIndexMark = "/* Quorvo : index du texte des pages */";
-inline constexpr size_t kTextIndexExcerptChars = 360;
+inline constexpr size_t kTextIndexExcerptChars = 240;
 inline constexpr size_t kTextIndexPagesPerShard = 32;
 
 
@@ -63,7 +63,16 @@ struct IndexedPage {
   std::u32string title;
   std::u32string words_of_address;  // its folder and file names, less the extension
   PageText text;
+  // Its words with their weighed counts, and their sum: made by CountWords
+  // (on any thread), else by TextIndex::Add.
+  std::vector<std::pair<std::u32string, uint32_t>> counts;
+  uint32_t length = 0;
+  bool counted = false;
 };
+
+// Counts the words of `page`, its fields weighed: the title counts three
+// times, the keywords and the address twice, the text once.
+void CountWords(IndexedPage* page);
 
 // The index being made, page by page.
 class TextIndex {
