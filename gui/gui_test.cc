@@ -287,7 +287,8 @@ TEST_F(ParametersFormTest, TheOptionsWindowTakesTheOptionsTheDialogSaves) {
   Click("Command1");
   EXPECT_EQ(runs_, 1);
   EXPECT_TRUE(
-      Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"))
+      Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"
+                      "TEXTE=1\r\n"))
       << Ini();
 }
 
