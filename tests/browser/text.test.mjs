@@ -87,6 +87,12 @@ async function type(p, text) {
     return count && count !== "Recherche\u2026";
   });
 }
+// The first result shown, of the records or of the text (a page whose
+// record holds some of the words comes once, where it ranks).
+async function firstHref(p) {
+  await p.waitForSelector("#qv-results li, #qv-text-results li");
+  return p.$eval("#qv-results li, #qv-text-results li", (li) => li.querySelector("a").getAttribute("href"));
+}
 const textResults = (p) => p.$$eval("#qv-text-results li", (items) => items.map((li) => ({
   href: li.querySelector("a").getAttribute("href"),
   title: li.querySelector("a").textContent,
@@ -125,8 +131,7 @@ test("Windows-1252 and UTF-8 pages, accents typed or not, a typing error, a plur
     const { p, close } = await open(where);
     for (const [query, href] of cases) {
       await type(p, query);
-      await p.waitForSelector("#qv-text-results li");
-      assert.equal((await textResults(p))[0].href, href, `${where}: ${query}`);
+      assert.equal(await firstHref(p), href, `${where}: ${query}`);
     }
     await close();
   }
