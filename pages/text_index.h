@@ -35,7 +35,7 @@
 namespace quorvo {
 
 inline constexpr std::string_view kTextIndexMark = "/* Quorvo : index du texte des pages */";
-inline constexpr size_t kTextIndexExcerptChars = 240;
+inline constexpr size_t kTextIndexExcerptChars = 200;
 inline constexpr size_t kTextIndexPagesPerShard = 32;
 
 
