@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "pages/page_cache.h"
 #include "pages/page_stage.h"
 #include "pages/sitemap.h"
+#include "pages/text_index.h"
 #include "platform/files.h"
 #include "platform/progress.h"
 #include "platform/real_file_system.h"
@@ -416,6 +418,96 @@ class SiteRun {
     }
     WriteFeedOf();
     WriteSitemapOf();
+    WriteTextIndexOf();
+  }
+
+  // The text index: every page the settings' folder rules take, whatever its
+  // date and name (.htm and .html), the three pages left out; read in
+  // batches by the run's threads, kept by the index as its words and the
+  // start of its text. The folder's files are replaced as one.
+  void WriteTextIndexOf() {
+    const SiteSettings& s = state_.settings;
+    if (s.TEXTE != "1") return;
+    SetCaption(host_, Cp1252Literal(" - Index du texte des pages"));
+    host_.ui.Yield();
+    const std::string name = TextIndexFolderName(s.SEARCH);
+    const std::string folder = Root() + name;
+    bool empty = false;
+    if (!TextIndexFolderIsOurs(host_.fs, folder, &empty) && !Consented(s, name)) {
+      host_.ui.ShowMessage(Cp1252Literal("Le répertoire « ") + name +
+                           Cp1252Literal(" » existe déjà et n'a pas été écrit par Quorvo : l'index du texte des pages "
+                                         "n'est pas écrit. Renommez ce répertoire, ou la page de recherche.") +
+                           LineBreaks() + ShownPath(folder));
+      exit_status_ = kPageFailed;
+      page_lines_.push_back("  " + ShownPath(folder) + Cp1252Literal(" : non remplacé, répertoire qui n'est pas de Quorvo"));
+      return;
+    }
+    WalkFilter filter = FilterOfSettings(s, Root());
+    filter.every_page_name = true;
+    std::vector<int32_t> rows = RecordRows(record_, filter);
+    for (const int32_t own : OwnPageRows()) std::erase(rows, own);
+    TextIndex index;
+    constexpr size_t kBatch = 1024;
+    std::vector<IndexedPage> batch;
+    for (size_t from = 0; from < rows.size(); from += kBatch) {
+      if (host_.ui.StopRequested()) {
+        ending_ = Ending::kStopped;
+        return;
+      }
+      const size_t count = std::min(kBatch, rows.size() - from);
+      batch.assign(count, IndexedPage{});
+      threads_->ForEach(count, std::max(sizes_.readers, sizes_.makers), [&](size_t i) {
+        batch[i] = ReadIndexedPage(record_.pages.row(rows[from + i]).path);
+        // Only the words and the start of the text are kept.
+        CountWords(&batch[i]);
+        batch[i].text.body.resize(std::min(batch[i].text.body.size(), 2 * kTextIndexExcerptChars));
+      });
+      for (const IndexedPage& page : batch) index.Add(page);
+      host_.ui.Yield();
+    }
+    batch.clear();
+    std::string err;
+    uint64_t generation = 1;
+    {
+      // A new number for the files of this index: one more than the one in place.
+      std::unique_ptr<LineReader> reader = host_.fs.OpenForReading(folder + "\\index.js", &err);
+      std::string line;
+      if (reader && reader->ReadLine(&line) && reader->ReadLine(&line)) {
+        const size_t at = line.find("\"g\":");
+        if (at != std::string::npos) generation = std::strtoull(line.c_str() + at + 4, nullptr, 10) + 1;
+      }
+      err.clear();
+    }
+    const bool written = WriteTextIndex(host_.fs, folder, index, generation, &err);
+    NoteFile(folder, written, Counted(static_cast<int64_t>(index.pages()), "page", "pages"),
+             "L'index du texte des pages n'a pas pu être écrit (l'ancien reste en place) : ", err);
+  }
+
+  // A page of the text index, read from the disk (its first MiB).
+  IndexedPage ReadIndexedPage(const std::string& path) {
+    IndexedPage page;
+    const std::string relative = path.substr(Root().size());
+    std::u32string address;
+    for (size_t i = 0; i < relative.size();) {
+      size_t length = 1;
+      const char32_t c = CodePointAt(std::string_view(relative).substr(i), &length);
+      address += c == U'\\' ? U'/' : c;
+      i += length;
+    }
+    page.address = address;
+    // The names of the address, less the extension, as words.
+    page.words_of_address = address.substr(0, address.rfind(U'.'));
+    std::string err;
+    std::unique_ptr<LineReader> reader = host_.fs.OpenForReading(path, &err);
+    if (!reader) return page;
+    reader->LimitTo(kPageReadBytes);
+    std::string bytes, line;
+    while (reader->ReadLine(&line)) {
+      bytes += line;
+      bytes += '\n';
+    }
+    page.text = ReadPageText(DecodePage(bytes));
+    return page;
   }
 
   // What a run would write, told in the summary's lines, nothing written:

@@ -334,7 +334,7 @@ TEST_F(ParametersFormTest, TheOptionsWindowTakesTheOptionsTheDialogSaves) {
   EXPECT_EQ(runs_, 1);
   EXPECT_TRUE(
       Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"
-                      "ACTUEL=1\r\nNOM=Club des Mouettes\r\nJOURS_TOUS=30\r\n"))
+                      "ACTUEL=1\r\nNOM=Club des Mouettes\r\nJOURS_TOUS=30\r\nTEXTE=1\r\n"))
       << Ini();
 }
 

@@ -17,10 +17,12 @@ OptionsForm::OptionsForm(const ParametersDialog& dialog, WindowSystem& ui, const
   setModal(true);
   address_ = ControlOf<QLineEdit>(this, "Text1");
   mobile_ = ControlOf<QCheckBox>(this, "Check1");
+  text_search_ = ControlOf<QCheckBox>(this, "Check3");
   feed_file_ = ControlOf<QLineEdit>(this, "Text2");
   sitemap_file_ = ControlOf<QLineEdit>(this, "Text3");
   address_->setText(ToQt(fields_.address));
   mobile_->setChecked(fields_.mobile);
+  text_search_->setChecked(fields_.text_search);
   feed_file_->setText(ToQt(fields_.feed_file));
   sitemap_file_->setText(ToQt(fields_.sitemap_file));
   today_ = ControlOf<QCheckBox>(this, "Check2");
@@ -41,6 +43,7 @@ void OptionsForm::Ok() {
   DialogFields typed = fields_;
   typed.address = FromQt(address_->text());
   typed.mobile = mobile_->isChecked();
+  typed.text_search = text_search_->isChecked();
   typed.feed_file = FromQt(feed_file_->text());
   typed.sitemap_file = FromQt(sitemap_file_->text());
   typed.today = today_->isChecked();

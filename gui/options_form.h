@@ -34,6 +34,7 @@ class OptionsForm : public QDialog {
   QCheckBox* today_;
   QLineEdit *site_name_, *all_days_, *search_days_;
   QCheckBox* mobile_;
+  QCheckBox* text_search_;
 };
 
 }  // namespace quorvo

@@ -3,6 +3,7 @@
 #include "pages/feed.h"
 #include "pages/page_stage.h"
 #include "pages/sitemap.h"
+#include "pages/text_index.h"
 
 namespace quorvo {
 
@@ -15,6 +16,10 @@ bool IsOwnOutput(FileSystem& fs, const std::string& path, OutputKind kind) {
     case OutputKind::kSitemap:
     case OutputKind::kSitemapPart:
       return IsOwnSitemap(fs, path);
+    case OutputKind::kTextIndex: {
+      bool empty = false;
+      return TextIndexFolderIsOurs(fs, path, &empty);
+    }
   }
   return false;
 }

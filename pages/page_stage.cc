@@ -13,6 +13,7 @@
 #include "pages/sitemap.h"
 #include "platform/files.h"
 #include "platform/progress.h"
+#include "settings/outputs.h"
 #include "util/credits.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -157,6 +158,11 @@ int64_t WriteSearchContent(const Host& host, const SiteSettings& s, const PageSo
   out.WriteLine("\">");
   out.WriteLine("</FORM>");
   out.WriteLine("</CENTER>");
+  // The text index's folder, for the script, when the run writes one.
+  if (s.TEXTE == "1") {
+    out.WriteLine("<div id=\"qv-texte\" data-folder=\"" + HtmlAsciiFromCp1252(TextIndexFolderName(s.SEARCH)) +
+                  "/\" hidden></div>");
+  }
   const SearchScript script = source.script != nullptr ? *source.script : LoadScript(host.fs, host.program);
   *complete = script.found;
   if (!*complete) host.ui.ShowMessage(script.message.text);

@@ -95,17 +95,21 @@ constexpr ControlDescription kOptionsControls[] = {
     {"Text2", kTextBox, "", "", {2520, 960, 1815, 285}, kFeedHelp},
     {"Label3", kLabel, "Plan du site", "", {120, 1380, 2295, 255}, kSitemapHelp},
     {"Text3", kTextBox, "", "", {2520, 1380, 1815, 285}, kSitemapHelp},
-    {"Aide", kHelpLine, "", "", {120, 3480, 5880, 615}},
-    {"Command1", kDefaultButton, "OK", "", {2520, 4200, 1695, 375}},
-    {"Command2", kButton, "Annuler", "", {4305, 4200, 1695, 375}},
+    // The text index.
+    {"Check3", kCheckBox, "Chercher aussi dans le texte des pages", "", {120, 1800, 5880, 255},
+     "La page de recherche trouve aussi les pages par les mots de leur texte : un index du texte est écrit à "
+     "côté d'elle, dans un répertoire du même nom suivi de « -texte »."},
     // A site as it is kept today.
-    {"Check2", kCheckBox, "Site d'aujourd'hui", "", {120, 1800, 5880, 255}, kTodayHelp},
-    {"Label4", kLabel, "Nom du site", "", {120, 2220, 2295, 255}, kNameHelp},
-    {"Text4", kTextBox, "", "", {2520, 2220, 3480, 285}, kNameHelp},
-    {"Label5", kLabel, "Jours de toutes les pages", "", {120, 2640, 2295, 255}, kAllDaysHelp},
-    {"Text5", kTextBox, "", "", {2520, 2640, 915, 285}, kAllDaysHelp},
-    {"Label6", kLabel, "Jours de la recherche", "", {120, 3060, 2295, 255}, kSearchDaysHelp},
-    {"Text6", kTextBox, "", "", {2520, 3060, 915, 285}, kSearchDaysHelp},
+    {"Check2", kCheckBox, "Site d'aujourd'hui", "", {120, 2220, 5880, 255}, kTodayHelp},
+    {"Label4", kLabel, "Nom du site", "", {120, 2640, 2295, 255}, kNameHelp},
+    {"Text4", kTextBox, "", "", {2520, 2640, 3480, 285}, kNameHelp},
+    {"Label5", kLabel, "Jours de toutes les pages", "", {120, 3060, 2295, 255}, kAllDaysHelp},
+    {"Text5", kTextBox, "", "", {2520, 3060, 915, 285}, kAllDaysHelp},
+    {"Label6", kLabel, "Jours de la recherche", "", {120, 3480, 2295, 255}, kSearchDaysHelp},
+    {"Text6", kTextBox, "", "", {2520, 3480, 915, 285}, kSearchDaysHelp},
+    {"Aide", kHelpLine, "", "", {120, 3900, 5880, 615}},
+    {"Command1", kDefaultButton, "OK", "", {2520, 4620, 1695, 375}},
+    {"Command2", kButton, "Annuler", "", {4305, 4620, 1695, 375}},
 };
 
 constexpr ControlDescription kFolderChooserControls[] = {
@@ -118,7 +122,7 @@ constexpr ControlDescription kFolderChooserControls[] = {
 
 constexpr FormDescription kParametersForm{"Form2", "Paramètres", {1710, 1740, 6840, 5565}, "", kParametersControls};
 constexpr FormDescription kOptionsForm{
-    "Form4", "Options", {2070, 2880, 6120, 4695}, "Toutes facultatives.", kOptionsControls};
+    "Form4", "Options", {2070, 2880, 6120, 5115}, "Toutes facultatives.", kOptionsControls};
 constexpr FormDescription kFolderChooserForm{
     "Form3", "Ouvrir répertoire", {1875, 2205, 4515, 2265}, nullptr, kFolderChooserControls};
 

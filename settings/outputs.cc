@@ -36,6 +36,12 @@ OutputFile SitemapParts(std::string_view name) {
   return parts;
 }
 
+std::string TextIndexFolderName(std::string_view search_page) {
+  const size_t dot = search_page.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos || dot == 0 ? search_page : search_page.substr(0, dot);
+  return std::string(stem) + "-texte";
+}
+
 std::string SitemapPartName(std::string_view name, size_t n) {
   const OutputFile parts = SitemapParts(name);
   return parts.stem + std::to_string(n) + parts.extension;
@@ -51,6 +57,9 @@ std::vector<OutputFile> RunOutputs(const SiteSettings& s) {
   if (!s.PLAN.empty()) {
     outputs.push_back({s.PLAN, OutputKind::kSitemap, PageNameField::kSitemap, "", ""});
     outputs.push_back(SitemapParts(s.PLAN));
+  }
+  if (s.TEXTE == "1") {
+    outputs.push_back({TextIndexFolderName(s.SEARCH), OutputKind::kTextIndex, PageNameField::kSearch, "", ""});
   }
   return outputs;
 }

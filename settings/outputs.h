@@ -17,6 +17,9 @@ enum class OutputKind {
   kFeed,         // FLUX, recognised by its generator element (or the old writer's exact lines)
   kSitemap,      // PLAN: the sitemap, or the index of its parts
   kSitemapPart,  // PLAN's numbered parts: a pattern, any count of them
+  // TEXTE: the text index, a folder beside the search page, recognised by the
+  // mark of its index.js (pages/text_index.h).
+  kTextIndex,
 };
 
 struct OutputFile {
@@ -38,7 +41,7 @@ struct OutputFile {
 
 // Every file a run under `settings` may write, in the order it writes them:
 // NEWS, ALL, SEARCH, then FLUX when set, then PLAN and its parts' pattern
-// when set. Each name (a part's whole pattern included) is distinct from
+// when set, then the text index's folder when TEXTE is set. Each name (a part's whole pattern included) is distinct from
 // every other in any letter case once CheckPageNames has taken the settings.
 std::vector<OutputFile> RunOutputs(const SiteSettings& settings);
 
@@ -46,6 +49,11 @@ std::vector<OutputFile> RunOutputs(const SiteSettings& settings);
 // extension (the last "." and what follows, unless the dot is the first
 // character), then the extension.
 OutputFile SitemapParts(std::string_view name);
+
+// The folder of the text index of the search page `search_page` (a file
+// name): its name less the extension, then "-texte" ("search.htm":
+// "search-texte").
+std::string TextIndexFolderName(std::string_view search_page);
 
 // The name of part `n` (from 1) of the sitemap `name`: "plan.xml" gives "plan1.xml".
 std::string SitemapPartName(std::string_view name, size_t n);

@@ -77,6 +77,7 @@ bool ParametersDialog::Load(DialogFields* fields, Message* message) {
   f.site_name = settings_.NOM;
   f.all_days = settings_.JOURS_TOUS;
   f.search_days = settings_.JOURS_RECHERCHE;
+  f.text_search = settings_.TEXTE == "1" || NeverSaved(settings_);
   saved_fields_ = f;
   return read;
 }
@@ -105,6 +106,7 @@ void ParametersDialog::Collect(const DialogFields& f, SiteSettings* settings) {
   s.NOM = std::string(TrimBlanks(f.site_name));
   s.JOURS_TOUS = std::string(TrimBlanks(f.all_days));
   s.JOURS_RECHERCHE = std::string(TrimBlanks(f.search_days));
+  s.TEXTE = f.text_search ? "1" : "";
 }
 
 bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclusion) {

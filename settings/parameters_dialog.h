@@ -41,6 +41,8 @@ struct DialogFields {
   std::string site_name;     // NOM
   std::string all_days;      // JOURS_TOUS
   std::string search_days;   // JOURS_RECHERCHE
+  // The text index.
+  bool text_search = false;  // TEXTE
 
   bool operator==(const DialogFields&) const = default;
 };

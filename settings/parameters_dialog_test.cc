@@ -97,6 +97,26 @@ TEST_F(ParametersDialogTest, LoadingTellsTheOddLinesOfTheFile) {
   EXPECT_EQ(f.text_under_title, ParametersDialog::DefaultLibre());
 }
 
+// The search in the pages' text is ticked for settings first made here,
+// and saved as TEXTE=1 after the other options; settings saved before
+// without it keep it off.
+TEST_F(ParametersDialogTest, NewSettingsSearchThePagesText) {
+  DialogFields f = Loaded();
+  EXPECT_TRUE(f.text_search);
+  EXPECT_TRUE(dialog_.Ok(f).start_run);
+  EXPECT_TRUE(Ini().ends_with("MOBILE=1\r\nACTUEL=1\r\nTEXTE=1\r\n")) << Ini();
+
+  fs_.AddFile("/opt/quorvo\\quorvo.INI",
+              "SEARCH=s.htm\r\nALL=a.htm\r\nNEWS=n.htm\r\nREPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
+  SiteSettings saved_before;
+  ParametersDialog again(fs_, program_, saved_before);
+  f = Loaded(&again);
+  EXPECT_FALSE(f.text_search);
+  f.text_search = true;
+  EXPECT_TRUE(again.Ok(f).start_run);
+  EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\nTEXTE=1\r\n")) << Ini();
+}
+
 // New settings start readable on phones and as a site of today's (ACTUEL);
 // settings saved before keep both off.
 TEST_F(ParametersDialogTest, NewSettingsStartReadableOnPhones) {
@@ -105,7 +125,7 @@ TEST_F(ParametersDialogTest, NewSettingsStartReadableOnPhones) {
   EXPECT_TRUE(f.today);
   EXPECT_EQ(f.address + f.feed_file + f.sitemap_file + f.site_name + f.all_days + f.search_days, "");
   EXPECT_TRUE(dialog_.Ok(f).start_run);
-  EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\nMOBILE=1\r\nACTUEL=1\r\n")) << Ini();
+  EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\nMOBILE=1\r\nACTUEL=1\r\nTEXTE=1\r\n")) << Ini();
 
   fs_.AddFile("/opt/quorvo\\quorvo.INI",
               "SEARCH=s.htm\r\nALL=a.htm\r\nNEWS=n.htm\r\nREPERTOIRE=/srv/site\\\r\nACTIF=0\r\n");
@@ -133,10 +153,11 @@ TEST_F(ParametersDialogTest, OptionsTypedAreSavedWithTheDialog) {
   EXPECT_EQ(dialog_.CheckOptions(f).message.text, "");
   EXPECT_TRUE(dialog_.Apply(f).saved);
   EXPECT_TRUE(Ini().ends_with("ADRESSE=https://www.exemple.fr/club/\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"
-                              "ACTUEL=1\r\nNOM=Club des Mouettes\r\nJOURS_TOUS=0\r\nJOURS_RECHERCHE=900\r\n"))
+                              "ACTUEL=1\r\nNOM=Club des Mouettes\r\nJOURS_TOUS=0\r\nJOURS_RECHERCHE=900\r\nTEXTE=1\r\n"))
       << Ini();
   f.feed_file = f.sitemap_file = f.address = f.site_name = f.all_days = f.search_days = "";
   f.today = false;
+  f.text_search = false;
   EXPECT_TRUE(dialog_.Apply(f).saved);
   EXPECT_TRUE(Ini().ends_with("ACTIF=0\r\n")) << Ini();
 }

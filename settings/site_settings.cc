@@ -36,7 +36,7 @@ constexpr std::array<Key, 11> kKeys = {{
 }};
 
 // The options: read like the keys above, written only when set.
-constexpr std::array<Key, 9> kOptionKeys = {{
+constexpr std::array<Key, 10> kOptionKeys = {{
     {"ADRESSE=", &SiteSettings::ADRESSE},
     {"MOBILE=", &SiteSettings::MOBILE},
     {"FLUX=", &SiteSettings::FLUX},
@@ -47,6 +47,8 @@ constexpr std::array<Key, 9> kOptionKeys = {{
     {"NOM=", &SiteSettings::NOM},
     {"JOURS_TOUS=", &SiteSettings::JOURS_TOUS},
     {"JOURS_RECHERCHE=", &SiteSettings::JOURS_RECHERCHE},
+    // The text index.
+    {"TEXTE=", &SiteSettings::TEXTE},
 }};
 
 // A value on one line: each CR LF, CR or LF becomes one blank.
@@ -107,7 +109,7 @@ const Key* FindKey(std::string_view upper) {
 bool IsFlag(std::string SiteSettings::*field) {
   return field == &SiteSettings::IMAGES || field == &SiteSettings::FRAME || field == &SiteSettings::JAVA ||
          field == &SiteSettings::SOUND || field == &SiteSettings::ACTIF || field == &SiteSettings::MOBILE ||
-         field == &SiteSettings::ACTUEL;
+         field == &SiteSettings::ACTUEL || field == &SiteSettings::TEXTE;
 }
 
 // A value as a warning quotes it: its first 40 bytes, control characters

@@ -40,6 +40,9 @@ struct SiteSettings {
   std::string NOM{};              // the site's name, heading the pages' and the feed's titles; empty for none
   std::string JOURS_TOUS{};       // days the all-pages page and the feed list; empty for 300, "0" for every page
   std::string JOURS_RECHERCHE{};  // days the search page's records hold; empty for 600, "0" for every page
+  // "1": the run also writes the text index of the pages beside the search
+  // page (pages/text_index.h), which the search page reads.
+  std::string TEXTE{};
 
   bool operator==(const SiteSettings&) const = default;
 };

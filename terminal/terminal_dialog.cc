@@ -49,6 +49,8 @@ const Item kItems[] = {
     {"Check1", "Check1", nullptr, &DialogFields::mobile, nullptr, true},
     {"Text2", "Label2", &DialogFields::feed_file, nullptr, nullptr, true},
     {"Text3", "Label3", &DialogFields::sitemap_file, nullptr, nullptr, true},
+    // The text index.
+    {"Check3", "Check3", nullptr, &DialogFields::text_search, nullptr, true},
     // A site as it is kept today.
     {"Check2", "Check2", nullptr, &DialogFields::today, nullptr, true},
     {"Text4", "Label4", &DialogFields::site_name, nullptr, nullptr, true},

@@ -71,7 +71,7 @@ TEST_F(TerminalDialogTest, TheOptionsAreFieldsOfTheirOwn) {
   EXPECT_NE(out.find("donnez l'adresse publique du site (par exemple https://www.exemple.fr/).\n(champ 12)"),
             std::string::npos)
       << out;
-  EXPECT_TRUE(Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nFLUX=nouveautes.xml\r\nACTUEL=1\r\n")) << Ini();
+  EXPECT_TRUE(Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nFLUX=nouveautes.xml\r\nACTUEL=1\r\nTEXTE=1\r\n")) << Ini();
 }
 
 TEST_F(TerminalDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {

@@ -67,7 +67,7 @@ bool WalkFilter::TakesEntry(std::string_view name) const {
 bool WalkFilter::TakesFolder(std::string_view name) const { return TakesEntry(name) && !EndsWithUpper(name, "TEST"); }
 
 bool WalkFilter::TakesFile(std::string_view name) const {
-  if (counting || today) return EndsWithUpper(name, ".HTM") || EndsWithUpper(name, ".HTML");
+  if (counting || today || every_page_name) return EndsWithUpper(name, ".HTM") || EndsWithUpper(name, ".HTML");
   if (!EndsWithUpper(name, ".HTM")) return false;
   for (std::string_view prefix : {"INDEX", "HOMEPAGE", "SEARCH", "RECENT", "ALL"}) {
     if (StartsWithUpper(name, prefix)) return false;

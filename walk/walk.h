@@ -25,6 +25,9 @@ bool IsHiddenName(std::string_view name);
 struct WalkFilter {
   // Every .htm and .html page, whatever its name or folder.
   bool counting = false;
+  // With the folder rules: every .htm and .html page, whatever its name (the
+  // text index's walk).
+  bool every_page_name = false;
   // The special folder names the walk passes over.
   bool skip_images = false;
   bool skip_frame = false;

@@ -64,6 +64,8 @@ inline constexpr int kAllDaysLabel = 411;    // Label5
 inline constexpr int kAllDays = 412;         // Text5
 inline constexpr int kSearchDaysLabel = 413; // Label6
 inline constexpr int kSearchDays = 414;      // Text6
+// The text index.
+inline constexpr int kTextSearch = 415;      // Check3
 
 // Form3, the folder chooser. Ok is Command1, Annuler is Command2.
 inline constexpr int kVolumes = 300;      // LD
@@ -93,6 +95,8 @@ inline constexpr NamedNumber kOptionsNumbers[] = {
     // A site as it is kept today.
     {"Check2", kToday}, {"Label4", kSiteNameLabel}, {"Text4", kSiteName}, {"Label5", kAllDaysLabel},
     {"Text5", kAllDays}, {"Label6", kSearchDaysLabel}, {"Text6", kSearchDays},
+    // The text index.
+    {"Check3", kTextSearch},
 };
 inline constexpr NamedNumber kFolderChooserNumbers[] = {
     {"LD", kVolumes}, {"LR", kDirectories}, {"Command1", kOk}, {"Command2", kCancel}};

@@ -14,6 +14,7 @@ bool OptionsForm::Run(HWND owner, const DialogFields& fields) {
   Layout();
   SetShownText(Item(kAddress), fields_.address);
   ::SendMessageW(Item(kMobile), BM_SETCHECK, fields_.mobile ? BST_CHECKED : BST_UNCHECKED, 0);
+  ::SendMessageW(Item(kTextSearch), BM_SETCHECK, fields_.text_search ? BST_CHECKED : BST_UNCHECKED, 0);
   SetShownText(Item(kFeed), fields_.feed_file);
   SetShownText(Item(kSitemap), fields_.sitemap_file);
   ::SendMessageW(Item(kToday), BM_SETCHECK, fields_.today ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -35,6 +36,7 @@ void OptionsForm::Ok() {
   DialogFields typed = fields_;
   typed.address = TypedText(Item(kAddress));
   typed.mobile = ::SendMessageW(Item(kMobile), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  typed.text_search = ::SendMessageW(Item(kTextSearch), BM_GETCHECK, 0, 0) == BST_CHECKED;
   typed.feed_file = TypedText(Item(kFeed));
   typed.sitemap_file = TypedText(Item(kSitemap));
   typed.today = ::SendMessageW(Item(kToday), BM_GETCHECK, 0, 0) == BST_CHECKED;

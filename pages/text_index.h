@@ -1,0 +1,121 @@
+// The text index: what the search page's script reads to find a page by the
+// words of its text, written beside the search page in a folder named after
+// it ("search.htm": "search-texte"), as plain scripts that a <script src>
+// loads from the disk and from any static host.
+//
+// The folder holds, for the index of generation G (a number that each run
+// takes anew):
+//  - "index.js", written last, whose first line is kTextIndexMark (the mark
+//    that the folder is this program's): quorvoTexte.start({"g":G,
+//    "pages":N,"per":P,"split":[...],"shards":[every word shard's K]});
+//  - word shards "G-w-K.js": quorvoTexte.w("K",{"word":"postings",...});
+//    where K is the word's first two characters, or three for a two-letter
+//    start listed in "split" (a shard that would be too large), each
+//    character a-z or 0-9 as it is and any other "_" and its hex code and
+//    "_"; a word of two characters stays in its two-character shard. The
+//    postings of a word: for each page holding it, in the order of the pages,
+//    a weight letter A-Z (its BM25 impact in 26 steps, A the least) then the
+//    page's number less the previous one's in base 36 (the first: the number).
+//  - page shards "G-d-S.js": quorvoTexte.d(S,[[address,title,text],...]);
+//    pages S*P to S*P+P-1: the address from the search page, the title (or
+//    ""), and the start of the text (kTextIndexExcerptChars characters).
+// Every text is ASCII, other characters as \uXXXX escapes. The words are
+// those of pages/text_words.h, from the title, keywords, address and text.
+#ifndef QUORVO_PAGES_TEXT_INDEX_H_
+#define QUORVO_PAGES_TEXT_INDEX_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "settings/outputs.h"
+
+namespace quorvo {
+
+inline constexpr std::string_view kTextIndexMark = "/* Quorvo : index du texte des pages */";
+inline constexpr size_t kTextIndexExcerptChars = 200;
+inline constexpr size_t kTextIndexPagesPerShard = 32;
+
+
+// A page's texts, as a visitor reads them, in Unicode.
+struct PageText {
+  std::u32string title;
+  std::u32string keywords;
+  std::u32string body;  // the body's text: no tags, scripts, styles, comments; references decoded
+};
+
+// The page's bytes decoded in its own charset: the one its charset
+// declaration names (utf-8; windows-1252, iso-8859-1 and their kin), except
+// that bytes valid as UTF-8 holding a character beyond ASCII are UTF-8 and
+// a declared UTF-8 that is not valid is Windows-1252; without a declaration,
+// UTF-8 when valid, else Windows-1252. Under another declared charset the
+// bytes beyond ASCII are read as blanks.
+std::u32string DecodePage(std::string_view bytes);
+
+// The texts of a page's decoded content.
+PageText ReadPageText(std::u32string_view page);
+
+// One page of the index.
+struct IndexedPage {
+  std::u32string address;  // from the search page, "/" between names
+  std::u32string title;
+  std::u32string words_of_address;  // its folder and file names, less the extension
+  PageText text;
+  // Its words with their weighed counts, and their sum: made by CountWords
+  // (on any thread), else by TextIndex::Add.
+  std::vector<std::pair<std::u32string, uint32_t>> counts;
+  uint32_t length = 0;
+  bool counted = false;
+};
+
+// Counts the words of `page`, its fields weighed: the title counts three
+// times, the keywords and the address twice, the text once.
+void CountWords(IndexedPage* page);
+
+// The index being made, page by page.
+class TextIndex {
+ public:
+  // Adds a page; keeps its words and the start of its text only.
+  void Add(const IndexedPage& page);
+  size_t pages() const { return pages_.size(); }
+
+  // The files of the index, name and content, for generation `generation`.
+  std::vector<std::pair<std::string, std::string>> Files(uint64_t generation) const;
+
+ private:
+  struct Page {
+    std::string address;  // the script texts, escaped
+    std::string title;
+    std::string excerpt;
+    uint32_t length = 0;  // words, fields weighed
+  };
+  struct Posting {
+    uint32_t page;
+    uint16_t count;  // the word's weighed count in the page
+  };
+  std::vector<Page> pages_;
+  std::vector<std::pair<std::u32string, std::vector<Posting>>> words_;  // in order of first appearance
+  std::vector<int32_t> slots_;                                          // hash table into words_
+  int32_t Slot(const std::u32string& key);
+};
+
+// Writes the index into `folder` (a path, the folder made when missing) as
+// one: the new files first, then index.js, then the files of any other
+// generation removed. A failure leaves the previous index as it was, the new
+// files removed; false with a message.
+bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, uint64_t generation,
+                    std::string* err);
+
+// Whether `folder` may be taken by the index: missing, empty, or holding
+// index.js with the mark. `ours` tells whether the mark is there.
+bool TextIndexFolderIsOurs(FileSystem& fs, const std::string& folder, bool* empty);
+
+// Removes the files of `folder` of a generation that its index.js does not
+// name (what a run killed while it wrote the index left).
+void RemoveTextIndexLeftovers(FileSystem& fs, const std::string& folder);
+
+}  // namespace quorvo
+
+#endif  // QUORVO_PAGES_TEXT_INDEX_H_

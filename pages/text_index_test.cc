@@ -1,0 +1,126 @@
+#include "pages/text_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/memory_file_system.h"
+
+namespace quorvo {
+namespace {
+
+constexpr const char* kFolder = "C:\\site\\search-texte";
+
+IndexedPage Page(std::u32string address, std::u32string html) {
+  IndexedPage page;
+  page.address = address;
+  page.words_of_address = address.substr(0, address.rfind(U'.'));
+  page.text = ReadPageText(html);
+  return page;
+}
+
+TextIndex TwoPages() {
+  TextIndex index;
+  index.Add(Page(U"a/moulin.htm", U"<title>Le moulin</title><body><p>La roue tourne.</p></body>"));
+  index.Add(Page(U"b.htm", U"<title>Roue</title><body>roue roue libre</body>"));
+  return index;
+}
+
+std::vector<std::string> Names(MemoryFileSystem& fs) {
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string err;
+  fs.ListDirectory(kFolder, &entries, &warnings, &err);
+  std::vector<std::string> names;
+  for (const DirEntry& e : entries) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The files as the search page reads them: the words' shards by their two
+// first characters, postings in page order with their weight letters, the
+// pages' shard, the marked index.js naming every shard.
+TEST(TextIndexTest, WritesShardsOfWordsAndPages) {
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  std::string err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 7, &err)) << err;
+  EXPECT_EQ(Names(fs), (std::vector<std::string>{"7-d-0.js", "7-w-li.js", "7-w-mo.js", "7-w-ro.js", "7-w-to.js",
+                                                 "index.js"}));
+  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"),
+            "/* Quorvo : index du texte des pages */\r\nquorvoTexte.start({\"g\":7,\"pages\":2,\"per\":32,"
+            "\"split\":[],\"shards\":[\"li\",\"mo\",\"ro\",\"to\"]});\r\n");
+  const std::string roue = fs.Content(std::string(kFolder) + "\\7-w-ro.js");
+  // Both pages, the second (more often, in its title) weighing more.
+  ASSERT_EQ(roue.find("quorvoTexte.w(\"ro\",{\r\n\"roue\":\""), 0u) << roue;
+  const size_t at = roue.find("\"roue\":\"") + 8;
+  EXPECT_EQ(roue[at + 1], '0');
+  EXPECT_EQ(roue[at + 3], '1');
+  EXPECT_LT(roue[at], roue[at + 2]) << roue;
+  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\7-d-0.js"),
+            "quorvoTexte.d(0,[\r\n[\"a/moulin.htm\",\"Le moulin\",\"La roue tourne.\"],\r\n"
+            "[\"b.htm\",\"Roue\",\"roue roue libre\"]]);\r\n");
+}
+
+// A new index replaces the old one as a whole: the old generation's files
+// go once index.js names the new one; leftovers of a killed run go too.
+TEST(TextIndexTest, ReplacesTheWholeIndexAndRemovesLeftovers) {
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  std::string err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err)) << err;
+  fs.AddFile(std::string(kFolder) + "\\5-w-zz.js", "left by a killed run");
+  fs.AddFile(std::string(kFolder) + "\\notes.txt", "the owner's");
+  TextIndex one;
+  one.Add(Page(U"c.htm", U"<body>lanterne</body>"));
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, one, 2, &err)) << err;
+  EXPECT_EQ(Names(fs), (std::vector<std::string>{"2-d-0.js", "2-w-la.js", "index.js", "notes.txt"}));
+}
+
+// A failure keeps the previous index whole, and nothing of the new one.
+TEST(TextIndexTest, AFailureKeepsThePreviousIndex) {
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  std::string err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err)) << err;
+  const std::vector<std::string> before = Names(fs);
+  const std::string index = fs.Content(std::string(kFolder) + "\\index.js");
+  fs.FailOn(MemoryFileSystem::Op::kRename, std::string(kFolder) + "\\2-w-ro.js");
+  EXPECT_FALSE(WriteTextIndex(fs, kFolder, TwoPages(), 2, &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(Names(fs), before);
+  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"), index);
+}
+
+TEST(TextIndexTest, AFolderIsOursByTheMarkOfItsIndex) {
+  MemoryFileSystem fs;
+  bool empty = false;
+  EXPECT_TRUE(TextIndexFolderIsOurs(fs, kFolder, &empty));
+  EXPECT_TRUE(empty);
+  fs.AddFile(std::string(kFolder) + "\\photo.jpg", "x");
+  EXPECT_FALSE(TextIndexFolderIsOurs(fs, kFolder, &empty));
+  fs.AddFile(std::string(kFolder) + "\\index.js", "quorvoTexte.start({\"g\":1});");
+  EXPECT_FALSE(TextIndexFolderIsOurs(fs, kFolder, &empty));
+  fs.AddFile(std::string(kFolder) + "\\index.js", "/* Quorvo : index du texte des pages */\r\nquorvoTexte.start({\"g\":1});");
+  EXPECT_TRUE(TextIndexFolderIsOurs(fs, kFolder, &empty));
+  EXPECT_FALSE(empty);
+}
+
+// The page's charset: declared, else UTF-8 when valid, else Windows-1252.
+TEST(TextIndexTest, DecodesEachPageInItsCharset) {
+  const struct {
+    std::string bytes;
+    std::u32string text;
+  } kCases[] = {
+      {"\xc3\xa9t\xc3\xa9", U"\u00e9t\u00e9"},                                      // valid UTF-8
+      {"\xe9t\xe9 \x80", U"\u00e9t\u00e9 \u20ac"},                                  // not: Windows-1252
+      {"<meta charset=utf-8>\xe9", U"<meta charset=utf-8>\u00e9"},                  // declared, not valid
+      {"<meta charset=\"iso-8859-1\">\xe9", U"<meta charset=\"iso-8859-1\">\u00e9"},  // declared
+      {"<meta charset=big5>\xa7\x41", U"<meta charset=big5> A"},                    // another charset
+  };
+  for (const auto& c : kCases) EXPECT_EQ(DecodePage(c.bytes), c.text) << c.bytes;
+}
+
+}  // namespace
+}  // namespace quorvo

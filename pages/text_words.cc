@@ -1,0 +1,138 @@
+#include "pages/text_words.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quorvo {
+namespace {
+
+// U+00C0-U+017F folded (step 4).
+constexpr const char32_t* kFolded[] = {
+    U"a", U"a", U"a", U"a", U"a", U"a", U"ae", U"c",
+    U"e", U"e", U"e", U"e", U"i", U"i", U"i", U"i",
+    U"\xf0", U"n", U"o", U"o", U"o", U"o", U"o", U"\xd7",
+    U"\xf8", U"u", U"u", U"u", U"u", U"y", U"\xfe", U"ss",
+    U"a", U"a", U"a", U"a", U"a", U"a", U"ae", U"c",
+    U"e", U"e", U"e", U"e", U"i", U"i", U"i", U"i",
+    U"\xf0", U"n", U"o", U"o", U"o", U"o", U"o", U"\xf7",
+    U"\xf8", U"u", U"u", U"u", U"u", U"y", U"\xfe", U"y",
+    U"a", U"a", U"a", U"a", U"a", U"a", U"c", U"c",
+    U"c", U"c", U"c", U"c", U"c", U"c", U"d", U"d",
+    U"\x111", U"\x111", U"e", U"e", U"e", U"e", U"e", U"e",
+    U"e", U"e", U"e", U"e", U"g", U"g", U"g", U"g",
+    U"g", U"g", U"g", U"g", U"h", U"h", U"\x127", U"\x127",
+    U"i", U"i", U"i", U"i", U"i", U"i", U"i", U"i",
+    U"i", U"\x131", U"\x133", U"\x133", U"j", U"j", U"k", U"k",
+    U"\x138", U"l", U"l", U"l", U"l", U"l", U"l", U"\x140",
+    U"\x140", U"\x142", U"\x142", U"n", U"n", U"n", U"n", U"n",
+    U"n", U"\x149", U"\x14b", U"\x14b", U"o", U"o", U"o", U"o",
+    U"o", U"o", U"oe", U"oe", U"r", U"r", U"r", U"r",
+    U"r", U"r", U"s", U"s", U"s", U"s", U"s", U"s",
+    U"s", U"s", U"t", U"t", U"t", U"t", U"\x167", U"\x167",
+    U"u", U"u", U"u", U"u", U"u", U"u", U"u", U"u",
+    U"u", U"u", U"u", U"u", U"w", U"w", U"y", U"y",
+    U"y", U"z", U"z", U"z", U"z", U"z", U"z", U"\x17f",
+};
+
+constexpr std::array<std::u32string_view, 50> kCommonWords = {
+    U"le",   U"la",  U"les", U"un",  U"une",  U"des", U"du",  U"de",   U"et",  U"au",  U"aux", U"en",  U"pour",
+    U"par",  U"sur", U"dans", U"avec", U"ou", U"est", U"il",  U"elle", U"ce",  U"qui", U"que", U"ne",  U"pas",
+    U"se",   U"sa",  U"son", U"ses", U"the",  U"and", U"of",  U"to",   U"in",  U"is",  U"for", U"on",  U"it",
+    U"by",   U"with", U"as", U"at",  U"or",   U"be",  U"this", U"that", U"are", U"a",   U"y"};
+
+bool IsCommon(std::u32string_view w) {
+  return std::find(kCommonWords.begin(), kCommonWords.end(), w) != kCommonWords.end();
+}
+
+bool IsElided(std::u32string_view run) {
+  std::u32string low;
+  for (char32_t c : run) low += (c >= U'A' && c <= U'Z') ? c + 32 : c;
+  return low == U"l" || low == U"d" || low == U"j" || low == U"qu" || low == U"n" || low == U"s" || low == U"c" ||
+         low == U"m" || low == U"t";
+}
+
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+// Lower and upper case, for the pieces (step 5): ASCII and Latin-1 only.
+bool IsUpper(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7); }
+bool IsLower(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 0xdf && c <= 0xff && c != 0xf7); }
+
+void Push(std::u32string word, int32_t position, std::vector<TextWord>* out) {
+  if (word.size() < 2 || word.size() > 32 || IsCommon(word)) return;
+  out->push_back({PluralKey(std::move(word)), position});
+}
+
+}  // namespace
+
+bool IsWordCharacter(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+         (c >= 0xc0 && c <= 0xd6) || (c >= 0xd8 && c <= 0xf6) || (c >= 0xf8 && c <= 0x1fff) ||
+         (c >= 0x2c00 && c <= 0xd7ff) || (c >= 0xf900 && c <= 0xffef);
+}
+
+void AppendFolded(char32_t c, std::u32string* out) {
+  if (c >= U'A' && c <= U'Z') {
+    *out += static_cast<char32_t>(c + 32);
+  } else if (c >= 0xc0 && c <= 0x17f) {
+    *out += kFolded[c - 0xc0];
+  } else {
+    *out += c;
+  }
+}
+
+std::u32string PluralKey(std::u32string w) {
+  if (w.size() < 4 || std::any_of(w.begin(), w.end(), IsDigit)) return w;
+  if (w.ends_with(U"eaux")) {
+    w.pop_back();
+  } else if (w.ends_with(U"aux") && w.size() >= 5) {
+    w.resize(w.size() - 3);
+    w += U"al";
+  } else if ((w.back() == U's' || w.back() == U'x') && w[w.size() - 2] != U's') {
+    w.pop_back();
+  }
+  return w;
+}
+
+std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position) {
+  std::vector<TextWord> out;
+  int32_t position = first_position;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!IsWordCharacter(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && IsWordCharacter(text[end])) ++end;
+    const std::u32string_view run = text.substr(i, end - i);
+    const bool elided = end + 1 < text.size() && (text[end] == U'\'' || text[end] == 0x2019) &&
+                        IsWordCharacter(text[end + 1]) && IsElided(run);
+    i = end;
+    if (elided) continue;
+    std::u32string whole;
+    for (char32_t c : run) AppendFolded(c, &whole);
+    const size_t before = out.size();
+    Push(whole, position, &out);
+    // The pieces (step 5).
+    size_t from = 0;
+    std::vector<std::u32string_view> pieces;
+    for (size_t k = 1; k < run.size(); ++k) {
+      const char32_t a = run[k - 1], b = run[k];
+      if ((IsLower(a) && IsUpper(b)) || IsDigit(a) != IsDigit(b)) {
+        pieces.push_back(run.substr(from, k - from));
+        from = k;
+      }
+    }
+    if (!pieces.empty()) {
+      pieces.push_back(run.substr(from));
+      for (std::u32string_view piece : pieces) {
+        std::u32string folded;
+        for (char32_t c : piece) AppendFolded(c, &folded);
+        Push(folded, position, &out);
+      }
+    }
+    if (out.size() > before) ++position;
+  }
+  return out;
+}
+
+}  // namespace quorvo
