@@ -220,8 +220,8 @@ EOF2
   expect "the news page name was saved" grep -q $'^NEWS=nouveau.htm\r$' "$ini"
   expect "the site's own map was kept" cmp -s "$drive_c/site/plan.htm" "$example/plan.htm"
   expect "the exclusion was saved" grep -q $'^PERSO=prive\r$' "$ini"
-  expect "the options were saved, new settings readable on phones and a site of today's (got: $(tail -n 4 "$ini" | tr -d '\r'))" \
-    test "$(tail -n 4 "$ini" | tr -d '\r')" = "$(printf 'ADRESSE=https://www.exemple.fr/\nMOBILE=1\nFLUX=nouveautes.xml\nACTUEL=1')"
+  expect "the options were saved, new settings readable on phones, a site of today's, searched in its text (got: $(tail -n 5 "$ini" | tr -d '\r'))" \
+    test "$(tail -n 5 "$ini" | tr -d '\r')" = "$(printf 'ADRESSE=https://www.exemple.fr/\nMOBILE=1\nFLUX=nouveautes.xml\nACTUEL=1\nTEXTE=1')"
   expect "the run wrote the feed" grep -q "<feed xmlns=" "$drive_c/site/nouveautes.xml"
   for page in nouveau.htm all.htm search.htm; do
     expect "the run wrote $page" test -s "$drive_c/site/$page"
