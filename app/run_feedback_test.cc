@@ -131,6 +131,25 @@ TEST_F(FeedbackRunTest, ACheckTellsWhatARunWouldWriteAndWritesNothing) {
   EXPECT_TRUE(fs_.created().empty());
 }
 
+// Before the first use, a check makes no settings file, and says to run the
+// program once (it names no /auto, which was not typed); so too when a
+// refused /auto left the first use's empty file.
+TEST_F(FeedbackRunTest, ACheckBeforeTheFirstUseMakesNoSettingsFile) {
+  fs_.RemoveFile("C:\\prog\\quorvo.INI", nullptr);
+  state_.check_only = true;
+  EXPECT_EQ(RunSequence(host_, state_), kRunRefused);
+  EXPECT_FALSE(fs_.Exists("C:\\prog\\quorvo.INI"));
+  EXPECT_TRUE(fs_.created().empty());
+  fs_.AddFile("C:\\prog\\quorvo.INI", "SEARCH=\r\nALL=\r\nNEWS=\r\nREPERTOIRE=\r\nACTIF=\r\n");
+  EXPECT_EQ(RunSequence(host_, state_), kRunRefused);
+  ASSERT_EQ(Messages().size(), 2u);
+  for (const std::string& m : Messages()) {
+    EXPECT_TRUE(Has(m, Cp1252Literal("Aucun paramètre n'est enregistré dans ") + ShownPath("C:\\prog\\quorvo.INI")))
+        << m;
+    EXPECT_FALSE(Has(m, "/auto")) << m;
+  }
+}
+
 // Runs through RunLogged with the log at C:\state\quorvo\quorvo.log.
 class RunLogTest : public FeedbackRunTest {
  protected:
