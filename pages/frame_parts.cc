@@ -142,7 +142,11 @@ std::set<int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const s
       text += '\n';
     }
     const NamedPages named = NamedIn(text);
-    for (const std::string& src : named.frame_sources) sources.insert(ReferencedPath(row.path, base_folder, src));
+    for (const std::string& src : named.frame_sources) {
+      // A page framing itself is no part: only another page makes one.
+      std::string path = ReferencedPath(row.path, base_folder, src);
+      if (!path.empty() && FindRow(table, path) != r) sources.insert(std::move(path));
+    }
     for (const std::string& href : named.links) linked.insert(ReferencedPath(row.path, base_folder, href));
   }
   std::set<int32_t> parts;
