@@ -324,7 +324,14 @@ class SiteRun {
     if (host_.ui.StopRequested()) return true;
     if (ReadsAsOne(state_.settings.ACTUEL)) {
       DateFromGitOf();
-      frame_parts_ = FindFrameParts(host_.fs, record_.pages, Root());
+      // Every page read once, counted as the titles are, a stop heard at the
+      // next page.
+      ProgressLine progress(host_.clock, host_.ui, Cp1252Literal("Lecture des cadres"), record_.pages.size());
+      progress.Show(0);
+      frame_parts_ = FindFrameParts(host_.fs, record_.pages, Root(), 4u << 20, &progress,
+                                    [this] { return host_.ui.StopRequested(); });
+      if (host_.ui.StopRequested()) return true;
+      progress.Show(record_.pages.size());
     }
     // Nothing is read ahead for a check, which counts the pages and reads
     // none.

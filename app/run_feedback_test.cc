@@ -78,6 +78,23 @@ TEST_F(FeedbackRunTest, AStopAskedWhileTitlesAreReadIsHeardAtTheNextPageWithTheP
   EXPECT_EQ(ui_.recent_page(), "");
 }
 
+// A site of today has every page read once for its frames: counted on the
+// status line too, and a stop asked there is heard at the next page.
+TEST_F(FeedbackRunTest, TheFramesReadingIsCountedAndAStopIsHeardThere) {
+  fs_.AddFile("C:\\prog\\quorvo.INI",
+              "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n"
+              "ACTUEL=1\r\n");
+  fs_.AddFile("C:\\site\\recent.htm", "old recent page");
+  clock_.set_steady_step(200'000'000);
+  ui_.StopAtStatus("Lecture des cadres : 1 / 4");
+  EXPECT_EQ(RunSequence(host_, state_), kPageFailed);
+  const auto status = ui_.Texts(Event::kStatus);
+  EXPECT_NE(std::find(status.begin(), status.end(), "Lecture des cadres : 0 / 4"), status.end());
+  EXPECT_EQ(std::find(status.begin(), status.end(), "Lecture des cadres : 2 / 4"), status.end());
+  EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "old recent page");
+  EXPECT_TRUE(Has(Summary(), Cp1252Literal("(arrêt demandé)")));
+}
+
 TEST_F(FeedbackRunTest, WithoutTheSearchScriptTheSearchPageStaysAndTheOthersAreWritten) {
   fs_.RemoveFile("C:\\prog\\meta_r.txt", nullptr);
   fs_.AddFile("C:\\site\\search.htm", "the working search page");
