@@ -207,20 +207,22 @@ class SiteRun {
     const std::string settings_file = ShownPath(settings_path);
     // A check writes nothing, not even the first use's settings file, and
     // speaks of itself, not of /auto.
-    const bool none = state_.check_only && !FileExists(host_.fs, settings_path) &&
-                      !DirectoryExists(host_.fs, settings_path);
+    const bool none =
+        state_.check_only && !FileExists(host_.fs, settings_path) && !DirectoryExists(host_.fs, settings_path);
     if (NeverSaved(state_.settings) && !none && !LoadSettingsTellingOddLines(refusal)) return false;
     if (NeverSaved(state_.settings)) {
       refusal->text = state_.check_only
                           ? Cp1252Literal("Aucun paramètre n'est enregistré dans ") + settings_file +
                                 Cp1252Literal(" : lancez « ") + host_.program.base_name +
-                                Cp1252Literal(" » une fois, choisissez le site et enregistrez ses paramètres ; la "
-                                              "vérification dira ensuite ce qu'une mise à jour écrirait.")
+                                Cp1252Literal(
+                                    " » une fois, choisissez le site et enregistrez ses paramètres ; la "
+                                    "vérification dira ensuite ce qu'une mise à jour écrirait.")
                           : Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !") +
-                                LineBreaks() + Cp1252Literal("Aucun paramètre n'est enregistré dans ") +
-                                settings_file + Cp1252Literal(" : lancez « ") + host_.program.base_name +
-                                Cp1252Literal(" » une fois, sans /auto, choisissez le site et enregistrez ses "
-                                              "paramètres.");
+                                LineBreaks() + Cp1252Literal("Aucun paramètre n'est enregistré dans ") + settings_file +
+                                Cp1252Literal(" : lancez « ") + host_.program.base_name +
+                                Cp1252Literal(
+                                    " » une fois, sans /auto, choisissez le site et enregistrez ses "
+                                    "paramètres.");
       return false;
     }
     PageNameField field;

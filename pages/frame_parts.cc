@@ -128,8 +128,7 @@ std::string ReferencedPath(std::string_view page_path, std::string_view base_fol
 }
 
 std::set<int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const std::string& base_folder,
-                                 uint64_t byte_limit, ProgressLine* progress,
-                                 const std::function<bool()>& stopped) {
+                                 uint64_t byte_limit, ProgressLine* progress, const std::function<bool()>& stopped) {
   std::set<std::string> sources, linked;
   for (int32_t r = 1; r <= table.size(); ++r) {
     if (stopped && stopped()) break;

@@ -93,8 +93,8 @@ TEST_F(PageStageTest, TheThreePagesAreKnownByTheirTitles) {
   for (const char* title : {"Toutes les pages", "Moteur de recherche", "Mon club &#8212; Toutes les pages",
                             "Mon club &#8212; Nouvelles pages (ou modifi&#233;es)"}) {
     fs_.AddFile("C:\\site\\mine.htm", std::string("<HTML><HEAD><TITLE>") + title +
-                                             "</TITLE>\r\n<meta name=\"generator\" content=\"Bluefish 2.2\">"
-                                             "</HEAD><BODY>Ma liste</BODY></HTML>\r\n");
+                                          "</TITLE>\r\n<meta name=\"generator\" content=\"Bluefish 2.2\">"
+                                          "</HEAD><BODY>Ma liste</BODY></HTML>\r\n");
     EXPECT_FALSE(IsGeneratedPage(fs_, "C:\\site\\mine.htm")) << title;
   }
 }

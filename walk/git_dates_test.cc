@@ -78,8 +78,8 @@ TEST_F(GitDatesTest, WithoutGitOrAWorkTreeTheFilesDatesStay) {
     const char* warning;
     bool not_a_work_tree;
   } cases[] = {
-      {"no git", false, nullptr,
-       "Dates de git non lues (git introuvable) ; les pages gardent la date de leur fichier", false},
+      {"no git", false, nullptr, "Dates de git non lues (git introuvable) ; les pages gardent la date de leur fichier",
+       false},
       {"no work tree", true, nullptr, "", true},
       {"git there, no file descriptor left", true, "Trop de fichiers ouverts",
        "Dates de git non lues (git n'a pas pu \xEAtre lanc\xE9 : Trop de fichiers ouverts) ; les pages gardent la "
