@@ -82,10 +82,10 @@ std::string HelpText(const std::string& program_name, const std::string& setting
         "                       graphique, le formulaire dans le terminal)\n";
   const std::string quiet = windows
       ? "                       les erreurs, suivis du résumé, restent (pour la\n"
-        "                       console d'une tâche planifiée)\n"
-      : "                       les erreurs, suivis du résumé, restent (pour cron)\n";
+        "                       console d'une tâche planifiée) ;\n"
+      : "                       les erreurs, suivis du résumé, restent (pour cron) ;\n";
   const std::string repeated =
-      "                       ; un avertissement déjà donné à l'exécution précédente\n"
+      "                       un avertissement déjà donné à l'exécution précédente\n"
       "                       pour le même chemin n'est pas répété (le journal le garde)\n";
   return UsageText(p) +
          "\n"

@@ -68,6 +68,15 @@ TEST(CommandLineTest, HelpAndVersion) {
   for (const char* part : {"crontab", "cron", "systemd", "terminal", "128+N", "~/.cache"}) {
     EXPECT_EQ(windows.find(part), std::string::npos) << part;
   }
+  // Each line of the help is a sentence's or begins one: none starts with
+  // a punctuation mark.
+  for (const std::string& text : {help, windows}) {
+    size_t at = 0;
+    while ((at = text.find('\n', at)) != std::string::npos) {
+      const size_t start = text.find_first_not_of(' ', ++at);
+      if (start != std::string::npos) EXPECT_NE(text[start], ';') << text.substr(at, text.find('\n', at) - at);
+    }
+  }
   EXPECT_EQ(VersionText("quorvo", 1, 0, 0), "quorvo 1.0.0\n");
 }
 

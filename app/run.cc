@@ -205,13 +205,26 @@ class SiteRun {
   // The settings, read unless they were saved in this session, and their
   // page names and base folder checked. False with the refusal's message.
   bool ReadSettings(Message* refusal) {
-    if (NeverSaved(state_.settings) && !LoadSettingsTellingOddLines(refusal)) return false;
-    const std::string settings_file = ShownPath(SettingsFilePath(host_.fs, host_.program));
+    const std::string settings_path = SettingsFilePath(host_.fs, host_.program);
+    const std::string settings_file = ShownPath(settings_path);
+    // A check writes nothing, not even the first use's settings file, and
+    // speaks of itself, not of /auto.
+    const bool none =
+        state_.check_only && !FileExists(host_.fs, settings_path) && !DirectoryExists(host_.fs, settings_path);
+    if (NeverSaved(state_.settings) && !none && !LoadSettingsTellingOddLines(refusal)) return false;
     if (NeverSaved(state_.settings)) {
-      refusal->text = Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !") +
-                      LineBreaks() + Cp1252Literal("Aucun paramètre n'est enregistré dans ") + settings_file +
-                      Cp1252Literal(" : lancez « ") + host_.program.base_name +
-                      Cp1252Literal(" » une fois, sans /auto, choisissez le site et enregistrez ses paramètres.");
+      refusal->text = state_.check_only
+                          ? Cp1252Literal("Aucun paramètre n'est enregistré dans ") + settings_file +
+                                Cp1252Literal(" : lancez « ") + host_.program.base_name +
+                                Cp1252Literal(
+                                    " » une fois, choisissez le site et enregistrez ses paramètres ; la "
+                                    "vérification dira ensuite ce qu'une mise à jour écrirait.")
+                          : Cp1252Literal("Le paramètre /auto ne peut pas être utilisé à la première utilisation !") +
+                                LineBreaks() + Cp1252Literal("Aucun paramètre n'est enregistré dans ") + settings_file +
+                                Cp1252Literal(" : lancez « ") + host_.program.base_name +
+                                Cp1252Literal(
+                                    " » une fois, sans /auto, choisissez le site et enregistrez ses "
+                                    "paramètres.");
       return false;
     }
     PageNameField field;
@@ -315,7 +328,14 @@ class SiteRun {
     if (host_.ui.StopRequested()) return true;
     if (ReadsAsOne(state_.settings.ACTUEL)) {
       DateFromGitOf();
-      frame_parts_ = FindFrameParts(host_.fs, record_.pages, Root());
+      // Every page read once, counted as the titles are, a stop heard at the
+      // next page.
+      ProgressLine progress(host_.clock, host_.ui, Cp1252Literal("Lecture des cadres"), record_.pages.size());
+      progress.Show(0);
+      frame_parts_ = FindFrameParts(host_.fs, record_.pages, Root(), 4u << 20, &progress,
+                                    [this] { return host_.ui.StopRequested(); });
+      if (host_.ui.StopRequested()) return true;
+      progress.Show(record_.pages.size());
     }
     // Nothing is read ahead for a check, which counts the pages and reads
     // none.

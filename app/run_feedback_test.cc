@@ -78,6 +78,23 @@ TEST_F(FeedbackRunTest, AStopAskedWhileTitlesAreReadIsHeardAtTheNextPageWithTheP
   EXPECT_EQ(ui_.recent_page(), "");
 }
 
+// A site of today has every page read once for its frames: counted on the
+// status line too, and a stop asked there is heard at the next page.
+TEST_F(FeedbackRunTest, TheFramesReadingIsCountedAndAStopIsHeardThere) {
+  fs_.AddFile("C:\\prog\\quorvo.INI",
+              "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n"
+              "ACTUEL=1\r\n");
+  fs_.AddFile("C:\\site\\recent.htm", "old recent page");
+  clock_.set_steady_step(200'000'000);
+  ui_.StopAtStatus("Lecture des cadres : 1 / 4");
+  EXPECT_EQ(RunSequence(host_, state_), kPageFailed);
+  const auto status = ui_.Texts(Event::kStatus);
+  EXPECT_NE(std::find(status.begin(), status.end(), "Lecture des cadres : 0 / 4"), status.end());
+  EXPECT_EQ(std::find(status.begin(), status.end(), "Lecture des cadres : 2 / 4"), status.end());
+  EXPECT_EQ(fs_.Content("C:\\site\\recent.htm"), "old recent page");
+  EXPECT_TRUE(Has(Summary(), Cp1252Literal("(arrêt demandé)")));
+}
+
 TEST_F(FeedbackRunTest, WithoutTheSearchScriptTheSearchPageStaysAndTheOthersAreWritten) {
   fs_.RemoveFile("C:\\prog\\meta_r.txt", nullptr);
   fs_.AddFile("C:\\site\\search.htm", "the working search page");
@@ -129,6 +146,25 @@ TEST_F(FeedbackRunTest, ACheckTellsWhatARunWouldWriteAndWritesNothing) {
   Host host{fs_, clock_, again, program_};
   EXPECT_EQ(RunSequence(host, state_), kRunCompleted);
   EXPECT_TRUE(fs_.created().empty());
+}
+
+// Before the first use, a check makes no settings file, and says to run the
+// program once (it names no /auto, which was not typed); so too when a
+// refused /auto left the first use's empty file.
+TEST_F(FeedbackRunTest, ACheckBeforeTheFirstUseMakesNoSettingsFile) {
+  fs_.RemoveFile("C:\\prog\\quorvo.INI", nullptr);
+  state_.check_only = true;
+  EXPECT_EQ(RunSequence(host_, state_), kRunRefused);
+  EXPECT_FALSE(fs_.Exists("C:\\prog\\quorvo.INI"));
+  EXPECT_TRUE(fs_.created().empty());
+  fs_.AddFile("C:\\prog\\quorvo.INI", "SEARCH=\r\nALL=\r\nNEWS=\r\nREPERTOIRE=\r\nACTIF=\r\n");
+  EXPECT_EQ(RunSequence(host_, state_), kRunRefused);
+  ASSERT_EQ(Messages().size(), 2u);
+  for (const std::string& m : Messages()) {
+    EXPECT_TRUE(Has(m, Cp1252Literal("Aucun paramètre n'est enregistré dans ") + ShownPath("C:\\prog\\quorvo.INI")))
+        << m;
+    EXPECT_FALSE(Has(m, "/auto")) << m;
+  }
 }
 
 // Runs through RunLogged with the log at C:\state\quorvo\quorvo.log.

@@ -32,6 +32,22 @@ std::string KeywordsHtml(std::string_view keywords) {
   return html;
 }
 
+// Text as HTML that shows it as typed: "<", ">" and "&" as entities.
+std::string TextHtml(std::string_view text) {
+  std::string html;
+  html.reserve(text.size());
+  for (const char c : text) {
+    if (c == '&') {
+      html += "&amp;";
+    } else if (c == '<' || c == '>') {
+      html += c == '<' ? "&lt;" : "&gt;";
+    } else {
+      html.push_back(c);
+    }
+  }
+  return html;
+}
+
 }  // namespace
 
 std::string Rfc3339(const DateTime& t, int offset_minutes) {
@@ -59,7 +75,7 @@ bool WriteFeed(FileSystem& fs, const std::string& path, std::string_view site_ad
         out.WriteLine("<feed xmlns=\"http://www.w3.org/2005/Atom\">");
         out.WriteLine(version.empty() ? std::string("<generator>Quorvo</generator>")
                                       : "<generator version=\"" + XmlEscaped(version) + "\">Quorvo</generator>");
-        out.WriteLine("<title type=\"html\">" + XmlText(title) + "</title>");
+        out.WriteLine("<title type=\"html\">" + XmlText(TextHtml(title)) + "</title>");
         out.WriteLine("<id>" + XmlText(feed_address) + "</id>");
         out.WriteLine("<link rel=\"self\" href=\"" + XmlText(feed_address) + "\"/>");
         out.WriteLine("<link href=\"" + XmlText(site_address) + "\"/>");

@@ -32,7 +32,7 @@ std::string Rfc3339(const DateTime& t, int offset_minutes);
 std::string FeedLink(std::string_view href, std::string_view title);
 
 // Replaces the file at `path` by the Atom feed of `entries` (newest first),
-// written in UTF-8: its title `title` (Windows-1252), its address
+// written in UTF-8: its title `title` (Windows-1252 text, shown as typed), its address
 // `feed_address`, the site's `site_address`; its date the first entry's, or
 // `now` at `now_offset` when there is none. The titles are given as HTML
 // (type="html"), as the pages hold them, a file name as text; the keywords as

@@ -14,6 +14,23 @@ TEST(FeedTest, DatesCarryTheirOffset) {
   EXPECT_EQ(Rfc3339(DateTime{2024, 7, 1, 0, 0, 0}, 0), "2024-07-01T00:00:00+00:00");
 }
 
+// The feed's title is text (the site's name as the owner typed it): its
+// markup and ampersands reach a feed reader as characters, never as HTML.
+TEST(FeedTest, TheFeedsTitleIsShownAsTyped) {
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  std::string err;
+  ASSERT_TRUE(WriteFeed(fs, "C:\\site\\flux.xml", "https://ex.fr/", "https://ex.fr/flux.xml",
+                        "<script>alert(1)</script> & Cie \x97 Nouvelles pages", {}, DateTime{2024, 3, 6, 0, 0, 0}, 60,
+                        &err))
+      << err;
+  EXPECT_NE(fs.Content("C:\\site\\flux.xml")
+                .find("<title type=\"html\">&amp;lt;script&amp;gt;alert(1)&amp;lt;/script&amp;gt; &amp;amp; Cie "
+                      "\xE2\x80\x94 Nouvelles pages</title>\r\n"),
+            std::string::npos)
+      << fs.Content("C:\\site\\flux.xml");
+}
+
 TEST(FeedTest, TheFeedGivesEachPageWithItsTextsAsHtml) {
   MemoryFileSystem fs;
   fs.AddDirectory("C:\\site");

@@ -128,9 +128,11 @@ std::string ReferencedPath(std::string_view page_path, std::string_view base_fol
 }
 
 std::set<int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const std::string& base_folder,
-                                 uint64_t byte_limit) {
+                                 uint64_t byte_limit, ProgressLine* progress, const std::function<bool()>& stopped) {
   std::set<std::string> sources, linked;
   for (int32_t r = 1; r <= table.size(); ++r) {
+    if (stopped && stopped()) break;
+    if (progress != nullptr && r > 1) progress->Step();
     const PageRow& row = table.row(r);
     std::string err;
     std::unique_ptr<LineReader> in = fs.OpenForReading(row.path, &err);
@@ -142,7 +144,11 @@ std::set<int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const s
       text += '\n';
     }
     const NamedPages named = NamedIn(text);
-    for (const std::string& src : named.frame_sources) sources.insert(ReferencedPath(row.path, base_folder, src));
+    for (const std::string& src : named.frame_sources) {
+      // A page framing itself is no part: only another page makes one.
+      std::string path = ReferencedPath(row.path, base_folder, src);
+      if (!path.empty() && FindRow(table, path) != r) sources.insert(std::move(path));
+    }
     for (const std::string& href : named.links) linked.insert(ReferencedPath(row.path, base_folder, href));
   }
   std::set<int32_t> parts;

@@ -6,12 +6,14 @@
 #define QUORVO_PAGES_FRAME_PARTS_H_
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/progress.h"
 #include "walk/page_table.h"
 
 namespace quorvo {
@@ -35,8 +37,12 @@ std::string ReferencedPath(std::string_view page_path, std::string_view base_fol
 
 // The serials of the frame parts among the pages of `table`, each page read
 // (its first `byte_limit` bytes); a page that cannot be read names nothing.
+// Each page read is a step of `progress` (when given); `stopped` (when
+// given) is asked before each page: true ends the reading there, with the
+// parts found so far.
 std::set<int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const std::string& base_folder,
-                                 uint64_t byte_limit = 4u << 20);
+                                 uint64_t byte_limit = 4u << 20, ProgressLine* progress = nullptr,
+                                 const std::function<bool()>& stopped = nullptr);
 
 }  // namespace quorvo
 

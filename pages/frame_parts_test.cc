@@ -61,5 +61,26 @@ TEST(FramePartsTest, FrameSourcesNoPageLinksTo) {
   EXPECT_EQ(parts, (std::set<std::string>{"C:\\site\\menu.htm", "C:\\site\\pied.htm"}));
 }
 
+// A page that names itself as a frame's source (an empty source, a fragment,
+// its own name) is still a page of its own: only another page makes a part.
+TEST(FramePartsTest, APageFramingItselfIsNoPart) {
+  MemoryFileSystem fs;
+  RecordingWindowSystem ui;
+  fs.AddFile("C:\\site\\vide.htm", "<IFRAME SRC=\"\"></IFRAME>", {2024, 1, 1});
+  fs.AddFile("C:\\site\\ancre.htm", "<IFRAME SRC=\"#haut\"></IFRAME>", {2024, 1, 1});
+  fs.AddFile("C:\\site\\club\\soi.htm", "<FRAME SRC=\"soi.htm?x\">", {2024, 1, 1});
+  fs.AddFile("C:\\site\\cadres.htm", "<FRAME SRC=\"menu.htm\">", {2024, 1, 1});
+  fs.AddFile("C:\\site\\menu.htm", "<FRAME SRC=\"menu.htm\">", {2024, 1, 1});
+  SiteRecord record;
+  RecordSite(fs, ui, "C:\\site\\", &record);
+  std::set<std::string> parts;
+  for (int32_t serial : FindFrameParts(fs, record.pages, "C:\\site\\")) {
+    for (int32_t r = 1; r <= record.pages.size(); ++r) {
+      if (record.pages.row(r).serial == serial) parts.insert(record.pages.row(r).path);
+    }
+  }
+  EXPECT_EQ(parts, (std::set<std::string>{"C:\\site\\menu.htm"}));
+}
+
 }  // namespace
 }  // namespace quorvo

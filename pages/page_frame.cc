@@ -81,6 +81,13 @@ bool IsPageTitle(std::string_view title) {
   return false;
 }
 
+bool IsFirstPageTitle(std::string_view title) {
+  for (const PageKindTraits& kind : kPageKinds) {
+    if (title == TrimBlanks(HtmlAsciiFromCp1252(Cp1252Literal(kind.title)))) return true;
+  }
+  return false;
+}
+
 std::string FeedTitle(const SiteSettings& settings) {
   const std::string_view name = TrimBlanks(settings.NOM);
   if (name.empty()) return Cp1252Literal(TraitsOf(PageKind::kRecent).title);

@@ -42,6 +42,11 @@ std::string FeedTitle(const SiteSettings& settings);
 // it or not: whether `title` (ASCII, as read back) is one.
 bool IsPageTitle(std::string_view title);
 
+// Whether `title` is one of the three pages' titles as they were first
+// made (no site's name, not a site of today): those a page of the owner's
+// is never given, which alone tell this program's pages.
+bool IsFirstPageTitle(std::string_view title);
+
 class PageFrame {
  public:
   // Writes to `out`; `application_title` and `libre` (the text under the

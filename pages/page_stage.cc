@@ -227,7 +227,18 @@ bool IsGeneratedPage(FileSystem& fs, const std::string& path) {
   page->LimitTo(kPageReadBytes);
   const std::string title = ReadTitle(*page);
   // As the frame writes it: in ASCII, read back trimmed.
-  return IsPageTitle(title);
+  if (IsFirstPageTitle(title)) return true;
+  if (!IsPageTitle(title)) return false;
+  // The other titles ("Toutes les pages", a site's name before one) a
+  // page of the owner's may have as well: the generator meta this program
+  // writes in the head tells its own.
+  page->Rewind();
+  std::string line;
+  while (page->ReadLine(&line)) {
+    if (FindUpper(line, "<META NAME=\"GENERATOR\" CONTENT=\"QUORVO") != std::string::npos) return true;
+    if (FindUpper(line, "</HEAD>") != std::string::npos) return false;
+  }
+  return false;
 }
 
 std::vector<std::string> ScriptPlaces(const ProgramInfo& program) {

@@ -80,6 +80,23 @@ TEST_F(PageStageTest, TheThreePagesAreKnownByTheirTitles) {
   }
   EXPECT_FALSE(IsGeneratedPage(fs_, "C:\\site\\plan.htm"));
   EXPECT_FALSE(IsGeneratedPage(fs_, "C:\\site\\missing.htm"));
+  // Written for a site of today with its name, they are known too...
+  settings_.ACTUEL = "1";
+  settings_.NOM = "Mon club";
+  for (const PageKindTraits& kind : kPageKinds) {
+    Write(kind.kind, "page.htm");
+    ASSERT_TRUE(outcome_.written);
+    EXPECT_TRUE(IsGeneratedPage(fs_, "C:\\site\\page.htm")) << kind.today_title;
+  }
+  // ...but a hand-made page that merely has such a title, without the
+  // program's generator meta, is the owner's.
+  for (const char* title : {"Toutes les pages", "Moteur de recherche", "Mon club &#8212; Toutes les pages",
+                            "Mon club &#8212; Nouvelles pages (ou modifi&#233;es)"}) {
+    fs_.AddFile("C:\\site\\mine.htm", std::string("<HTML><HEAD><TITLE>") + title +
+                                          "</TITLE>\r\n<meta name=\"generator\" content=\"Bluefish 2.2\">"
+                                          "</HEAD><BODY>Ma liste</BODY></HTML>\r\n");
+    EXPECT_FALSE(IsGeneratedPage(fs_, "C:\\site\\mine.htm")) << title;
+  }
 }
 
 TEST_F(PageStageTest, AllPagesWindowIs300Days) {

@@ -12,6 +12,7 @@ namespace quorvo {
 // What a program run printed and how it ended.
 struct ProgramResult {
   bool started = false;   // false: no such program on the search path, or it could not be started
+  bool missing = false;   // not started for want of the program on the search path (not of a resource)
   int exit_code = -1;     // its exit code; -1 when it was ended by a signal
   bool cut = false;       // it printed more than the bound: `output` holds the bound's bytes, the program was ended
   std::string output;     // what it wrote on its standard output

@@ -51,6 +51,7 @@ ProgramResult RealPrograms::Run(const std::string& program, const std::vector<st
   if (spawned != 0) {
     close(pipe_ends[0]);
     *err = ErrorReason(spawned);
+    result.missing = spawned == ENOENT;
     return result;
   }
   result.started = true;
@@ -77,6 +78,7 @@ ProgramResult RealPrograms::Run(const std::string& program, const std::vector<st
   // systems: the child then exits with 127.
   if (result.exit_code == 127 && result.output.empty()) {
     result.started = false;
+    result.missing = true;
     *err = ErrorReason(ENOENT);
   }
   return result;

@@ -9,7 +9,9 @@ namespace quorvo {
 ProgramResult RealPrograms::Run(const std::string&, const std::vector<std::string>&, const std::vector<std::string>&,
                                 size_t, std::string* err) {
   *err = Cp1252Literal("non disponible sous Windows");
-  return ProgramResult{};
+  ProgramResult result;
+  result.missing = true;
+  return result;
 }
 
 }  // namespace quorvo

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "platform/files.h"
+#include "platform/programs.h"
 #include "platform/real_file_system.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -445,6 +446,37 @@ TEST_F(RealFileSystemTest, ADirectoryLockIsExclusiveUntilReleased) {
   EXPECT_EQ(fs_.TryLockDirectory(dir_ + "\\gone", &busy, &err), nullptr);
   EXPECT_FALSE(busy);
   EXPECT_NE(err.find("gone"), std::string::npos);
+}
+
+// A program missing from the search path is told from one that is there but
+// cannot be started for want of a file descriptor.
+TEST(RealProgramsTest, AMissingProgramIsToldFromOneThatCannotStart) {
+  RealPrograms programs;
+  std::string err;
+  const ProgramResult missing = programs.Run("quorvo-no-such-program", {}, {}, 100, &err);
+  EXPECT_FALSE(missing.started);
+  EXPECT_TRUE(missing.missing) << err;
+  const ProgramResult ran = programs.Run("sh", {"-c", "echo ok"}, {}, 100, &err);
+  EXPECT_TRUE(ran.started) << err;
+  EXPECT_FALSE(ran.missing);
+  EXPECT_EQ(ran.output, "ok\n");
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  int highest = 0;
+  for (int fd = 0; fd < 4096; ++fd) highest = ::fcntl(fd, F_GETFD) != -1 ? fd : highest;
+  struct rlimit low = before;
+  low.rlim_cur = static_cast<rlim_t>(highest + 1);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> filled;
+  for (int fd; (fd = ::dup(null)) >= 0;) filled.push_back(fd);
+  const ProgramResult starved = programs.Run("sh", {"-c", "echo ok"}, {}, 100, &err);
+  for (const int fd : filled) ::close(fd);
+  ::close(null);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_FALSE(starved.started);
+  EXPECT_FALSE(starved.missing) << err;
 }
 
 }  // namespace

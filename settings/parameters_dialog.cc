@@ -123,6 +123,11 @@ bool ParametersDialog::CheckNames(DialogOutcome* out, const char* missing_exclus
     out->focus = DialogFocus::kAddress;
     return false;
   }
+  // The windows of days, as the run would refuse them.
+  if (!CheckWindows(settings_, &out->message)) {
+    out->focus = WindowDays(settings_.JOURS_TOUS, 0) ? DialogFocus::kSearchDays : DialogFocus::kAllDays;
+    return false;
+  }
   return true;
 }
 
@@ -279,6 +284,8 @@ const char* FocusedControl(DialogFocus focus) {
     case DialogFocus::kAddress:
     case DialogFocus::kFeed:
     case DialogFocus::kSitemap:
+    case DialogFocus::kAllDays:
+    case DialogFocus::kSearchDays:
       return "Command5";
   }
   return nullptr;

@@ -67,6 +67,22 @@ TEST_F(ParametersDialogTest, TheOptionsOfTheFileStayWhenTheDialogSaves) {
   EXPECT_FALSE(out.start_run);
   EXPECT_EQ(out.focus, DialogFocus::kSitemap);
   EXPECT_STREQ(FocusedControl(out.focus), "Command5");  // the button of the options' window
+  // So too a window of days the run would refuse, on OK as on Apply: the
+  // file keeps what it held.
+  for (const auto& [all, search, focus] :
+       {std::tuple{"0abc", "", DialogFocus::kAllDays}, std::tuple{"", "99999999999", DialogFocus::kSearchDays}}) {
+    DialogFields days = Loaded();
+    days.all_days = all;
+    days.search_days = search;
+    const std::string before = Ini();
+    const DialogOutcome ok = dialog_.Ok(days);
+    EXPECT_FALSE(ok.start_run) << all << search;
+    EXPECT_EQ(ok.focus, focus) << all << search;
+    EXPECT_NE(ok.message.text.find("JOURS_"), std::string::npos) << ok.message.text;
+    EXPECT_STREQ(FocusedControl(ok.focus), "Command5");
+    EXPECT_EQ(dialog_.Apply(days).focus, focus) << all << search;
+    EXPECT_EQ(Ini(), before);
+  }
 }
 
 // Settings made through the dialog start with the pages readable on phones;

@@ -30,8 +30,13 @@ class MemoryPrograms : public Programs {
     calls_.push_back({program, arguments, cleared_prefixes});
     ProgramResult result;
     const auto known = answers_.find(program);
+    if (const auto refused = unstartable_.find(program); refused != unstartable_.end()) {
+      *err = refused->second;
+      return result;
+    }
     if (known == answers_.end()) {
       *err = "Aucun fichier ou dossier de ce type";
+      result.missing = true;
       return result;
     }
     result.started = true;
@@ -48,6 +53,10 @@ class MemoryPrograms : public Programs {
     return result;
   }
 
+  // `program` is there but cannot be started, for `reason` (no file
+  // descriptor left, say).
+  void CannotStart(const std::string& program, std::string reason) { unstartable_[program] = std::move(reason); }
+
   const std::vector<Call>& calls() const { return calls_; }
 
  private:
@@ -57,6 +66,7 @@ class MemoryPrograms : public Programs {
     int exit_code;
   };
   std::map<std::string, std::vector<Answered>> answers_;
+  std::map<std::string, std::string> unstartable_;
   std::vector<Call> calls_;
 };
 

@@ -62,8 +62,11 @@ GitDating DateFromGit(Programs& programs, const std::string& host_folder, SiteRe
       GitArguments(host_folder, {"log", "-z", "--format=%x01%ct", "--name-only", "--no-renames", "--relative", "--",
                                  "."}),
       cleared, kGitOutputBound, &err);
-  // The same words whatever the system's reason: git is not there to run.
-  if (!log.started) return warn(Cp1252Literal("git introuvable"));
+  // git missing, or there but not started (no file descriptor or process
+  // left): the owner is told which, and the system's reason for the latter.
+  if (!log.started) {
+    return warn(log.missing ? Cp1252Literal("git introuvable") : Cp1252Literal("git n'a pas pu être lancé : ") + err);
+  }
   if (log.cut) return warn(Cp1252Literal("historique trop long"));
   if (log.exit_code != 0) {
     dating.not_a_work_tree = true;

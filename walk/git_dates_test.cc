@@ -74,16 +74,22 @@ TEST_F(GitDatesTest, WithoutGitOrAWorkTreeTheFilesDatesStay) {
   struct Case {
     const char* name;
     bool has_git;
+    const char* cannot_start;  // why git, there, cannot be started; null: it can
     const char* warning;
     bool not_a_work_tree;
   } cases[] = {
-      {"no git", false, "Dates de git non lues (git introuvable) ; les pages gardent la date de leur fichier",
+      {"no git", false, nullptr, "Dates de git non lues (git introuvable) ; les pages gardent la date de leur fichier",
        false},
-      {"no work tree", true, "", true},
+      {"no work tree", true, nullptr, "", true},
+      {"git there, no file descriptor left", true, "Trop de fichiers ouverts",
+       "Dates de git non lues (git n'a pas pu \xEAtre lanc\xE9 : Trop de fichiers ouverts) ; les pages gardent la "
+       "date de leur fichier",
+       false},
   };
   for (const Case& c : cases) {
     MemoryPrograms programs;
     if (c.has_git) programs.Answer("git", "log", "", 128);
+    if (c.cannot_start != nullptr) programs.CannotStart("git", c.cannot_start);
     SiteRecord record = record_;
     const GitDating dating = DateFromGit(programs, "/srv/site", &record);
     EXPECT_FALSE(dating.used) << c.name;
