@@ -74,7 +74,9 @@ TEST(CommandLineTest, HelpAndVersion) {
     size_t at = 0;
     while ((at = text.find('\n', at)) != std::string::npos) {
       const size_t start = text.find_first_not_of(' ', ++at);
-      if (start != std::string::npos) EXPECT_NE(text[start], ';') << text.substr(at, text.find('\n', at) - at);
+      if (start != std::string::npos) {
+        EXPECT_NE(text[start], ';') << text.substr(at, text.find('\n', at) - at);
+      }
     }
   }
   EXPECT_EQ(VersionText("quorvo", 1, 0, 0), "quorvo 1.0.0\n");
