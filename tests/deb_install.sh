@@ -6,16 +6,16 @@
 # the settings in its home (exit 0, the three pages), the user's service
 # manager finds the timer, the recommended packages give the windows' module
 # its libraries, and `apt-get remove` leaves no file of the package.
-# Needs root (debootstrap, chroot), or sudo without a password.
+# Needs root (debootstrap, chroot), or sudo without a password: without,
+# it is skipped (exit 77, tests/lib.sh).
 # Usage: deb_install.sh PACKAGE.deb SITE ROOT
 set -uo pipefail
-if [ "$(id -u)" -ne 0 ]; then
-  if sudo -n true 2> /dev/null; then exec sudo -n -E bash "$0" "$@"; fi
-  echo "skipped: making a Debian root needs root, or sudo without a password"
-  exit 0
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+if [ "$(id -u)" -ne 0 ]; then
+  if sudo -n true 2> /dev/null; then exec sudo -n -E bash "$0" "$@"; fi
+  skip "making a Debian root needs root, or sudo without a password"
+fi
 . "$here/../scripts/debian-root.sh"
 deb=$(realpath "$1")
 site=$(realpath "$2")

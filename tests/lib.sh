@@ -13,6 +13,13 @@ expect() {
   shift
   if "$@"; then pass; else fail "$name"; fi
 }
+# skip WHY: the test cannot run on this machine. Its closing line says
+# "skipped: WHY" and it exits with 77, which ctest (the tests' SKIP_RETURN_CODE)
+# and scripts/test.sh report as a skip, never as a pass.
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
 # Prints the count; fails when a check failed.
 finish() {
   echo "$passed passed, $failed failed"
