@@ -19,7 +19,10 @@ fi
 . "$here/../scripts/debian-root.sh"
 deb=$(realpath "$1")
 site=$(realpath "$2")
+# Both set and read by scripts/debian-root.sh's functions.
+# shellcheck disable=SC2034
 mounted=()
+root=""
 trap release_root EXIT
 debian_root "$3" || exit 1
 
@@ -83,7 +86,8 @@ expect "the service runs the installed program" grep -q "^ExecStart=/usr/bin/quo
   "$root/usr/lib/systemd/user/quorvo.service"
 
 # With its recommendations, the windows' module finds every library it needs.
-apt_in_root install -y -qq $(names_of Recommends)
+mapfile -t recommended < <(names_of Recommends)
+apt_in_root install -y -qq "${recommended[@]}"
 module=$(cd "$root" && find usr/lib -name quorvo-qt.so)
 missing=$(in_root ldd "/$module" 2>&1 | grep "not found")
 expect "the recommended packages give the windows' module its libraries (missing: $missing)" test -z "$missing"
