@@ -277,6 +277,8 @@ const char* FocusedControl(DialogFocus focus) {
     case DialogFocus::kAddress:
     case DialogFocus::kFeed:
     case DialogFocus::kSitemap:
+    case DialogFocus::kAllDays:
+    case DialogFocus::kSearchDays:
       return "Command5";
   }
   return nullptr;
