@@ -5,6 +5,7 @@
 #include "testing/memory_file_system.h"
 #include "testing/recording_window_system.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -142,7 +143,8 @@ TEST(PageReadingTest, AReadErrorPartwayWarnsAndListsThePageWithoutTitle) {
     EXPECT_EQ(read.title, "") << fail_at;
     EXPECT_EQ(read.keywords, "") << fail_at;
     EXPECT_EQ(ui.Texts(RecordingWindowSystem::Event::kWarning),
-              std::vector<std::string>{Cp1252Literal("Page illisible, listée sans titre : C:/site/voyage.htm")})
+              std::vector<std::string>{Cp1252Literal("Page illisible, listée sans titre : ") +
+                                       ShownPath("C:\\site\\voyage.htm")})
         << fail_at;
   }
 }
