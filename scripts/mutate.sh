@@ -44,7 +44,9 @@ build() {  # preset
   local preset=$1
   if [ ! -e "$scratch/configured-$preset" ]; then
     echo "   building ($preset)..." >&2
-    cmake --preset "$preset" > "$scratch/build.log" 2>&1 || return 1
+    # A mutation may well leave a warning (a parameter now unused): it is the
+    # tests' failure that counts here, not the compiler's.
+    cmake --preset "$preset" -DQUORVO_WERROR=OFF > "$scratch/build.log" 2>&1 || return 1
     touch "$scratch/configured-$preset"
   fi
   if [ "$preset" = tsan ]; then
