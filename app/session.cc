@@ -8,7 +8,15 @@
 
 namespace quorvo {
 
-Session::Session(ProgramInfo program) : program_(std::move(program)) {
+Session::Session(ProgramInfo program) : Session(std::move(program), std::make_unique<Real>()) {}
+
+Session::Session(ProgramInfo program, std::unique_ptr<Real> real)
+    : Session(std::move(program), real->fs, real->clock, real->programs) {
+  real_ = std::move(real);
+}
+
+Session::Session(ProgramInfo program, FileSystem& fs, Clock& clock, Programs& programs)
+    : fs_(fs), clock_(clock), programs_(programs), program_(std::move(program)) {
   state_.lock_wait_seconds = LockWaitSeconds(std::getenv("QUORVO_LOCK_WAIT"));
 }
 

@@ -4,6 +4,7 @@
 #ifndef QUORVO_APP_SESSION_H_
 #define QUORVO_APP_SESSION_H_
 
+#include <memory>
 #include <string>
 
 #include "app/run_state.h"
@@ -23,6 +24,8 @@ class Session {
  public:
   // The wait for another run on the site comes from QUORVO_LOCK_WAIT.
   explicit Session(ProgramInfo program);
+  // The same over the given platform (the tests' fakes), which outlives it.
+  Session(ProgramInfo program, FileSystem& fs, Clock& clock, Programs& programs);
 
   FileSystem& fs() { return fs_; }
   const ProgramInfo& program() const { return program_; }
@@ -52,9 +55,17 @@ class Session {
  private:
   Host HostWith(WindowSystem& ui) { return Host{fs_, clock_, ui, program_, &programs_}; }
 
-  RealFileSystem fs_;
-  RealPrograms programs_;
-  RealClock clock_;
+  struct Real {
+    RealFileSystem fs;
+    RealPrograms programs;
+    RealClock clock;
+  };
+  Session(ProgramInfo program, std::unique_ptr<Real> real);
+
+  std::unique_ptr<Real> real_;  // the platform when none is given
+  FileSystem& fs_;
+  Clock& clock_;
+  Programs& programs_;
   ProgramInfo program_;
   RunState state_;
   bool quiet_ = false;

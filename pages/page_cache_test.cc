@@ -71,7 +71,9 @@ TEST(PageCacheTest, TheTextsOfUnchangedPagesComeBackAsTheyWere) {
   ASSERT_TRUE(cached.Held(table.row(a), &texts));
   EXPECT_EQ(texts.title, "Tab\there \\ back");
   for (int32_t r = 1; r <= table.size(); ++r) {
-    if (r != a) EXPECT_FALSE(cached.Held(table.row(r))) << table.row(r).path;
+    if (r != a) {
+      EXPECT_FALSE(cached.Held(table.row(r))) << table.row(r).path;
+    }
   }
 
   // Another version of the program, or another site: not used, no reason.

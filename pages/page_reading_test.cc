@@ -5,6 +5,7 @@
 #include "testing/memory_file_system.h"
 #include "testing/recording_window_system.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace quorvo {
 namespace {
@@ -126,6 +127,28 @@ TEST(PageReadingTest, PageTextsConvertUtf8AndWarnOnUnreadablePages) {
   EXPECT_EQ(fs.opened().size(), 3u);  // each page opened once for both texts
 }
 
+// A read error in the middle of a page: the page is listed without a title
+// and the user is told which page could not be read, whether the error
+// comes before the title or between the title and the keywords.
+TEST(PageReadingTest, AReadErrorPartwayWarnsAndListsThePageWithoutTitle) {
+  const std::string page = "<html><head><title>Mon voyage</title>" + std::string(40000, ' ') +
+                           "<meta name=\"keywords\" content=\"Rome\"></head></html>";
+  for (const size_t fail_at : {size_t{10}, size_t{30000}}) {
+    MemoryFileSystem fs;
+    RecordingWindowSystem ui;
+    fs.AddFile("C:\\site\\voyage.htm", page);
+    fs.FailReadAfter("C:\\site\\voyage.htm", fail_at);
+    const TitleAndKeywords read = PageTitleAndKeywords(fs, ui, "C:\\site\\voyage.htm");
+    EXPECT_TRUE(read.unreadable) << fail_at;
+    EXPECT_EQ(read.title, "") << fail_at;
+    EXPECT_EQ(read.keywords, "") << fail_at;
+    EXPECT_EQ(ui.Texts(RecordingWindowSystem::Event::kWarning),
+              std::vector<std::string>{Cp1252Literal("Page illisible, listée sans titre : ") +
+                                       ShownPath("C:\\site\\voyage.htm")})
+        << fail_at;
+  }
+}
+
 TEST(PageReadingTest, OnlyTheFirstMebibyteIsReadAndTextsAreCut) {
   MemoryFileSystem fs;
   RecordingWindowSystem ui;
@@ -134,14 +157,18 @@ TEST(PageReadingTest, OnlyTheFirstMebibyteIsReadAndTextsAreCut) {
   fs.AddFile("C:\\zeros.htm", "<TITLE>x" + std::string(3 * 1024 * 1024, '\0'));
   fs.AddFile("C:\\long.htm", "<title>" + std::string(5000, 'a') + "</title><meta name=\"keywords\" content=\"" +
                                  std::string(5000, 'k') + "\">");
-  fs.AddFile("C:\\late.htm", std::string(kPageReadBytes, ' ') + "<title>Tard</title>");
+  // A title that starts within the first MiB (1,048,576 bytes) is read, one
+  // that starts past it is not.
+  fs.AddFile("C:\\late.htm", std::string(1048576, ' ') + "<title>Tard</title>");
+  fs.AddFile("C:\\far.htm", std::string(1000000, ' ') + "<title>Loin</title>");
   TitleAndKeywords zeros = PageTitleAndKeywords(fs, ui, "C:\\zeros.htm");
-  EXPECT_EQ(zeros.title.size(), kPageTextChars);
+  EXPECT_EQ(zeros.title.size(), 4096u);
   EXPECT_EQ(zeros.title[0], 'x');
   TitleAndKeywords long_texts = PageTitleAndKeywords(fs, ui, "C:\\long.htm");
-  EXPECT_EQ(long_texts.title, std::string(kPageTextChars, 'a'));
-  EXPECT_EQ(long_texts.keywords, std::string(kPageTextChars, 'k'));
+  EXPECT_EQ(long_texts.title, std::string(4096, 'a'));
+  EXPECT_EQ(long_texts.keywords, std::string(4096, 'k'));
   EXPECT_EQ(PageTitleAndKeywords(fs, ui, "C:\\late.htm").title, "");
+  EXPECT_EQ(PageTitleAndKeywords(fs, ui, "C:\\far.htm").title, "Loin");
   EXPECT_TRUE(ui.Texts(RecordingWindowSystem::Event::kWarning).empty());
 }
 

@@ -43,8 +43,10 @@ TitleAndKeywords PageTexts::Of(const PageRow& row) {
       ++unreadable_;
     }
   }
-  return {texts_.substr(slot.offset, slot.title_size),
-          texts_.substr(slot.offset + slot.title_size, slot.keywords_size)};
+  TitleAndKeywords texts;
+  texts.title = texts_.substr(slot.offset, slot.title_size);
+  texts.keywords = texts_.substr(slot.offset + slot.title_size, slot.keywords_size);
+  return texts;
 }
 
 void PageTexts::ReadAhead(const PageTable& table, const std::vector<int32_t>& rows, ProgressLine* progress) {

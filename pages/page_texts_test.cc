@@ -19,7 +19,8 @@ class PageTextsTest : public ::testing::TestWithParam<int> {
     for (const char* name : {"a", "b", "c"}) {
       const std::string path = std::string("C:\\site\\") + name + ".htm";
       fs_.AddFile(path, std::string("<title>Page ") + name + "</title>");
-      rows.push_back(PageRow{path});
+      PageRow& row = rows.emplace_back();
+      row.path = path;
     }
     fs_.FailOn(MemoryFileSystem::Op::kRead, "C:\\site\\c.htm");
     table_.Assign(rows);

@@ -65,8 +65,9 @@ TEST(SitemapTest, ThePublicAddressIsAscii) {
 
 TEST(SitemapTest, PastTheLimitNumberedFilesAndTheirIndex) {
   EXPECT_EQ(SitemapFileNames("sitemap.xml", 0), (std::vector<std::string>{"sitemap.xml"}));
-  EXPECT_EQ(SitemapFileNames("sitemap.xml", kSitemapLimit), (std::vector<std::string>{"sitemap.xml"}));
-  EXPECT_EQ(SitemapFileNames("sitemap.xml", kSitemapLimit + 1),
+  // Search engines take 50,000 addresses a file.
+  EXPECT_EQ(SitemapFileNames("sitemap.xml", 50000), (std::vector<std::string>{"sitemap.xml"}));
+  EXPECT_EQ(SitemapFileNames("sitemap.xml", 50001),
             (std::vector<std::string>{"sitemap1.xml", "sitemap2.xml", "sitemap.xml"}));
   EXPECT_EQ(SitemapFileNames("plan", 5, 2), (std::vector<std::string>{"plan1", "plan2", "plan3", "plan"}));
   EXPECT_EQ(SitemapFileNames("a.b.xml", 4, 2), (std::vector<std::string>{"a.b1.xml", "a.b2.xml", "a.b.xml"}));

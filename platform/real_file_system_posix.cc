@@ -169,7 +169,7 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
                           std::vector<std::string>* warnings, std::string* err, bool* limited) {
   *limited = false;
   std::string host = HostPath(path);
-  if (host.empty()) host = ".";
+  if (host.empty()) host.push_back('.');  // not = ".": GCC 12 warns wrongly of an overlap (-Wrestrict)
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) {
     *limited = IsLimitError(errno);
@@ -289,7 +289,7 @@ bool RealFileSystem::IsPrivate(std::string_view path, std::string* why) {
 
 bool RealFileSystem::CanCreateIn(std::string_view directory) {
   std::string host = HostPath(directory);
-  if (host.empty()) host = ".";
+  if (host.empty()) host.push_back('.');  // not = ".": GCC 12 warns wrongly of an overlap (-Wrestrict)
   return ::access(host.c_str(), W_OK | X_OK) == 0;
 }
 
@@ -381,7 +381,7 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
 std::unique_ptr<DirectoryLock> RealFileSystem::TryLockDirectory(std::string_view path, bool* busy, std::string* err) {
   *busy = false;
   std::string host = HostPath(path);
-  if (host.empty()) host = ".";
+  if (host.empty()) host.push_back('.');  // not = ".": GCC 12 warns wrongly of an overlap (-Wrestrict)
   int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     *err = ErrorText(path, errno);

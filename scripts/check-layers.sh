@@ -4,14 +4,18 @@
 # (gui, terminal, win32: none includes another), then main. The fakes of testing/
 # are for tests only: no product file includes them.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-folders="util platform settings walk pages app gui terminal win32 main testing"
-files=$(for dir in $folders; do ls "$dir"/*.h "$dir"/*.cc 2> /dev/null; done)
-grep -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^/"]+/' $files /dev/null | awk -v count="$(echo "$files" | wc -l)" '
+cd "$(dirname "$0")/.." || exit 1
+# Each folder with its rank: a folder includes only those of lower rank.
+layers="util:0 platform:1 settings:2 walk:3 pages:4 app:5 gui:6 terminal:6 win32:6 main:7 testing:6"
+files=()
+for layer in $layers; do
+  for file in "${layer%%:*}"/*.h "${layer%%:*}"/*.cc; do [ -e "$file" ] && files+=("$file"); done
+done
+grep -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^/"]+/' "${files[@]}" /dev/null |
+  awk -v count="${#files[@]}" -v layers="$layers" '
   BEGIN {
-    split("util platform settings walk pages app gui terminal win32 main testing", names, " ")
-    split("0 1 2 3 4 5 6 6 6 7 6", ranks, " ")
-    for (i in names) rank[names[i]] = ranks[i]
+    n = split(layers, pairs, " ")
+    for (i = 1; i <= n; i++) { split(pairs[i], pair, ":"); rank[pair[1]] = pair[2] }
   }
   {
     file = substr($0, 1, index($0, ":") - 1)

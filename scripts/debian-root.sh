@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: a plain Debian 12 root made with debootstrap (minbase: the required
 # packages and apt), for what must be tried on a fresh system. Needs root.
 #   debian_root ROOT   makes the root in ROOT unless one is there, mounts

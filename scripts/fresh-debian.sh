@@ -41,7 +41,7 @@ rm -rf "$root/work/quorvo"
 mkdir -p "$root/work"
 git clone -q "$repo" "$root/work/quorvo"
 git -C "$root/work/quorvo" checkout -q "$(git -C "$repo" rev-parse "$revision")"
-echo "$(git -C "$root/work/quorvo" log --oneline -1)"
+git -C "$root/work/quorvo" log --oneline -1
 
 verdicts=()
 for command in scripts/run-example.sh scripts/test.sh; do

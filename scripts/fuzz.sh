@@ -8,15 +8,21 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 # clang comes from scripts/install-deps.sh fuzz.
 cmake --preset fuzz > /dev/null
-targets="settings page_reading text page_table encoding"
+# The targets are the files tests/fuzz/fuzz_NAME.cc (CMakeLists.txt builds
+# each one).
+targets=()
+for source in tests/fuzz/fuzz_*.cc; do
+  name=${source#tests/fuzz/fuzz_}
+  targets+=("${name%.cc}")
+done
 mkdir -p build-fuzz
-cmake --build build-fuzz --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done) > build-fuzz/build.log 2>&1 \
+cmake --build build-fuzz --target "${targets[@]/#/fuzz_}" > build-fuzz/build.log 2>&1 \
   || { tail -n 40 build-fuzz/build.log; exit 1; }
 mkdir -p build-fuzz/crashes
 status=0
-for t in $targets; do
+for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t"
-  if build-fuzz/fuzz_$t "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" -max_total_time="$seconds" \
+  if "build-fuzz/fuzz_$t" "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" -max_total_time="$seconds" \
       -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build-fuzz/crashes/$t-" > "build-fuzz/$t.log" 2>&1; then
     runs=$(grep -a 'stat::number_of_executed_units' "build-fuzz/$t.log" | awk '{print $2}')

@@ -5,7 +5,8 @@
 #           npm (Debian's npm only where no npm is on the PATH) and Chromium,
 #           Xvfb and the X tools, systemd-analyze (the install test), Debian's
 #           Python with feedparser and xmllint (the feed and sitemap test),
-#           Qt's French translations (the windows' test of Qt's own texts)
+#           Qt's French translations (the windows' test of Qt's own texts),
+#           the shell scripts' checker
 #   fuzz    clang and its fuzzing runtime
 #   tsan    the unit tests with ThreadSanitizer (scripts/tsan.sh): g++'s
 #           ThreadSanitizer runtime (g++ pulls it in, named here all the
@@ -28,7 +29,7 @@ for group in "$@"; do
     build) packages+=(cmake ninja-build g++ qt6-base-dev libgl-dev libedit-dev) ;;
     test)
       packages+=(libgtest-dev faketime tzdata nodejs ca-certificates chromium fonts-dejavu-core xvfb xauth x11-utils
-                 systemd python3 python3-feedparser libxml2-utils qt6-translations-l10n)
+                 systemd python3 python3-feedparser libxml2-utils qt6-translations-l10n shellcheck)
       command -v npm > /dev/null || packages+=(npm)
       npm=1 ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;

@@ -9,7 +9,7 @@ set -euo pipefail
 mkdir -p "$1"
 out="$(cd "$1" && pwd)"
 cd "$(dirname "$0")/.."
-version=$(sed -n 's/^project(quorvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(scripts/version.sh)
 arch=$(dpkg --print-architecture)
 
 # A release build for /usr with Debian's hardening flags (all of them),

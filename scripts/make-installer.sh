@@ -8,7 +8,7 @@ build="$(cd "$1" && pwd)"
 mkdir -p "$2"
 out="$(cd "$2" && pwd)"
 cd "$(dirname "$0")/.."
-version=$(sed -n 's/^project(quorvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(scripts/version.sh)
 files=$(mktemp -d /tmp/quorvo-setup-XXXXXX)
 trap 'rm -rf "$files"' EXIT
 cp "$build/quorvo.exe" "$build/meta_r.txt" "$build/LISEZMOI.txt" "$files/"

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh build windows package
 out="$PWD/dist-out"
 mkdir -p "$out"
-version=$(sed -n 's/^project(quorvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(scripts/version.sh)
 scripts/make-deb.sh "$out"
 scripts/build.sh windows > /dev/null
 (cd build-windows && cpack > /dev/null)

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
 scripts/build.sh release
-build=build-release
+build="build-release"
 
 site="$PWD/$build/example-site"
 rm -rf "$site"

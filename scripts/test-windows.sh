@@ -20,7 +20,8 @@ scripts/wine-run.sh build-windows/quorvo_tests.exe --gtest_list_tests > /dev/nul
 status=0
 # Now and then (a few runs in a thousand) a program under wine ends at once
 # with status 1 and not a line written, before the test's own code runs: the
-# tests that failed are run once more, and said so; one that fails again fails.
+# tests that failed (the unit tests are one of them, all in one process) are
+# run once more, and said so; one that fails again fails.
 if ! ctest --preset windows; then
   echo "== the tests that failed, once more (a program under wine may end before its first line)"
   ctest --preset windows --rerun-failed || status=1

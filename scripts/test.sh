@@ -24,7 +24,14 @@ echo "== tests (Windows build, under wine)"
 scripts/test-windows.sh || status=1
 echo "== the Debian package, in a fresh Debian 12"
 scripts/install-deps.sh package
+deb_status=0
 { scripts/make-deb.sh build-deb/out &&
   tests/deb_install.sh build-deb/out/quorvo_*_"$(dpkg --print-architecture)".deb examples/site build-deb/debian-root; } ||
+  deb_status=$?
+# 77: the install test could not run here (tests/lib.sh): a skip, not a pass.
+if [ "$deb_status" = 77 ]; then
+  echo "== the Debian package in a fresh Debian 12: SKIPPED (not tested)"
+elif [ "$deb_status" != 0 ]; then
   status=1
+fi
 exit $status

@@ -235,6 +235,9 @@ TEST_F(ParametersDialogTest, TheOptionsWindowRefusesItsOwnFaultsOnTheirField) {
   }
   EXPECT_STREQ(FocusedOption(DialogFocus::kAllDays), "Text5");
   EXPECT_STREQ(FocusedOption(DialogFocus::kSearchDays), "Text6");
+  // In the parameters window, a fault of the days goes to the options' button.
+  EXPECT_STREQ(FocusedControl(DialogFocus::kAllDays), "Command5");
+  EXPECT_STREQ(FocusedControl(DialogFocus::kSearchDays), "Command5");
   EXPECT_STREQ(FocusedOption(DialogFocus::kFeed), "Text2");
   EXPECT_EQ(FocusedOption(DialogFocus::kNewsPage), nullptr);
 }

@@ -14,12 +14,13 @@ namespace {
 
 class StringLineReader : public ChunkedLineReader {
  public:
-  StringLineReader(std::string content, size_t read_size)
-      : content_(std::move(content)), read_size_(read_size == 0 ? SIZE_MAX : read_size) {}
+  StringLineReader(std::string content, size_t read_size, size_t fail_at)
+      : content_(std::move(content)), read_size_(read_size == 0 ? SIZE_MAX : read_size), fail_at_(fail_at) {}
 
  protected:
   long Fill(char* buf, size_t capacity) override {
-    size_t n = std::min({capacity, read_size_, content_.size() - pos_});
+    if (pos_ >= fail_at_) return -1;
+    size_t n = std::min({capacity, read_size_, content_.size() - pos_, fail_at_ - pos_});
     std::memcpy(buf, content_.data() + pos_, n);
     pos_ += n;
     return static_cast<long>(n);
@@ -32,6 +33,7 @@ class StringLineReader : public ChunkedLineReader {
  private:
   std::string content_;
   size_t read_size_;
+  size_t fail_at_;
   size_t pos_ = 0;
 };
 
@@ -155,6 +157,11 @@ bool MemoryFileSystem::OwnerOnly(std::string_view path) const {
 void MemoryFileSystem::LimitOn(Op op, std::string_view path, int times) {
   auto hold = Hold();
   limits_[{op, Key(path)}] = times;
+}
+
+void MemoryFileSystem::FailReadAfter(std::string_view path, size_t bytes) {
+  auto hold = Hold();
+  read_failures_[Key(path)] = bytes;
 }
 
 void MemoryFileSystem::FailOn(Op op, std::string_view path) {
@@ -300,7 +307,9 @@ std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view pa
     *err = Key(path) + ": cannot open";
     return nullptr;
   }
-  return std::make_unique<StringLineReader>(node->content, read_size_);
+  const auto fail = read_failures_.find(Key(path));
+  return std::make_unique<StringLineReader>(node->content, read_size_,
+                                            fail == read_failures_.end() ? SIZE_MAX : fail->second);
 }
 
 std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std::string* err) {

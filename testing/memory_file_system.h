@@ -49,6 +49,9 @@ class MemoryFileSystem : public FileSystem {
 
   // Makes `op` on `path` fail from now on.
   void FailOn(Op op, std::string_view path);
+  // Makes the readers of `path` opened from now on give its first `bytes`
+  // bytes, then a read error (a disk that fails in the middle of a file).
+  void FailReadAfter(std::string_view path, size_t bytes);
   // Makes the next `times` listings (kList) or openings (kRead) of `path`
   // fail as a limit of the process would (too many open files); -1: all.
   void LimitOn(Op op, std::string_view path, int times = -1);
@@ -126,6 +129,7 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> held_locks_;
   std::set<std::string> shared_;
   std::map<std::pair<Op, std::string>, int> limits_;
+  std::map<std::string, size_t> read_failures_;
   int open_files_left_ = 1 << 16;
   int concurrent_reads_ = 1;
   mutable Guard guard_;

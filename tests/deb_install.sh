@@ -6,20 +6,23 @@
 # the settings in its home (exit 0, the three pages), the user's service
 # manager finds the timer, the recommended packages give the windows' module
 # its libraries, and `apt-get remove` leaves no file of the package.
-# Needs root (debootstrap, chroot), or sudo without a password.
+# Needs root (debootstrap, chroot), or sudo without a password: without,
+# it is skipped (exit 77, tests/lib.sh).
 # Usage: deb_install.sh PACKAGE.deb SITE ROOT
 set -uo pipefail
-if [ "$(id -u)" -ne 0 ]; then
-  if sudo -n true 2> /dev/null; then exec sudo -n -E bash "$0" "$@"; fi
-  echo "skipped: making a Debian root needs root, or sudo without a password"
-  exit 0
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+if [ "$(id -u)" -ne 0 ]; then
+  if sudo -n true 2> /dev/null; then exec sudo -n -E bash "$0" "$@"; fi
+  skip "making a Debian root needs root, or sudo without a password"
+fi
 . "$here/../scripts/debian-root.sh"
 deb=$(realpath "$1")
 site=$(realpath "$2")
+# Both set and read by scripts/debian-root.sh's functions.
+# shellcheck disable=SC2034
 mounted=()
+root=""
 trap release_root EXIT
 debian_root "$3" || exit 1
 
@@ -83,7 +86,8 @@ expect "the service runs the installed program" grep -q "^ExecStart=/usr/bin/quo
   "$root/usr/lib/systemd/user/quorvo.service"
 
 # With its recommendations, the windows' module finds every library it needs.
-apt_in_root install -y -qq $(names_of Recommends)
+mapfile -t recommended < <(names_of Recommends)
+apt_in_root install -y -qq "${recommended[@]}"
 module=$(cd "$root" && find usr/lib -name quorvo-qt.so)
 missing=$(in_root ldd "/$module" 2>&1 | grep "not found")
 expect "the recommended packages give the windows' module its libraries (missing: $missing)" test -z "$missing"

@@ -110,6 +110,7 @@ expect "first use: the site untouched" [ "$before" = "$(ls -la --time-style=full
 # Without the switch and without a display: a message, exit 2, nothing created.
 prepare "" no-switch
 for args in "" "/auto x" "-a"; do
+  # shellcheck disable=SC2086  # each case's arguments, split at blanks
   env -u DISPLAY -u WAYLAND_DISPLAY "$prog/quorvo" $args < /dev/null > /dev/null 2> "$work/no-switch.err"
   status=$?
   expect "no switch ($args): exit 2 (got $status)" [ "$status" = 2 ]

@@ -29,10 +29,9 @@ case_dir() {
   printf '<TITLE>Plan</TITLE>\r\n' > "$site/plan.htm"
   settings_file "$prog/quorvo.INI" "$site"
 }
-run() {  # runs the case's program; sets status and err
+run() {  # runs the case's program; sets status, its errors in $dir/err
   timeout 120 "$prog/quorvo" /auto > /dev/null 2> "$dir/err"
   status=$?
-  err=$(cat "$dir/err")
 }
 # hold_at SITE MARK: sets hold, the command start of a run that is held at its
 # first write into a replacement in SITE, once MARK is made, until the file
@@ -149,7 +148,10 @@ mkfifo "$site/pipe.htm"
 deep="$site/deep"
 mkdir -p "$deep"
 (cd "$deep" && chunk=$(printf 'd/%.0s' $(seq 1 100)) &&
-  for i in $(seq 1 30); do mkdir -p "$chunk" && cd "$chunk" || break; done
+  for _ in $(seq 1 30); do
+    mkdir -p "$chunk" || break
+    cd "$chunk" || break
+  done
   printf '<TITLE>Fond</TITLE>' > fond.htm) 2> /dev/null
 mkdir "$site/many"
 (cd "$site/many" && seq -f 'p%g.htm' 1 50000 | xargs touch)
@@ -445,6 +447,7 @@ run
 for page in recent all search; do cp "$site/$page.htm" "$dir/$page.before"; done
 touch "$site/plan.htm"
 # The lock is held until the run has given up, however long that takes.
+# shellcheck disable=SC2016  # $0 is the inner shell's
 flock "$site" sh -c 'while [ ! -e "$0" ]; do sleep 0.05; done' "$dir/release" &
 holder=$!
 until ! flock -n "$site" true; do sleep 0.05; done
@@ -492,7 +495,6 @@ expect "cache kill: no leftover" no_temp "$XDG_CACHE_HOME/quorvo"
 if [ -z "$sanitized" ]; then  # the sanitizers need more room than any limit
   case_dir cache-huge
   run
-  cache=$(ls "$XDG_CACHE_HOME/quorvo/"site-*.cache | head -1)
   for c in "$XDG_CACHE_HOME/quorvo/"site-*.cache; do
     head -1 "$c" > "$dir/header" && cp "$dir/header" "$c" && truncate -s 1G "$c"
   done

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the shell tests (and the scripts that set up a site) share: counting
 # checks, and a settings file as the parameters dialog saves it.
 # Source it: . "$(dirname "$0")/lib.sh"
@@ -13,6 +14,13 @@ expect() {
   shift
   if "$@"; then pass; else fail "$name"; fi
 }
+# skip WHY: the test cannot run on this machine. Its closing line says
+# "skipped: WHY" and it exits with 77, which ctest (the tests' SKIP_RETURN_CODE)
+# and scripts/test.sh report as a skip, never as a pass.
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
 # Prints the count; fails when a check failed.
 finish() {
   echo "$passed passed, $failed failed"
@@ -26,7 +34,7 @@ settings_file() {
   local file="$1" base="$2"
   shift 2
   local -A value=([SEARCH]=search.htm [ALL]=all.htm [NEWS]=recent.htm [REPERTOIRE]="$base\\" [AUTORISE]=OUI
-    [IMAGES]=1 [FRAME]=0 [JAVA]=1 [SOUND]=1 [PERSO]= [LIBRE]= [ACTIF]=0)
+    [IMAGES]=1 [FRAME]=0 [JAVA]=1 [SOUND]=1 [PERSO]="" [LIBRE]="" [ACTIF]=0)
   local pair key
   for pair in "$@"; do value[${pair%%=*}]="${pair#*=}"; done
   for key in SEARCH ALL NEWS REPERTOIRE AUTORISE IMAGES FRAME JAVA SOUND PERSO LIBRE ACTIF; do

@@ -12,8 +12,7 @@ bin="$1"
 export TZ=UTC LC_ALL=C
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 if [ "$(id -u)" != 0 ]; then
-  echo "skipped: only root can run the two users this test needs"
-  exit 0
+  skip "only root can run the two users this test needs"
 fi
 owner=65534 other=65533
 as_owner() { setpriv --reuid=$owner --regid=$owner --clear-groups "$@"; }

@@ -11,8 +11,7 @@ bin="$1"
 export TZ=UTC LC_ALL=C
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 if ! command -v git > /dev/null; then
-  echo "skipped: git is not installed"
-  exit 0
+  skip "git is not installed"
 fi
 work=$(mktemp -d /tmp/quorvo-git-XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -42,7 +42,8 @@ Xvfb -displayfd 5 -screen 0 1600x1200x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
 exec 5>&-
 wait_for "a display" test -s "$work/display" || exit 1
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 trap 'wineserver -k 2> /dev/null; kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
 

@@ -33,7 +33,8 @@ xvfb=$!
 exec 5>&-
 tries=0
 until [ -s "$work/display" ] || [ $tries -gt 600 ]; do sleep 0.1; tries=$((tries + 1)); done
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 unset WAYLAND_DISPLAY
 trap 'wineserver -k 2> /dev/null; kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
 # twice STEP COMMAND...: the command, its output in installer-STEP.log, and

@@ -35,7 +35,7 @@ unpacked="$drive_c/$(sed 's/^C:\\//; s/\\/\//g' <<< "$task_program")"
 expect "the program the task names is the one unpacked ($unpacked)" test -f "$unpacked"
 expect "the guide says what the pages expect of the site" grep -q "images/domaine.gif" <<< "$guide"
 # The DLLs every Windows 10 and 11 has.
-dlls=$(x86_64-w64-mingw32-objdump -p "$folder/quorvo.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+dlls=$(x86_64-w64-mingw32-objdump -p "$folder/quorvo.exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort | tr '\n' ' ')
 system_only=1
 for dll in $dlls; do
   case "$dll" in KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMCTL32.DLL | SHELL32.DLL | MSVCRT.DLL) ;; *) system_only=0 ;; esac
@@ -53,5 +53,5 @@ settings_file "$folder/quorvo.INI" "$site_windows"
 status=$?
 expect "a run from the folder ends 0 (got $status: $(tail -3 "$work/run.log"))" [ "$status" = 0 ]
 expect "its search page holds the script beside the program" grep -q 'function' "$work/site/search.htm"
-expect "the settings stayed beside the program" [ "$(ls "$folder" | grep -c INI)" = 1 ]
+expect "the settings stayed beside the program" [ "$(find "$folder" -maxdepth 1 -name '*INI*' | wc -l)" = 1 ]
 finish

@@ -392,3 +392,15 @@ test("when no page holds every word, those holding the most come, each with the 
   assert.deepEqual([...two.hits].map((r) => index.record(r).title), ["Table ASCII", "ASCII et Unicode"]);
   assert.deepEqual(engine.searchPartial(index, engine.parseQuery("zzz yyy")).hits, []);
 });
+
+test("a word of four letters or more is found with one typing error; a shorter one is not", () => {
+  const index = built(["a.htm~Rome en été|*", "b.htm~Le lac de Côme|*", "c.htm~Un ami|*"], false);
+  const titles = (text) => answer(index, text, true).map((r) => index.record(r).title);
+  const cases = [
+    ["rmoe", ["Rome en été"]],
+    ["rmo", []],
+    ["cmoe", ["Le lac de Côme"]],
+    ["lca", []],
+  ];
+  for (const [query, expected] of cases) assert.deepEqual(titles(query), expected, query);
+});
