@@ -456,22 +456,42 @@ class SiteRun {
     for (const int32_t own : OwnPageRows()) std::erase(rows, own);
     TextIndex index;
     constexpr size_t kBatch = 1024;
-    std::vector<IndexedPage> batch;
-    kept_index_.assign(static_cast<size_t>(record_.pages.last_serial()) + 1, std::string());
+    std::vector<IndexedPage> batch, adding;
+    // A batch is added to the index while the next one is read.
+    Threads::Task<bool> added;
+    const auto add = [&] {
+      if (added.valid()) added.Get();
+      added = Threads::Task<bool>();
+    };
+    if (!cache_file_.empty()) kept_index_.assign(static_cast<size_t>(record_.pages.last_serial()) + 1, std::string());
     for (size_t from = 0; from < rows.size(); from += kBatch) {
       if (host_.ui.StopRequested()) {
+        add();
         ending_ = Ending::kStopped;
         return;
       }
       const size_t count = std::min(kBatch, rows.size() - from);
       batch.assign(count, IndexedPage{});
-      threads_->ForEach(count, std::max(sizes_.readers, sizes_.makers), [&](size_t i) {
-        const PageRow& row = record_.pages.row(rows[from + i]);
-        batch[i] = IndexedPageOf(row, &kept_index_[static_cast<size_t>(row.serial)]);
+      try {
+        threads_->ForEach(count, std::max(sizes_.readers, sizes_.makers), [&](size_t i) {
+          const PageRow& row = record_.pages.row(rows[from + i]);
+          // Kept for the next run only when there is a cache to write.
+          batch[i] = IndexedPageOf(row, cache_file_.empty() ? nullptr : &kept_index_[static_cast<size_t>(row.serial)]);
+        });
+      } catch (...) {
+        add();
+        throw;
+      }
+      add();
+      adding.swap(batch);
+      added = threads_->Aside([&index, &adding] {
+        for (const IndexedPage& page : adding) index.Add(page);
+        return true;
       });
-      for (const IndexedPage& page : batch) index.Add(page);
       host_.ui.Yield();
     }
+    add();
+    adding.clear();
     batch.clear();
     cached_index_ = KeptIndexPages();
     std::string err;
@@ -486,14 +506,15 @@ class SiteRun {
       }
       err.clear();
     }
-    const bool written = WriteTextIndex(host_.fs, folder, index, generation, &err);
+    const bool written = WriteTextIndex(host_.fs, folder, index, generation, &err, &*threads_,
+                                        std::max(sizes_.readers, sizes_.makers));
     NoteFile(folder, written, Counted(static_cast<int64_t>(index.pages()), "page", "pages"),
              "L'index du texte des pages n'a pas pu être écrit (l'ancien reste en place) : ", err);
   }
 
   // A page of the text index, counted: from the cache when it did not
-  // change, else read; what the index keeps of it into `kept` (a page that
-  // could not be read leaves it empty).
+  // change, else read; what the index keeps of it into `kept`, when given (a
+  // page that could not be read leaves it empty).
   IndexedPage IndexedPageOf(const PageRow& row, std::string* kept) {
     const auto serial = static_cast<size_t>(row.serial);
     IndexedPage page;
@@ -506,7 +527,7 @@ class SiteRun {
                             std::string(fields.substr(second + 1))};
       if (PageFromKept(cached, &page)) {
         page.address = AddressOf(row.path);
-        *kept = std::move(cached_index_[serial]);
+        if (kept != nullptr) *kept = std::move(cached_index_[serial]);
         return page;
       }
       page = IndexedPage();
@@ -516,7 +537,7 @@ class SiteRun {
     // Only the words and the start of the text are kept.
     CountWords(&page);
     page.text.body.resize(std::min(page.text.body.size(), 2 * kTextIndexExcerptChars));
-    if (read) {
+    if (read && kept != nullptr) {
       KeptPage keep = KeepOf(page);
       *kept = keep.title + '\t' + keep.excerpt + '\t' + keep.words;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 
 #include "pages/text_words.h"
@@ -453,6 +454,7 @@ int32_t TextIndex::Slot(const std::u32string& key) {
 
 void CountWords(IndexedPage* page) {
   std::unordered_map<std::u32string, uint32_t> counts;
+  counts.reserve(page->text.body.size() / 16 + 64);
   uint32_t length = 0;
   auto add = [&](std::u32string_view text, uint32_t weight) {
     for (TextWord& w : TextWords(text)) {
@@ -778,18 +780,20 @@ void RemoveTextIndexLeftovers(FileSystem& fs, const std::string& folder) {
 }
 
 bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, uint64_t generation,
-                    std::string* err) {
+                    std::string* err, Threads* threads, int width) {
   if (!DirectoryExists(fs, folder) && !MakeDirectories(fs, folder, err)) return false;
   const auto files = index.Files(generation);
-  std::vector<std::string> written;
-  auto drop = [&] {
-    std::string ignored;
-    for (const std::string& name : written) fs.RemoveFile(folder + "\\" + name, &ignored);
-  };
-  for (const auto& [name, content] : files) {
-    const std::string path = folder + "\\" + name;
+  // The shards, by several threads when given (a disk answers each file's
+  // sync alone), then index.js.
+  std::vector<char> written(files.size(), 0);
+  std::mutex failure;
+  std::string first_err;
+  bool failed = false;
+  auto write = [&](size_t i) {
+    const auto& [name, content] = files[i];
+    std::string file_err;
     const bool ok = ReplaceFile(
-        fs, path,
+        fs, folder + "\\" + name,
         [&](LineWriter& out) {
           // Lines of the content, each ended by CR LF already: written without it.
           size_t from = 0;
@@ -801,12 +805,32 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
           }
           return true;
         },
-        err);
-    if (!ok) {
-      drop();
-      return false;
+        &file_err);
+    if (ok) {
+      written[i] = 1;
+      return;
     }
-    if (name != "index.js") written.push_back(name);
+    std::lock_guard<std::mutex> hold(failure);
+    if (!failed) first_err = file_err;
+    failed = true;
+  };
+  auto drop = [&] {
+    std::string ignored;
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (written[i] && files[i].first != "index.js") fs.RemoveFile(folder + "\\" + files[i].first, &ignored);
+    }
+  };
+  const size_t shards = files.size() - 1;  // index.js is last
+  if (threads != nullptr && width > 1) {
+    threads->ForEach(shards, width, write);
+  } else {
+    for (size_t i = 0; i < shards && !failed; ++i) write(i);
+  }
+  if (!failed) write(shards);
+  if (failed) {
+    *err = first_err;
+    drop();
+    return false;
   }
   RemoveTextIndexLeftovers(fs, folder);
   return true;

@@ -31,6 +31,7 @@
 
 #include "platform/file_system.h"
 #include "settings/outputs.h"
+#include "util/threads.h"
 
 namespace quorvo {
 
@@ -128,8 +129,9 @@ class TextIndex {
 // one: the new files first, then index.js, then the files of any other
 // generation removed. A failure leaves the previous index as it was, the new
 // files removed; false with a message.
+// The shards are written by `threads`, `width` at once, when given.
 bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, uint64_t generation,
-                    std::string* err);
+                    std::string* err, Threads* threads = nullptr, int width = 1);
 
 // Whether `folder` may be taken by the index: missing, empty, or holding
 // index.js with the mark. `ours` tells whether the mark is there.

@@ -154,18 +154,25 @@ TEST(TextIndexTest, ReplacesTheWholeIndexAndRemovesLeftovers) {
 }
 
 // A failure keeps the previous index whole, and nothing of the new one.
+// Written by one thread or several, a failure on any shard keeps the
+// previous index whole.
 TEST(TextIndexTest, AFailureKeepsThePreviousIndex) {
-  MemoryFileSystem fs;
-  fs.AddDirectory("C:\\site");
-  std::string err;
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err)) << err;
-  const std::vector<std::string> before = Names(fs);
-  const std::string index = fs.Content(std::string(kFolder) + "\\index.js");
-  fs.FailOn(MemoryFileSystem::Op::kRename, std::string(kFolder) + "\\2-w-ro.js");
-  EXPECT_FALSE(WriteTextIndex(fs, kFolder, TwoPages(), 2, &err));
-  EXPECT_FALSE(err.empty());
-  EXPECT_EQ(Names(fs), before);
-  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"), index);
+  for (const int width : {1, 4}) {
+    Threads threads(4);
+    for (const char* failing : {"2-w-ro.js", "2-d-0.js", "index.js"}) {
+      MemoryFileSystem fs;
+      fs.AddDirectory("C:\\site");
+      std::string err;
+      ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err, &threads, width)) << err;
+      const std::vector<std::string> before = Names(fs);
+      const std::string index = fs.Content(std::string(kFolder) + "\\index.js");
+      fs.FailOn(MemoryFileSystem::Op::kRename, std::string(kFolder) + "\\" + failing);
+      EXPECT_FALSE(WriteTextIndex(fs, kFolder, TwoPages(), 2, &err, &threads, width)) << failing;
+      EXPECT_FALSE(err.empty());
+      EXPECT_EQ(Names(fs), before) << width << " " << failing;
+      EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"), index);
+    }
+  }
 }
 
 TEST(TextIndexTest, AFolderIsOursByTheMarkOfItsIndex) {
