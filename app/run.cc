@@ -64,6 +64,7 @@ std::string PageLine(const std::string& output, const PageOutcome& outcome, bool
 struct CacheUse {
   CacheLoad load = CacheLoad::kNone;
   std::string why;  // for kUnusable
+  KeptIndexPages index;  // what the text index kept of the pages, when the run writes one
 };
 
 // The pages of the site's cache, read while the site is walked when the file
@@ -81,12 +82,15 @@ Threads::Task<CacheContent> ReadCacheAside(const Host& host, Threads& threads, O
 // since the last run, on a thread of the run's. Shared: `table` is only read,
 // by the task and the run's thread both; `texts` is the task's until Get.
 Threads::Task<CacheUse> MatchCacheAside(Threads& threads, Threads::Task<CacheContent> cache, std::string base,
-                                        const PageTable& table, PageTexts& texts) {
+                                        const PageTable& table, PageTexts& texts, bool text_index) {
   auto held = std::make_shared<Threads::Task<CacheContent>>(std::move(cache));
-  return threads.Aside([held, base = std::move(base), &table, &texts] {
+  return threads.Aside([held, base = std::move(base), &table, &texts, text_index] {
     CacheUse use;
     int64_t loaded = 0;
-    use.load = UsePageCache(held->Get(), base, table, &texts, &loaded, &use.why);
+    CacheContent content = held->Get();
+    if (text_index) use.index = TakeKeptIndexPages(&content, base, table);
+    use.load = UsePageCache(std::move(content), base, table, &texts, &loaded, &use.why);
+    if (use.load != CacheLoad::kUsed) use.index.clear();
     return use;
   });
 }
@@ -345,10 +349,14 @@ class SiteRun {
     // used is rebuilt by this run.
     threads_->Prepare(sizes_.readers - 1);
     Threads::Task<CacheUse> used;
-    if (cache.valid()) used = MatchCacheAside(*threads_, std::move(cache), Root(), record_.pages, *texts_);
+    if (cache.valid()) {
+      used = MatchCacheAside(*threads_, std::move(cache), Root(), record_.pages, *texts_,
+                             state_.settings.TEXTE == "1");
+    }
     const std::vector<int32_t> rows_ahead = RowsAhead();
     if (used.valid()) {
-      const CacheUse use = used.Get();
+      CacheUse use = used.Get();
+      cached_index_ = std::move(use.index);
       if (use.load == CacheLoad::kUnusable) {
         host_.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + use.why +
                       Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(cache_file_));
@@ -468,24 +476,44 @@ class SiteRun {
     for (const int32_t own : OwnPageRows()) std::erase(rows, own);
     TextIndex index;
     constexpr size_t kBatch = 1024;
-    std::vector<IndexedPage> batch;
+    std::vector<IndexedPage> batch, adding;
+    // A batch is added to the index while the next one is read.
+    Threads::Task<bool> added;
+    const auto add = [&] {
+      if (added.valid()) added.Get();
+      added = Threads::Task<bool>();
+    };
+    if (!cache_file_.empty()) kept_index_.assign(static_cast<size_t>(record_.pages.last_serial()) + 1, std::string());
     for (size_t from = 0; from < rows.size(); from += kBatch) {
       if (host_.ui.StopRequested()) {
+        add();
         ending_ = Ending::kStopped;
         return;
       }
       const size_t count = std::min(kBatch, rows.size() - from);
       batch.assign(count, IndexedPage{});
-      threads_->ForEach(count, std::max(sizes_.readers, sizes_.makers), [&](size_t i) {
-        batch[i] = ReadIndexedPage(record_.pages.row(rows[from + i]).path);
-        // Only the words and the start of the text are kept.
-        CountWords(&batch[i]);
-        batch[i].text.body.resize(std::min(batch[i].text.body.size(), 2 * kTextIndexExcerptChars));
+      try {
+        threads_->ForEach(count, std::max(sizes_.readers, sizes_.makers), [&](size_t i) {
+          const PageRow& row = record_.pages.row(rows[from + i]);
+          // Kept for the next run only when there is a cache to write.
+          batch[i] = IndexedPageOf(row, cache_file_.empty() ? nullptr : &kept_index_[static_cast<size_t>(row.serial)]);
+        });
+      } catch (...) {
+        add();
+        throw;
+      }
+      add();
+      adding.swap(batch);
+      added = threads_->Aside([&index, &adding] {
+        for (const IndexedPage& page : adding) index.Add(page);
+        return true;
       });
-      for (const IndexedPage& page : batch) index.Add(page);
       host_.ui.Yield();
     }
+    add();
+    adding.clear();
     batch.clear();
+    cached_index_ = KeptIndexPages();
     std::string err;
     uint64_t generation = 1;
     {
@@ -498,14 +526,46 @@ class SiteRun {
       }
       err.clear();
     }
-    const bool written = WriteTextIndex(host_.fs, folder, index, generation, &err);
+    const bool written = WriteTextIndex(host_.fs, folder, index, generation, &err, &*threads_,
+                                        std::max(sizes_.readers, sizes_.makers));
     NoteFile(folder, written, Counted(static_cast<int64_t>(index.pages()), "page", "pages"),
              "L'index du texte des pages n'a pas pu être écrit (l'ancien reste en place) : ", err);
   }
 
-  // A page of the text index, read from the disk (its first MiB).
-  IndexedPage ReadIndexedPage(const std::string& path) {
+  // A page of the text index, counted: from the cache when it did not
+  // change, else read; what the index keeps of it into `kept`, when given (a
+  // page that could not be read leaves it empty).
+  IndexedPage IndexedPageOf(const PageRow& row, std::string* kept) {
+    const auto serial = static_cast<size_t>(row.serial);
     IndexedPage page;
+    if (serial < cached_index_.size() && !cached_index_[serial].empty()) {
+      std::string_view fields = cached_index_[serial];
+      const size_t first = fields.find('\t');
+      const size_t second = fields.find('\t', first + 1);
+      const KeptPage cached{std::string(fields.substr(0, first)),
+                            std::string(fields.substr(first + 1, second - first - 1)),
+                            std::string(fields.substr(second + 1))};
+      if (PageFromKept(cached, &page)) {
+        page.address = AddressOf(row.path);
+        if (kept != nullptr) *kept = std::move(cached_index_[serial]);
+        return page;
+      }
+      page = IndexedPage();
+    }
+    bool read = false;
+    page = ReadIndexedPage(row.path, &read);
+    // Only the words and the start of the text are kept.
+    CountWords(&page);
+    page.text.body.resize(std::min(page.text.body.size(), 2 * kTextIndexExcerptChars));
+    if (read && kept != nullptr) {
+      KeptPage keep = KeepOf(page);
+      *kept = keep.title + '\t' + keep.excerpt + '\t' + keep.words;
+    }
+    return page;
+  }
+
+  // The address of a page from the search page, "/" between names.
+  std::u32string AddressOf(const std::string& path) const {
     const std::string relative = path.substr(Root().size());
     std::u32string address;
     for (size_t i = 0; i < relative.size();) {
@@ -514,9 +574,16 @@ class SiteRun {
       address += c == U'\\' ? U'/' : c;
       i += length;
     }
-    page.address = address;
+    return address;
+  }
+
+  // A page of the text index, read from the disk (its first MiB); `read`
+  // tells whether it could be.
+  IndexedPage ReadIndexedPage(const std::string& path, bool* read) {
+    IndexedPage page;
+    page.address = AddressOf(path);
     // The names of the address, less the extension, as words.
-    page.words_of_address = address.substr(0, address.rfind(U'.'));
+    page.words_of_address = page.address.substr(0, page.address.rfind(U'.'));
     std::string err;
     std::unique_ptr<LineReader> reader = host_.fs.OpenForReading(path, &err);
     if (!reader) return page;
@@ -526,6 +593,7 @@ class SiteRun {
       bytes += line;
       bytes += '\n';
     }
+    *read = !reader->failed();
     page.text = ReadPageText(DecodePage(bytes));
     return page;
   }
@@ -803,7 +871,7 @@ class SiteRun {
     const size_t sep = cache_file_.rfind('\\');
     if (lock_) RemoveLeftoverReplacements(host_.fs, cache_file_.substr(0, sep), {cache_file_.substr(sep + 1)});
     if (!SavePageCache(host_.fs, cache_file_, Root(), VersionNumber(host_.program), record_.pages, *texts_,
-                       site_walk_ns_, &err)) {
+                       site_walk_ns_, &err, kept_index_.empty() ? nullptr : &kept_index_)) {
       host_.ui.Warn(
           Cp1252Literal("Cache des titres non enregistré, la prochaine mise à jour relira toutes les pages : ") + err);
     }
@@ -871,6 +939,9 @@ class SiteRun {
   std::optional<Threads> threads_;
   std::optional<PageTexts> texts_;
   std::string cache_file_;  // empty: no cache
+  // What the text index kept of each page, by row serial: from the cache,
+  // for the pages that did not change; of this run, for the next one.
+  KeptIndexPages cached_index_, kept_index_;
   SearchScript script_;
   SiteRecord record_;             // what the counting walk saw, and the pages written since
   int64_t total_page_count_ = 0;  // pages counted by the counting walk

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <new>
 
@@ -626,7 +627,7 @@ TEST_P(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
       {"a malformed escape", good.substr(0, title) + "\\q" + good.substr(title + 2), true},
       {"not a cache", "hello\r\n", true},
       {"a header without the site's count", good.substr(0, count) + "x" + good.substr(good.find("\r\n")), true},
-      {"an older format", std::string(good).replace(good.find("\t5\t"), 3, "\t4\t"), false},
+      {"an older format", std::string(good).replace(good.find("\t6\t"), 3, "\t5\t"), false},
       {"another version", std::string(good).replace(good.find("1.0.0"), 5, "0.9.0"), false},
       {"another site", std::string(good).replace(good.find("C:\\\\site"), 9, "C:\\\\other"), false},
   };
@@ -680,7 +681,7 @@ TEST_P(RunCacheTest, TextsNoPageGivesRefuseTheWholeCache) {
       {"a '>' in keywords", with(0, "Page a", "a>b"), "ligne 2 : titre"},
       {"a mark a page never gives", with(0, "a\x81" "00FFFE", ""), "ligne 2 : titre"},
       {"a lone mark byte", with(0, "Page a", "a\x81"), "ligne 2 : titre"},
-      {"a line longer than any page gives", with(2, std::string(1024 * 1024, 'x'), ""), "ligne 4 trop longue"},
+      {"a line longer than any page gives", with(2, std::string(17 * 1024 * 1024, 'x'), ""), "ligne 4 trop longue"},
   };
   // clang-format on
   EXPECT_EQ(with(0, "Page a", ""), good);  // the lines rewritten as they were
@@ -827,6 +828,121 @@ TEST_P(RunCacheTest, WithoutTheCacheEveryPageIsOpenedAndTheCacheIsLeftAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, RunCacheTest, ::testing::Values(1, 8), [](const auto& info) {
+  return info.param == 1 ? std::string("OneAtATime") : std::string("SeveralAtOnce");
+});
+
+// With the text index, what it keeps of each page is in the cache too: a
+// later run opens only the page that changed, and writes the index that a
+// run reading every page writes.
+class RunTextCacheTest : public RunCacheTest {
+ protected:
+  void SetUp() override {
+    RunCacheTest::SetUp();
+    fs_.AddFile("C:\\prog\\quorvo.INI",
+                "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n"
+                "\r\n\r\n\r\n\r\n\r\n\r\n\r\nTEXTE=1\r\n");
+    const char* bodies[] = {"Tarte aux pommes", "Cr\xe8me br\xfbl\xe9" "e", "Soupe de l\xe9gumes"};
+    for (int i = 0; i < 3; ++i) {
+      const std::string name(1, static_cast<char>('a' + i));
+      fs_.AddFile("C:\\site\\" + name + ".htm",
+                  "<title>Page " + name + "</title><body><p>" + bodies[i] + " pour " + name + "</p></body>",
+                  {2024, 3, 5});
+    }
+    // An old .html page: in the index only, its title never read.
+    fs_.AddFile("C:\\site\\vieux.html", "<title>Vieux</title><body>Pot-au-feu d'antan</body>", {2019, 1, 2});
+  }
+  // The index's files, by name less the generation, index.js's generation
+  // left out.
+  std::map<std::string, std::string> Index() {
+    std::vector<DirEntry> entries;
+    std::vector<std::string> warnings;
+    std::string err;
+    EXPECT_TRUE(fs_.ListDirectory("C:\\site\\search-texte", &entries, &warnings, &err)) << err;
+    std::map<std::string, std::string> files;
+    for (const DirEntry& e : entries) {
+      std::string content = fs_.Content("C:\\site\\search-texte\\" + e.name);
+      const size_t g = content.find("\"g\":");
+      if (g != std::string::npos) content.erase(g + 4, content.find(',', g) - g - 4);
+      files[e.name.substr(e.name.find('-') + 1)] = content;
+    }
+    return files;
+  }
+  // A run; `opened` gets the pages it opened (.htm and .html), each once.
+  int Run(bool use_cache, std::vector<std::string>* opened = nullptr) {
+    const size_t before = fs_.opened().size();
+    const int status = RunCacheTest::Run(use_cache);
+    if (opened != nullptr) {
+      opened->clear();
+      for (size_t i = before; i < fs_.opened().size(); ++i) {
+        const std::string& path = fs_.opened()[i];
+        if (path.ends_with(".htm") || path.ends_with(".html")) opened->push_back(path);
+      }
+      std::sort(opened->begin(), opened->end());
+      opened->erase(std::unique(opened->begin(), opened->end()), opened->end());
+    }
+    return status;
+  }
+  std::vector<std::string> Opened(const std::vector<std::string>& opened) const { return opened; }
+};
+
+TEST_P(RunTextCacheTest, ALaterRunOpensOnlyThePageThatChanged) {
+  std::vector<std::string> opened;
+  ASSERT_EQ(Run(true, &opened), kRunCompleted);
+  EXPECT_EQ(Opened(opened), (std::vector<std::string>{"C:\\site\\a.htm", "C:\\site\\b.htm", "C:\\site\\c.htm",
+                                                      "C:\\site\\vieux.html"}));
+  ASSERT_EQ(Run(true, &opened), kRunCompleted);
+  EXPECT_EQ(opened, std::vector<std::string>{});
+  // b changes at the same size and date.
+  fs_.AddFile("C:\\site\\b.htm", "<title>Page b</title><body><p>Cr\xe8me fouett\xe9" "e pour b</p></body>",
+              {2024, 3, 5});
+  ASSERT_EQ(Run(true, &opened), kRunCompleted);
+  EXPECT_EQ(Opened(opened), std::vector<std::string>{"C:\\site\\b.htm"});
+  const auto index = Index();
+  EXPECT_NE(index.at("w-fo.js").find("\"fouettee\""), std::string::npos);
+  EXPECT_EQ(index.count("w-br.js"), 0u);  // b's old word, gone
+  EXPECT_NE(index.at("w-an.js").find("\"antan\""), std::string::npos);  // from the cache
+  EXPECT_NE(index.at("d-0.js").find("Pot-au-feu d'antan"), std::string::npos);
+  EXPECT_EQ(Warnings(), std::vector<std::string>{});
+  ASSERT_EQ(Run(false), kRunCompleted);
+  EXPECT_EQ(Index(), index);
+}
+
+// What the cache holds for the index is checked as its titles are: a line
+// no run writes makes the whole cache suspect, every page read again.
+TEST_P(RunTextCacheTest, AnIndexTextNoPageGivesMakesTheCacheUnusable) {
+  ASSERT_EQ(Run(true), kRunCompleted);
+  const std::string good = fs_.Content(CacheFile());
+  const auto index = Index();
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"two blanks", "Tarte aux", "Tarte  aux"},
+      {"a word with markup", "\tpomme", "\t</script><pomme"},
+      {"a count of nought", "page:3", "page:0"},
+  };
+  for (const Case& c : cases) {
+    std::string planted = good;
+    const size_t at = planted.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.name << "\n" << good;
+    planted.replace(at, std::strlen(c.from), c.to);
+    fs_.AddFile(CacheFile(), planted);
+    ui_ = RecordingWindowSystem();
+    std::vector<std::string> opened;
+    ASSERT_EQ(Run(true, &opened), kRunCompleted) << c.name;
+    EXPECT_EQ(Opened(opened), (std::vector<std::string>{"C:\\site\\a.htm", "C:\\site\\b.htm", "C:\\site\\c.htm",
+                                                        "C:\\site\\vieux.html"}))
+        << c.name;
+    ASSERT_EQ(Warnings().size(), 1u) << c.name;
+    EXPECT_NE(Warnings()[0].find(Cp1252Literal("texte pour l'index qu'aucune page ne donne")), std::string::npos)
+        << Warnings()[0];
+    EXPECT_EQ(Index(), index) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, RunTextCacheTest, ::testing::Values(1, 8), [](const auto& info) {
   return info.param == 1 ? std::string("OneAtATime") : std::string("SeveralAtOnce");
 });
 

@@ -2,8 +2,9 @@
 // queries file typed key by key into the search page of its site (written
 // with TEXTE=1), in chromium, from the disk or from a local server; where
 // the intended page comes (records' answers first, then the text's). Also
-// the bytes of the shards each query loaded and the long tasks once they
-// were there. Usage:
+// the bytes of the shards each query loaded and the long tasks (50 ms or
+// more) that started once the last of them was loaded (its script run).
+// Usage:
 //   node bench/text_bench.mjs QUERIES_JSON SITES_DIR file|URL_OF_SITES_DIR
 import fs from "node:fs";
 import { chromium } from "playwright-core";
@@ -25,9 +26,15 @@ for (const q of queries) {
   });
   await p.addInitScript(() => {
     window.benchLong = [];
+    window.benchShardsAt = 0;
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) window.benchLong.push({ start: e.startTime, ms: e.duration });
     }).observe({ type: "longtask", buffered: true });
+    // A shard's script has run when its load event comes.
+    document.addEventListener("load", (e) => {
+      const src = e.target && e.target.tagName === "SCRIPT" ? e.target.src : "";
+      if (/-texte\/(\d+-[wd]-|index\.js)/.test(src)) window.benchShardsAt = performance.now();
+    }, true);
   });
   const url = where === "file" ? `file://${sitesDir}/${q.site}/search.htm` : `${where}/${q.site}/search.htm`;
   await p.goto(url);
@@ -40,13 +47,13 @@ for (const q of queries) {
   }, null, { timeout: 60000 });
   await p.waitForLoadState("networkidle");
   await p.waitForTimeout(150);
-  const loadedAt = await p.evaluate(() => performance.now());
+  const loadedAt = await p.evaluate(() => window.benchShardsAt);
   const hrefs = await p.$$eval("#qv-results li a, #qv-text-results li a", (a) => a.map((x) => x.getAttribute("href")));
   const long = await p.evaluate(() => window.benchLong);
   const wanted = [q.page, ...(q.also || [])];
   const rank = hrefs.map((h) => decodeURIComponent(h)).findIndex((h) => wanted.includes(h)) + 1;
   rows.push({ id: q.id, site: q.site, kind: q.kind, source: q.source, query: q.query, rank, shardBytes,
-              longAfter: long.filter((t) => t.start > loadedAt - 1000).map((t) => Math.round(t.ms)) });
+              longAfter: long.filter((t) => t.start >= loadedAt).map((t) => Math.round(t.ms)) });
   await p.close();
 }
 await browser.close();
@@ -55,4 +62,5 @@ for (const r of rows) console.log(`${r.id} ${r.site.padEnd(16)} ${r.kind.padEnd(
 console.log(`${where}: first ${first}/${rows.length} (${Math.round((100 * first) / rows.length)} %), ` +
   `in the first ten ${ten}/${rows.length} (${Math.round((100 * ten) / rows.length)} %), ` +
   `shards per query median ${Math.round(median(rows.map((r) => r.shardBytes)) / 1024)} KB, ` +
-  `long tasks in the second after the answer: ${rows.flatMap((r) => r.longAfter).length}`);
+  `long tasks once the shards were loaded: ${rows.flatMap((r) => r.longAfter).length}` +
+  ` (longest ${Math.max(0, ...rows.flatMap((r) => r.longAfter))} ms)`);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pages/page_reading.h"
+#include "pages/text_index.h"
 #include "platform/files.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -15,7 +17,8 @@ namespace {
 
 constexpr std::string_view kMagic = "QUORVO-CACHE";
 // 5: a byte 0x81 of a page is held as its wide form (pages/page_reading.h).
-constexpr std::string_view kFormat = "5";
+// 6: what the text index keeps of a page.
+constexpr std::string_view kFormat = "6";
 constexpr std::string_view kEnd = "END";
 // The longest line a cache written by a run can hold: a path of the longest
 // a system allows (32,767 characters, each up to kWideLength bytes), an
@@ -23,7 +26,13 @@ constexpr std::string_view kEnd = "END";
 // of them held as its wide form), each byte of them doubled by its escape at
 // most, and the tabs. A longer line is damage, and is never held whole in
 // memory.
-constexpr size_t kLongestLine = 2 * (32767 * kWideLength) + 16 + 2 * 2 * kPageTextChars * kWideLength + 3;
+// What the text index keeps of a page adds an excerpt, a title and the
+// words: a character of these from one byte of the page at least (a wide
+// one from two), a word's count and blank from two more, the parts of a
+// compound again: within 16 bytes for each byte of the page read.
+constexpr size_t kLongestTitlesLine = 2 * (32767 * kWideLength) + 16 + 2 * 2 * kPageTextChars * kWideLength + 3;
+constexpr size_t kLongestLine =
+    kLongestTitlesLine + 16 * kPageReadBytes + 2 * kTextIndexExcerptChars * kWideLength + 3;
 
 std::string Hex(uint64_t value) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -182,6 +191,22 @@ OpenedCache OpenPageCache(FileSystem& fs, const std::string& file, const std::st
 
 namespace {
 
+// Keeps in `content` what the text index kept of the page of a cache line's
+// `fields` (its last three), once checked as what a run can write.
+bool KeepIndexPage(const std::vector<std::string>& fields, uint64_t identity, CacheContent* content) {
+  const size_t first = fields.size() - 3;
+  KeptPage kept{fields[first], fields[first + 1], fields[first + 2]};
+  IndexedPage page;
+  if (!PageFromKept(kept, &page)) return false;
+  const uint64_t offset = content->index_texts.size();
+  for (size_t i = first; i < fields.size(); ++i) {
+    if (i > first) content->index_texts += '\t';
+    content->index_texts += fields[i];
+  }
+  content->index_pages.push_back({WordHash(fields[0]), identity, offset, content->index_texts.size() - offset});
+  return true;
+}
+
 // What ReadPageCache gives, out of memory aside.
 CacheContent ReadPages(OpenedCache& opened) {
   CacheContent content = std::move(opened.content);
@@ -223,16 +248,22 @@ CacheContent ReadPages(OpenedCache& opened) {
     uint64_t identity = 0;
     const auto at_line = [&] { return Cp1252Literal("ligne ") + std::to_string(count + 2); };
     if (line.size() > kLongestLine) return unusable(at_line() + Cp1252Literal(" trop longue"));
-    if (!SplitFields(line, &fields) || fields.size() != 4 || !ParseHex(fields[1], &identity)) {
+    if (!SplitFields(line, &fields) || (fields.size() != 4 && fields.size() != 5 && fields.size() != 7) ||
+        !ParseHex(fields[1], &identity)) {
       return unusable(at_line() + Cp1252Literal(" malformée"));
     }
+    const bool titles = fields.size() != 5;
     // Texts no page gives (a title with markup, a line break in keywords)
     // were never written by a run: the whole file is suspect.
-    if (!CouldBeRead(fields[2], fields[3])) {
+    if (titles && !CouldBeRead(fields[2], fields[3])) {
       return unusable(at_line() + Cp1252Literal(" : titre ou mots clés qu'aucune page ne donne"));
+    }
+    if (fields.size() != 4 && !KeepIndexPage(fields, identity, &content)) {
+      return unusable(at_line() + Cp1252Literal(" : texte pour l'index qu'aucune page ne donne"));
     }
     sum = WordHash(line, sum);
     ++count;
+    if (!titles) continue;
     content.pages.push_back({WordHash(fields[0]), identity, content.texts.size(),
                              static_cast<uint32_t>(fields[2].size()), static_cast<uint32_t>(fields[3].size())});
     content.texts += fields[2];
@@ -289,6 +320,24 @@ int64_t MatchPages(CacheContent& content, const std::string& base, const PageTab
   return static_cast<int64_t>(matched.size());
 }
 
+// What `index` holds of the page of `row`: empty for none.
+std::string_view KeptOf(const KeptIndexPages* index, const PageRow& row) {
+  if (index == nullptr || row.serial < 0 || static_cast<size_t>(row.serial) >= index->size()) return {};
+  return (*index)[static_cast<size_t>(row.serial)];
+}
+
+// The fields of what the text index kept, each escaped, after a tab each.
+void AppendKept(std::string* line, std::string_view kept) {
+  if (kept.empty()) return;
+  for (;;) {
+    const size_t tab = kept.find('\t');
+    *line += '\t';
+    AppendEscaped(line, kept.substr(0, tab));
+    if (tab == std::string_view::npos) return;
+    kept.remove_prefix(tab + 1);
+  }
+}
+
 // Out of memory for the cache: a warning, never the run's end.
 std::string NoMemoryText() { return Cp1252Literal("mémoire insuffisante pour le lire"); }
 
@@ -321,6 +370,27 @@ CacheLoad UsePageCache(CacheContent content, const std::string& base, const Page
   return CacheLoad::kUsed;
 }
 
+KeptIndexPages TakeKeptIndexPages(CacheContent* content, const std::string& base, const PageTable& table) {
+  KeptIndexPages kept;
+  if (content->load != CacheLoad::kUsed || content->index_pages.empty()) return kept;
+  std::unordered_map<uint64_t, size_t> by_path;
+  by_path.reserve(content->index_pages.size());
+  for (size_t i = 0; i < content->index_pages.size(); ++i) by_path.emplace(content->index_pages[i].path_hash, i);
+  kept.resize(static_cast<size_t>(table.last_serial()) + 1);
+  for (int32_t r = 1; r <= table.size(); ++r) {
+    const PageRow& row = table.row(r);
+    if (row.identity == 0 || !row.path.starts_with(base) || row.serial < 0) continue;
+    const auto found = by_path.find(WordHash(std::string_view(row.path).substr(base.size())));
+    if (found == by_path.end()) continue;
+    const CacheContent::IndexPage& page = content->index_pages[found->second];
+    if (page.identity != row.identity || static_cast<size_t>(row.serial) >= kept.size()) continue;
+    kept[static_cast<size_t>(row.serial)] = content->index_texts.substr(page.offset, page.size);
+  }
+  content->index_texts = std::string();
+  content->index_pages = {};
+  return kept;
+}
+
 bool CacheIsPrivate(FileSystem& fs, const std::string& file, std::string* why) {
   const size_t sep = file.find_last_of("\\/");
   for (const std::string& path : {sep == std::string::npos ? std::string() : file.substr(0, sep), file}) {
@@ -332,7 +402,8 @@ bool CacheIsPrivate(FileSystem& fs, const std::string& file, std::string* why) {
 }
 
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
-                   const PageTable& table, const PageTexts& texts, int64_t site_walk_ns, std::string* err) {
+                   const PageTable& table, const PageTexts& texts, int64_t site_walk_ns, std::string* err,
+                   const KeptIndexPages* index) {
   const size_t sep = file.find_last_of("\\/");
   if (sep != std::string::npos && !MakeDirectories(fs, file.substr(0, sep), err, Access::kOwnerOnly)) return false;
   return ReplaceFile(
@@ -345,18 +416,23 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
         std::string line;
         for (int32_t r = 1; r <= table.size(); ++r) {
           const PageRow& row = table.row(r);
+          const std::string_view kept = KeptOf(index, row);
+          const bool titles = texts.Held(row, &held);
           if (row.identity == 0 || row.changed_ns >= site_walk_ns - kCacheTickNs || !row.path.starts_with(base) ||
-              !texts.Held(row, &held)) {
+              (!titles && kept.empty())) {
             continue;
           }
           line.clear();
           AppendEscaped(&line, std::string_view(row.path).substr(base.size()));
           line += '\t';
           line += Hex(row.identity);
-          line += '\t';
-          AppendEscaped(&line, held.title);
-          line += '\t';
-          AppendEscaped(&line, held.keywords);
+          if (titles) {
+            line += '\t';
+            AppendEscaped(&line, held.title);
+            line += '\t';
+            AppendEscaped(&line, held.keywords);
+          }
+          AppendKept(&line, kept);
           out.WriteLine(line);
           sum = WordHash(line, sum);
           ++count;

@@ -7,7 +7,10 @@
 // The file is text in Windows-1252: a header line "QUORVO-CACHE", the format,
 // the program's version, the base folder and the number of pages the site
 // had (cached or not); a line per page (path below the
-// base folder, identity in hex, title, keywords); a last line "END", the number of pages and a
+// base folder, identity in hex, then title and keywords, then, for a page of
+// the text index, what the index keeps of it: its title, excerpt and words,
+// pages/text_index.h KeptPage; a page of the index whose title and keywords
+// were not read has the index's three fields only); a last line "END", the number of pages and a
 // checksum of the page lines. Fields are parted by a tab; a backslash, tab,
 // CR or LF within a field is written \\, \t, \r or \n.
 #ifndef QUORVO_PAGES_PAGE_CACHE_H_
@@ -57,7 +60,26 @@ struct CacheContent {
   std::string why;                    // for kUnusable
   std::string texts;                  // the titles and keywords, unescaped
   std::vector<Page> pages;            // in the order of the file
+  // What the text index keeps of the pages it held: for each, its title,
+  // excerpt and words, unescaped, parted by tabs, at `offset` in
+  // `index_texts`.
+  struct IndexPage {
+    uint64_t path_hash;
+    uint64_t identity;
+    uint64_t offset;
+    uint64_t size;
+  };
+  std::string index_texts;
+  std::vector<IndexPage> index_pages;
 };
+
+// What the text index kept of each page of a table, by row serial: its
+// KeptPage's title, excerpt and words parted by tabs; empty for none.
+using KeptIndexPages = std::vector<std::string>;
+
+// Takes from `content` (read whole and right) what the text index kept of
+// each page of `table` whose identity is the one cached.
+KeptIndexPages TakeKeptIndexPages(CacheContent* content, const std::string& base, const PageTable& table);
 
 // A cache file opened and its header read, before the walk: the rest is read
 // by ReadPageCache, on any thread.
@@ -93,9 +115,11 @@ bool CacheIsPrivate(FileSystem& fs, const std::string& file, std::string* why);
 // page of `table` with a known identity whose texts `texts` holds as read,
 // unless it changed less than kCacheTickNs before `site_walk_ns` (the file
 // system's time when the walk began, as the pages written tell it). Pages the
-// table no longer has are gone from it. False with a message on failure.
+// table no longer has are gone from it. What `index` holds of a page, when
+// given, is written with it. False with a message on failure.
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
-                   const PageTable& table, const PageTexts& texts, int64_t site_walk_ns, std::string* err);
+                   const PageTable& table, const PageTexts& texts, int64_t site_walk_ns, std::string* err,
+                   const KeptIndexPages* index = nullptr);
 
 }  // namespace quorvo
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 
 #include "pages/text_words.h"
@@ -453,6 +454,7 @@ int32_t TextIndex::Slot(const std::u32string& key) {
 
 void CountWords(IndexedPage* page) {
   std::unordered_map<std::u32string, uint32_t> counts;
+  counts.reserve(page->text.body.size() / 16 + 64);
   uint32_t length = 0;
   auto add = [&](std::u32string_view text, uint32_t weight) {
     for (TextWord& w : TextWords(text)) {
@@ -469,6 +471,138 @@ void CountWords(IndexedPage* page) {
   page->counted = true;
 }
 
+std::u32string_view ExcerptOf(std::u32string_view body) {
+  if (body.size() > kTextIndexExcerptChars) {
+    size_t cut = kTextIndexExcerptChars;
+    while (cut > kTextIndexExcerptChars / 2 && body[cut] != U' ') --cut;
+    body = body.substr(0, cut);
+  }
+  return body;
+}
+
+namespace {
+
+// Unicode as system text: each character Windows-1252 has as its byte, any
+// other (U+0081 too) as its wide form.
+void AppendSystemText(std::string* out, std::u32string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  for (const char32_t c : text) {
+    const std::optional<unsigned char> byte = Cp1252OfCodePoint(c);
+    if (byte && *byte != static_cast<unsigned char>(kWideMark)) {
+      *out += static_cast<char>(*byte);
+    } else {
+      *out += kWideMark;
+      for (int s = 20; s >= 0; s -= 4) *out += kHex[(c >> s) & 0xf];
+    }
+  }
+}
+
+// System text as Unicode, false for a mark byte that starts no wide
+// character or a wide form of a character the code page has.
+bool FromSystemText(std::string_view text, std::u32string* out) {
+  out->clear();
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] != kWideMark) {
+      *out += CodePointOfCp1252(static_cast<unsigned char>(text[i]));
+      ++i;
+      continue;
+    }
+    if (i + kWideLength > text.size()) return false;
+    char32_t c = 0;
+    for (size_t k = 1; k < kWideLength; ++k) {
+      const char h = text[i + k];
+      if (h >= '0' && h <= '9') {
+        c = c * 16 + static_cast<char32_t>(h - '0');
+      } else if (h >= 'A' && h <= 'F') {
+        c = c * 16 + static_cast<char32_t>(h - 'A' + 10);
+      } else {
+        return false;
+      }
+    }
+    const std::optional<unsigned char> byte = Cp1252OfCodePoint(c);
+    if (c == 0 || c > 0x10ffff || (byte && *byte != static_cast<unsigned char>(kWideMark))) return false;
+    *out += c;
+    i += kWideLength;
+  }
+  return true;
+}
+
+// Whether `text` is as Collapsed leaves a text.
+bool IsCollapsed(std::u32string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\t' || c == U'\r' || c == U'\n' || c == 0xa0 || c == 0x200b) return false;
+    if (c == U' ' && (i == 0 || i + 1 == text.size() || text[i + 1] == U' ')) return false;
+  }
+  return true;
+}
+
+// Whether `key` is a word the index can hold: two to 32 folded word
+// characters.
+bool IsKey(std::u32string_view key) {
+  if (key.size() < 2 || key.size() > 32) return false;
+  std::u32string folded;
+  for (const char32_t c : key) {
+    if (!IsWordCharacter(c)) return false;
+    folded.clear();
+    AppendFolded(c, &folded);
+    if (folded.size() != 1 || folded[0] != c) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+KeptPage KeepOf(const IndexedPage& counted) {
+  KeptPage kept;
+  AppendSystemText(&kept.title, counted.text.title.empty() ? counted.title : counted.text.title);
+  AppendSystemText(&kept.excerpt, ExcerptOf(counted.text.body));
+  for (const auto& [key, count] : counted.counts) {
+    if (!kept.words.empty()) kept.words += ' ';
+    AppendSystemText(&kept.words, key);
+    if (count != 1) kept.words += ":" + std::to_string(count);
+  }
+  return kept;
+}
+
+bool PageFromKept(const KeptPage& kept, IndexedPage* page) {
+  page->title.clear();
+  page->text = PageText();
+  if (!FromSystemText(kept.title, &page->text.title) || !IsCollapsed(page->text.title)) return false;
+  if (!FromSystemText(kept.excerpt, &page->text.body) || !IsCollapsed(page->text.body) ||
+      ExcerptOf(page->text.body).size() != page->text.body.size()) {
+    return false;
+  }
+  page->counts.clear();
+  page->length = 0;
+  std::u32string key;
+  std::string_view words = kept.words;
+  while (!words.empty()) {
+    const size_t blank = words.find(' ');
+    std::string_view word = words.substr(0, blank);
+    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
+    if (blank != std::string_view::npos && words.empty()) return false;
+    uint32_t count = 1;
+    const size_t colon = word.find(':');
+    if (colon != std::string_view::npos) {
+      const std::string_view digits = word.substr(colon + 1);
+      if (digits.empty() || digits.size() > 9 || digits[0] == '0') return false;
+      count = 0;
+      for (const char d : digits) {
+        if (d < '0' || d > '9') return false;
+        count = count * 10 + static_cast<uint32_t>(d - '0');
+      }
+      if (count == 1) return false;
+      word = word.substr(0, colon);
+    }
+    if (!FromSystemText(word, &key) || !IsKey(key)) return false;
+    page->counts.emplace_back(key, count);
+    page->length += count;
+  }
+  page->counted = true;
+  return true;
+}
+
 void TextIndex::Add(const IndexedPage& given) {
   IndexedPage counted;
   if (!given.counted) {
@@ -480,13 +614,7 @@ void TextIndex::Add(const IndexedPage& given) {
   Page p;
   p.address = ScriptText(page.address);
   p.title = ScriptText(page.text.title.empty() ? page.title : page.text.title);
-  std::u32string_view body = page.text.body;
-  if (body.size() > kTextIndexExcerptChars) {
-    size_t cut = kTextIndexExcerptChars;
-    while (cut > kTextIndexExcerptChars / 2 && body[cut] != U' ') --cut;
-    body = body.substr(0, cut);
-  }
-  p.excerpt = ScriptText(body);
+  p.excerpt = ScriptText(ExcerptOf(page.text.body));
   p.length = page.length;
   for (const auto& [key, count] : page.counts) {
     words_[Slot(key)].second.push_back({number, static_cast<uint16_t>(std::min<uint32_t>(count, 65535))});
@@ -652,18 +780,20 @@ void RemoveTextIndexLeftovers(FileSystem& fs, const std::string& folder) {
 }
 
 bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, uint64_t generation,
-                    std::string* err) {
+                    std::string* err, Threads* threads, int width) {
   if (!DirectoryExists(fs, folder) && !MakeDirectories(fs, folder, err)) return false;
   const auto files = index.Files(generation);
-  std::vector<std::string> written;
-  auto drop = [&] {
-    std::string ignored;
-    for (const std::string& name : written) fs.RemoveFile(folder + "\\" + name, &ignored);
-  };
-  for (const auto& [name, content] : files) {
-    const std::string path = folder + "\\" + name;
+  // The shards, by several threads when given (a disk answers each file's
+  // sync alone), then index.js.
+  std::vector<char> written(files.size(), 0);
+  std::mutex failure;
+  std::string first_err;
+  bool failed = false;
+  auto write = [&](size_t i) {
+    const auto& [name, content] = files[i];
+    std::string file_err;
     const bool ok = ReplaceFile(
-        fs, path,
+        fs, folder + "\\" + name,
         [&](LineWriter& out) {
           // Lines of the content, each ended by CR LF already: written without it.
           size_t from = 0;
@@ -675,12 +805,32 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
           }
           return true;
         },
-        err);
-    if (!ok) {
-      drop();
-      return false;
+        &file_err);
+    if (ok) {
+      written[i] = 1;
+      return;
     }
-    if (name != "index.js") written.push_back(name);
+    std::lock_guard<std::mutex> hold(failure);
+    if (!failed) first_err = file_err;
+    failed = true;
+  };
+  auto drop = [&] {
+    std::string ignored;
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (written[i] && files[i].first != "index.js") fs.RemoveFile(folder + "\\" + files[i].first, &ignored);
+    }
+  };
+  const size_t shards = files.size() - 1;  // index.js is last
+  if (threads != nullptr && width > 1) {
+    threads->ForEach(shards, width, write);
+  } else {
+    for (size_t i = 0; i < shards && !failed; ++i) write(i);
+  }
+  if (!failed) write(shards);
+  if (failed) {
+    *err = first_err;
+    drop();
+    return false;
   }
   RemoveTextIndexLeftovers(fs, folder);
   return true;

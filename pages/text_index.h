@@ -31,6 +31,7 @@
 
 #include "platform/file_system.h"
 #include "settings/outputs.h"
+#include "util/threads.h"
 
 namespace quorvo {
 
@@ -74,6 +75,29 @@ struct IndexedPage {
 // times, the keywords and the address twice, the text once.
 void CountWords(IndexedPage* page);
 
+// The start of a page's text that the index keeps: at most
+// kTextIndexExcerptChars characters, cut at a blank in its second half.
+std::u32string_view ExcerptOf(std::u32string_view body);
+
+// What the index keeps of a page counted (CountWords), as the titles cache
+// keeps it for the next run: the title, the excerpt and the words, in system
+// text (util/encoding.h), none holding a tab, CR or LF. `words` is each word
+// and its weighed count ("tarte:3"; ":1" left out), parted by blanks.
+struct KeptPage {
+  std::string title;
+  std::string excerpt;
+  std::string words;
+};
+KeptPage KeepOf(const IndexedPage& counted);
+
+// The page that `kept` keeps, counted, its address left to the caller; false
+// when `kept` is not what KeepOf gives of a page: a text not collapsed as a
+// page's (a blank at an end, two in a row, a tab or a line break), an
+// excerpt too long, a word that is no key (its characters folded word
+// characters, two to 32), a count not above 1 in its shortest digits, a mark byte that starts
+// no wide character. Whatever it holds, the index's files escape it.
+bool PageFromKept(const KeptPage& kept, IndexedPage* page);
+
 // The index being made, page by page.
 class TextIndex {
  public:
@@ -105,8 +129,9 @@ class TextIndex {
 // one: the new files first, then index.js, then the files of any other
 // generation removed. A failure leaves the previous index as it was, the new
 // files removed; false with a message.
+// The shards are written by `threads`, `width` at once, when given.
 bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, uint64_t generation,
-                    std::string* err);
+                    std::string* err, Threads* threads = nullptr, int width = 1);
 
 // Whether `folder` may be taken by the index: missing, empty, or holding
 // index.js with the mark. `ours` tells whether the mark is there.

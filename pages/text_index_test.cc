@@ -63,6 +63,81 @@ TEST(TextIndexTest, WritesShardsOfWordsAndPages) {
             "[\"b.htm\",\"Roue\",\"roue roue libre\"]]);\r\n");
 }
 
+// Whatever a page's text holds, the index's files are scripts it cannot
+// break out of: printable ASCII only, no "<" (so no "</script" nor "<!--"),
+// quotes and backslashes escaped, line terminators as \u escapes.
+TEST(TextIndexTest, EveryTextIsEscapedForAClassicScript) {
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  TextIndex index;
+  const std::u32string nasty = U"a\"b\\c\u2028d\u2029e &lt;/script&gt;&lt;!--f--&gt; g\U0001F600h";
+  index.Add(Page(U"x\"</script>.htm", U"<title>" + nasty + U"</title><body>" + nasty + U"</body>"));
+  std::string err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, index, 1, &err)) << err;
+  for (const std::string& name : Names(fs)) {
+    const std::string content = fs.Content(std::string(kFolder) + "\\" + name);
+    for (size_t i = 0; i < content.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(content[i]);
+      const bool line_end = content.compare(i, 2, "\r\n") == 0 || (i > 0 && content.compare(i - 1, 2, "\r\n") == 0);
+      ASSERT_TRUE(line_end || (c >= 0x20 && c < 0x7f)) << name << " at " << i;
+    }
+    EXPECT_EQ(content.find('<'), std::string::npos) << name;
+  }
+  const std::string pages = fs.Content(std::string(kFolder) + "\\1-d-0.js");
+  EXPECT_NE(pages.find("\"a\\\"b\\\\c\\u2028d\\u2029e \\u003c/script\\u003e\\u003c!--f--\\u003e g\\ud83d\\ude00h\""),
+            std::string::npos)
+      << pages;
+}
+
+// What the index keeps of a page, as the titles cache holds it, gives the
+// page back; a text that no page gives is refused.
+TEST(TextIndexTest, KeptPagesComeBackAndOnlyTheyDo) {
+  IndexedPage page = Page(U"r\u00e9sum\u00e9.htm",
+                          U"<title>Cr\u00e8me \u0141\u00f3d\u017a</title><body>Tarte tarte aux pommes \u2028 \u0081x"
+                          U"</body>");
+  CountWords(&page);
+  const KeptPage kept = KeepOf(page);
+  IndexedPage back;
+  ASSERT_TRUE(PageFromKept(kept, &back));
+  EXPECT_EQ(back.text.title, page.text.title);
+  EXPECT_EQ(back.text.body, page.text.body);
+  EXPECT_EQ(back.length, page.length);
+  auto sorted = [](auto counts) {
+    std::sort(counts.begin(), counts.end());
+    return counts;
+  };
+  EXPECT_EQ(sorted(back.counts), sorted(page.counts));
+  EXPECT_NE(kept.words.find("tarte:2"), std::string::npos) << kept.words;
+  struct Case {
+    const char* name;
+    KeptPage kept;
+  };
+  const Case cases[] = {
+      {"two blanks", {"t", "a  b", "tarte"}},
+      {"a blank at the end", {"t ", "a", "tarte"}},
+      {"a tab", {"t\tu", "a", "tarte"}},
+      {"a line break", {"t", "a\nb", "tarte"}},
+      {"an excerpt too long", {"t", std::string(201, 'a'), "tarte"}},
+      {"a word with a capital", {"t", "a", "Tarte"}},
+      {"a word with markup", {"t", "a", "ta<b"}},
+      {"a word of one letter", {"t", "a", "t"}},
+      {"a word too long", {"t", "a", std::string(33, 'a')}},
+      {"a count of zero", {"t", "a", "tarte:0"}},
+      {"a count of one written", {"t", "a", "tarte:1"}},
+      {"a count with a zero first", {"t", "a", "tarte:02"}},
+      {"a count not a number", {"t", "a", "tarte:2x"}},
+      {"two blanks between words", {"t", "a", "tarte  pomme"}},
+      {"a mark that starts no wide character", {"t\x81zz", "a", "tarte"}},
+      {"a wide form of a character the code page has", {"t\x81" "0000E9", "a", "tarte"}},
+  };
+  for (const Case& c : cases) {
+    IndexedPage out;
+    EXPECT_FALSE(PageFromKept(c.kept, &out)) << c.name;
+  }
+  IndexedPage out;
+  EXPECT_TRUE(PageFromKept({"t", "a", "tarte:2 pomme"}, &out));
+}
+
 // A new index replaces the old one as a whole: the old generation's files
 // go once index.js names the new one; leftovers of a killed run go too.
 TEST(TextIndexTest, ReplacesTheWholeIndexAndRemovesLeftovers) {
@@ -79,18 +154,25 @@ TEST(TextIndexTest, ReplacesTheWholeIndexAndRemovesLeftovers) {
 }
 
 // A failure keeps the previous index whole, and nothing of the new one.
+// Written by one thread or several, a failure on any shard keeps the
+// previous index whole.
 TEST(TextIndexTest, AFailureKeepsThePreviousIndex) {
-  MemoryFileSystem fs;
-  fs.AddDirectory("C:\\site");
-  std::string err;
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err)) << err;
-  const std::vector<std::string> before = Names(fs);
-  const std::string index = fs.Content(std::string(kFolder) + "\\index.js");
-  fs.FailOn(MemoryFileSystem::Op::kRename, std::string(kFolder) + "\\2-w-ro.js");
-  EXPECT_FALSE(WriteTextIndex(fs, kFolder, TwoPages(), 2, &err));
-  EXPECT_FALSE(err.empty());
-  EXPECT_EQ(Names(fs), before);
-  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"), index);
+  for (const int width : {1, 4}) {
+    Threads threads(4);
+    for (const char* failing : {"2-w-ro.js", "2-d-0.js", "index.js"}) {
+      MemoryFileSystem fs;
+      fs.AddDirectory("C:\\site");
+      std::string err;
+      ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err, &threads, width)) << err;
+      const std::vector<std::string> before = Names(fs);
+      const std::string index = fs.Content(std::string(kFolder) + "\\index.js");
+      fs.FailOn(MemoryFileSystem::Op::kRename, std::string(kFolder) + "\\" + failing);
+      EXPECT_FALSE(WriteTextIndex(fs, kFolder, TwoPages(), 2, &err, &threads, width)) << failing;
+      EXPECT_FALSE(err.empty());
+      EXPECT_EQ(Names(fs), before) << width << " " << failing;
+      EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"), index);
+    }
+  }
 }
 
 TEST(TextIndexTest, AFolderIsOursByTheMarkOfItsIndex) {

@@ -41,14 +41,17 @@ constexpr std::array<std::u32string_view, 50> kCommonWords = {
     U"by",   U"with", U"as", U"at",  U"or",   U"be",  U"this", U"that", U"are", U"a",   U"y"};
 
 bool IsCommon(std::u32string_view w) {
+  if (w.size() > 4) return false;  // none is longer
   return std::find(kCommonWords.begin(), kCommonWords.end(), w) != kCommonWords.end();
 }
 
 bool IsElided(std::u32string_view run) {
-  std::u32string low;
-  for (char32_t c : run) low += (c >= U'A' && c <= U'Z') ? c + 32 : c;
-  return low == U"l" || low == U"d" || low == U"j" || low == U"qu" || low == U"n" || low == U"s" || low == U"c" ||
-         low == U"m" || low == U"t";
+  if (run.size() > 2) return false;
+  char32_t low[2] = {0, 0};
+  for (size_t i = 0; i < run.size(); ++i) low[i] = (run[i] >= U'A' && run[i] <= U'Z') ? run[i] + 32 : run[i];
+  if (run.size() == 2) return low[0] == U'q' && low[1] == U'u';
+  return low[0] == U'l' || low[0] == U'd' || low[0] == U'j' || low[0] == U'n' || low[0] == U's' || low[0] == U'c' ||
+         low[0] == U'm' || low[0] == U't';
 }
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -56,7 +59,7 @@ bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsUpper(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7); }
 bool IsLower(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 0xdf && c <= 0xff && c != 0xf7); }
 
-void Push(std::u32string word, int32_t position, std::vector<TextWord>* out) {
+void Push(std::u32string&& word, int32_t position, std::vector<TextWord>* out) {
   if (word.size() < 2 || word.size() > 32 || IsCommon(word)) return;
   out->push_back({PluralKey(std::move(word)), position});
 }
@@ -109,9 +112,10 @@ std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position
     i = end;
     if (elided) continue;
     std::u32string whole;
+    whole.reserve(run.size() + 2);
     for (char32_t c : run) AppendFolded(c, &whole);
     const size_t before = out.size();
-    Push(whole, position, &out);
+    Push(std::move(whole), position, &out);
     // The pieces (step 5).
     size_t from = 0;
     std::vector<std::u32string_view> pieces;
@@ -127,7 +131,7 @@ std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position
       for (std::u32string_view piece : pieces) {
         std::u32string folded;
         for (char32_t c : piece) AppendFolded(c, &folded);
-        Push(folded, position, &out);
+        Push(std::move(folded), position, &out);
       }
     }
     if (out.size() > before) ++position;
