@@ -97,10 +97,34 @@ static int takes_file(const char* name) {
   return 1;
 }
 
-static const char* find_case(const char* hay, size_t n, const char* needle) {
-  size_t k = strlen(needle);
-  for (size_t i = 0; i + k <= n; ++i) if (strncasecmp(hay + i, needle, k) == 0) return hay + i;
-  return NULL;
+// Looks at the marks of buf[*from, have): the end of the title, a keywords
+// meta. A mark not ended yet is looked at again once more is read.
+static void look(const char* buf, size_t have, size_t* from, int* title, int* keywords) {
+  size_t at = *from;
+  for (;;) {
+    const char* lt = memchr(buf + at, '<', have - at);
+    if (lt == NULL) {
+      at = have;
+      break;
+    }
+    const char* gt = memchr(lt, '>', (size_t)(buf + have - lt));
+    if (gt == NULL) {
+      at = (size_t)(lt - buf);
+      break;
+    }
+    const size_t n = (size_t)(gt - lt);
+    if (n >= 6 && strncasecmp(lt, "</title", 7) == 0) *title = 1;
+    if (n >= 5 && strncasecmp(lt, "<meta", 5) == 0) {
+      for (const char* c = lt; c + 8 <= gt; ++c) {
+        if ((*c == 'k' || *c == 'K') && strncasecmp(c, "keywords", 8) == 0) {
+          *keywords = 1;
+          break;
+        }
+      }
+    }
+    at = (size_t)(gt - buf) + 1;
+  }
+  *from = at;
 }
 
 static void read_page(struct folder* in, const char* name) {
@@ -108,21 +132,21 @@ static void read_page(struct folder* in, const char* name) {
   if (fd < 0) return;
   atomic_fetch_add(&pages_read, 1);
   char buf[65536];
-  size_t have = 0;
+  size_t have = 0, from = 0;
   int title = 0, keywords = 0;
   for (;;) {
-    ssize_t got = read(fd, buf + have, 1024);
+    // The first kilobyte holds the title of most pages; what more is read,
+    // is read in large pieces.
+    ssize_t got = read(fd, buf + have, have == 0 ? 1024 : sizeof buf - have);
     if (got <= 0) break;
-    // Only the new bytes are searched, and the few before them a mark may
-    // have begun in.
-    const size_t from = have > 16 ? have - 16 : 0;
     have += (size_t)got;
-    if (!title) title = find_case(buf + from, have - from, "</title") != NULL;
-    if (strict && !keywords) keywords = find_case(buf + from, have - from, "keywords") != NULL;
+    look(buf, have, &from, &title, &keywords);
     if (title && (!strict || keywords)) break;
-    if (have + 1024 > sizeof buf) {  // keeps the last bytes, where a mark may begin
-      memmove(buf, buf + have - 16, 16);
-      have = 16;
+    if (have == sizeof buf) {  // keeps the mark not ended yet
+      if (have - from > sizeof buf / 2) from = have - 64;
+      memmove(buf, buf + from, have - from);
+      have -= from;
+      from = 0;
     }
   }
   close(fd);
