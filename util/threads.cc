@@ -103,7 +103,9 @@ void Threads::Submit(const std::shared_ptr<Job>& job) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(job);
-    if (idle_ == 0) StartOne();
+    // The idle threads take as many jobs; one more thread for each job
+    // beyond them (an idle thread counts until it wakes and takes one).
+    if (static_cast<int>(queue_.size()) > idle_) StartOne();
   }
   queued_.notify_one();
 }

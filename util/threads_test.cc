@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -49,6 +50,26 @@ TEST(ThreadsTest, CallsRunTogetherAndAllEndBeforeTheBatch) {
     ended.fetch_add(1);
   });
   EXPECT_EQ(ended.load(), 4);
+}
+
+TEST(ThreadsTest, AWideBatchRunsTogetherBesideThreadsLeftIdle) {
+  // A narrow batch first leaves threads idle; the wide one after it still
+  // gets a thread for each call beyond them: each call waits until all
+  // eight have begun (a bound ends the wait, and the test, if they never do).
+  for (const int narrow : {0, 2, 3, 7}) {
+    Threads threads(7);
+    if (narrow > 0) threads.ForEach(static_cast<size_t>(narrow), narrow, [](size_t) {});
+    std::mutex mutex;
+    std::condition_variable all_in;
+    int in = 0;
+    std::atomic<int> together{0};
+    threads.ForEach(8, 8, [&](size_t) {
+      std::unique_lock lock(mutex);
+      if (++in == 8) all_in.notify_all();
+      if (all_in.wait_for(lock, std::chrono::seconds(60), [&] { return in == 8; })) together.fetch_add(1);
+    });
+    EXPECT_EQ(together.load(), 8) << narrow;
+  }
 }
 
 TEST(ThreadsTest, AThrowEndsTheBatchOnceEveryCallIsOut) {
