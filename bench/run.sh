@@ -19,9 +19,9 @@
 # Medians of RUNS runs (default 3), page cache warm. Then, up to SLOW_MAX pages
 # (default 100000), a slow disk: bench/slow_open.c preloaded makes each open
 # of a page wait 1 ms, as a network disk's round trip does; the bare walk
-# (find -printf), the first run (no cache yet), the re-run with 1 % edited
-# with and without the cache, and the re-run against the walk round by round
-# (RATIO_RUNS rounds, default 9). And the pages a re-run opens, counted by strace.
+# (find -printf), the floor with 64 opens at once, the first run (no cache
+# yet), the re-run with 1 % edited with and without the cache, and the re-run
+# against the walk round by round (RATIO_RUNS rounds, default 9). And the pages a re-run opens, counted by strace.
 # Quorvo against the floor round by round too (RATIO_RUNS rounds): the median
 # ratio of wall times and of CPU times, and their spread.
 # CPUS (a list for taskset, "2" or "2-3") runs everything on those processors.
@@ -144,13 +144,16 @@ for pages in $sizes; do
   if [ "$pages" -le "$slow_max" ]; then
     slow=(env LD_PRELOAD="$work/slow_open.so")
     read -r w_wall w_cpu w_kb <<< "$(measure "${slow[@]}" find "$site" -printf '%T@ %p\n')"
+    read -r sf_wall sf_cpu sf_kb <<< "$(measure "${slow[@]}" "$work/floor" --threads 64 --skip frame --keywords "$site")"
     read -r s1_wall s1_cpu s1_kb <<< "$(measure_after drop_cache "${slow[@]}" "$prog/quorvo" /auto)"
     read -r sr_wall sr_cpu sr_kb <<< "$(measure_after edit_pages "${slow[@]}" "$prog/quorvo" /auto)"
     read -r sn_wall sn_cpu sn_kb <<< "$(measure_after edit_pages "${slow[@]}" "$prog/quorvo" --no-cache /auto)"
     row slow:find "$w_wall" "$w_cpu" "$w_kb"
+    row slow:floor "$sf_wall" "$sf_cpu" "$sf_kb"
     row slow:first "$s1_wall" "$s1_cpu" "$s1_kb"
     row slow:rerun "$sr_wall" "$sr_cpu" "$sr_kb"
     row slow:nocache "$sn_wall" "$sn_cpu" "$sn_kb"
+    echo "          slow disk: first/floor with 64 opens at once $(awk -v a="$s1_wall" -v b="$sf_wall" 'BEGIN { printf "%.2f", a / b }')"
     echo "          slow disk: re-run/find $(awk -v a="$sr_wall" -v b="$w_wall" 'BEGIN { printf "%.2f", a / b }')" \
       " re-run without cache/find $(awk -v a="$sn_wall" -v b="$w_wall" 'BEGIN { printf "%.2f", a / b }')"
     # The same ratio round by round, the walk then the re-run, so that a
