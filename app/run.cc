@@ -292,10 +292,10 @@ class SiteRun {
   // it, unless the site's cache holds what it read the last time and it has
   // not changed.
   void PrepareThreads() {
-    sizes_ = Threads::SizesFor(static_cast<int>(std::thread::hardware_concurrency()), host_.fs.OpenFilesLeft(),
-                               host_.fs.ConcurrentReads());
-    threads_.emplace(std::max({sizes_.readers - 1, sizes_.listers, sizes_.makers - 1}));
+    sizes_ = Threads::SizesFor(Threads::UsableCores(), host_.fs.OpenFilesLeft(), host_.fs.ConcurrentReads());
+    threads_.emplace(std::max({sizes_.slow_readers - 1, sizes_.listers, sizes_.makers - 1}));
     texts_.emplace(host_.fs, host_.ui, &*threads_, sizes_.readers);
+    texts_->WidenWhenOpensWait(host_.clock, sizes_.slow_readers);
   }
 
   // The site's cache file, when the run uses one and no one else could have

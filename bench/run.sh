@@ -6,18 +6,25 @@
 #              the titles of the others taken from the cache;
 #   options  - `quorvo --no-cache /auto` with every option of the settings on
 #              (pages for phones, the feed, the sitemap): what they add;
-#   floor    - the I/O floor: GNU find walking the site four times printing each
-#              page's date, plus reading in full every page the three pages list;
-#   floor1   - what the job really needs: one walk reading every entry's type and
-#              date, plus the first 4 KiB of each page of the 600-day window;
+#   floor    - the floor of the run's work, bench/floor.c: each folder listed
+#              once, one stat a name that can be a page or a folder, the pages
+#              the walk takes, each of the 600-day window opened relative to its
+#              folder and read until its title ends and, a page without a
+#              keywords meta, to its end; two threads a processor the
+#              process may use, on one queue, the walk
+#              and the reads overlapping; nothing written;
+#   floor-title - the same, each page read only until its title ends;
 #   indexer  - the same site indexed by pagefind (npm), the tool a user would
 #              otherwise pick (up to 100,000 pages unless INDEXER_MAX says more).
 # Medians of RUNS runs (default 3), page cache warm. Then, up to SLOW_MAX pages
 # (default 100000), a slow disk: bench/slow_open.c preloaded makes each open
 # of a page wait 1 ms, as a network disk's round trip does; the bare walk
-# (find -printf), the first run (no cache yet), the re-run with 1 % edited
-# with and without the cache, and the re-run against the walk round by round
-# (RATIO_RUNS rounds, default 9). And the pages a re-run opens, counted by strace.
+# (find -printf), the floor with 64 opens at once, the first run (no cache
+# yet), the re-run with 1 % edited with and without the cache, and the re-run
+# against the walk round by round (RATIO_RUNS rounds, default 9). And the pages a re-run opens, counted by strace.
+# Quorvo against the floor round by round too (RATIO_RUNS rounds): the median
+# ratio of wall times and of CPU times, and their spread.
+# CPUS (a list for taskset, "2" or "2-3") runs everything on those processors.
 # Environment: SIZES (default "10000 100000 1000000"), PAGE_BYTES (6000),
 # BENCH_DIR (/tmp/quorvo-bench), QUORVO (the program to measure, default
 # build/quorvo), INDEXER_MAX (0 leaves the indexer out).
@@ -36,6 +43,10 @@ work="${BENCH_DIR:-/tmp/quorvo-bench}"
 mkdir -p "$work"
 export XDG_CACHE_HOME="$work/xdg-cache"
 cc -shared -fPIC -O2 -o "$work/slow_open.so" bench/slow_open.c -ldl
+cc -O2 -pthread -o "$work/floor" bench/floor.c
+# Everything measured runs on the processors CPUS names, when given.
+pin=()
+[ -z "${CPUS:-}" ] || pin=(taskset -c "$CPUS")
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 # measure_after BEFORE COMMAND...: runs BEFORE (a command, ":" for none),
@@ -47,7 +58,7 @@ measure_after() {
   : > "$out"
   for _ in $(seq "$runs"); do
     $before
-    /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" > /dev/null 2>&1 || true
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "${pin[@]}" "$@" > /dev/null 2>&1 || true
     tail -n 1 "$work/time.txt" >> "$out"
   done
   echo "$(awk '{print $1}' "$out" | median) $(awk '{print $2 + $3}' "$out" | median) $(awk '{print $4}' "$out" | median)"
@@ -70,26 +81,9 @@ for pages in $sizes; do
   settings_file "$prog/quorvo.INI" "$site"
   "$prog/quorvo" /auto 2> /dev/null  # warms the page cache, writes the pages
 
-  # The pages the three pages list, as host paths.
-  {
-    for page in recent.htm all.htm; do
-      grep -ao '<TD><A HREF="[^"]*">' "$site/$page" | sed -e 's/^<TD><A HREF="//' -e 's/">$//'
-    done
-    awk 'BEGIN { RS = "\r\n" } /name="list" value="/ { on = 1; next } /^">$/ { on = 0 } on { print }' \
-      "$site/search.htm" | sed -E 's/(\.[hH][tT][mM])~.*/\1/'
-  } | tr '\\' '/' | sed "s|^|$site/|" | tr '\n' '\0' > "$work/listed-$pages"
-  cat > "$work/floor.sh" <<FLOOR
-#!/usr/bin/env bash
-for i in 1 2 3 4; do find "$site" \( -name '*.htm' -o -name '*.html' \) -printf '%T@ %p\n' > /dev/null; done
-xargs -0 cat < "$work/listed-$pages" > /dev/null
-FLOOR
-  chmod +x "$work/floor.sh"
-  cat > "$work/floor1.sh" <<FLOOR1
-#!/usr/bin/env bash
-find "$site" -printf '%T@ %p\n' > /dev/null
-find "$site" -name '*.htm' -newermt '600 days ago' -print0 | xargs -0 head -q -c 4096 > /dev/null
-FLOOR1
-  chmod +x "$work/floor1.sh"
+  # The floor skips the folders the settings of the bench skip (frame).
+  floor=("$work/floor" --skip frame --keywords "$site")
+  floor_title=("$work/floor" --skip frame "$site")
 
   # One page in a hundred, edited before each re-run.
   find "$site" -name '*.htm' -print0 | sort -z | awk -v RS='\0' -v ORS='\0' 'NR % 100 == 0' > "$work/edited"
@@ -104,17 +98,17 @@ FLOOR1
   printf 'ADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n' \
     >> "$work/prog-options/quorvo.INI"
   read -r o_wall o_cpu o_kb <<< "$(measure "$work/prog-options/quorvo" --no-cache /auto)"
-  read -r f_wall f_cpu f_kb <<< "$(measure "$work/floor.sh")"
-  read -r g_wall g_cpu g_kb <<< "$(measure "$work/floor1.sh")"
+  read -r f_wall f_cpu f_kb <<< "$(measure "${floor[@]}")"
+  read -r g_wall g_cpu g_kb <<< "$(measure "${floor_title[@]}")"
   row() { awk -v p="$pages" -v w="$2" -v c="$3" -v k="$4" -v name="$1" \
     'BEGIN { printf "%-9s %-13s %9.2f %9.2f %10.1f %12.1f\n", p, name, w, c, k / 1024, w * 1e6 / p }'; }
   row quorvo "$q_wall" "$q_cpu" "$q_kb"
   row rerun "$r_wall" "$r_cpu" "$r_kb"
   row options "$o_wall" "$o_cpu" "$o_kb"
   row floor "$f_wall" "$f_cpu" "$f_kb"
-  row floor1 "$g_wall" "$g_cpu" "$g_kb"
+  row floor-title "$g_wall" "$g_cpu" "$g_kb"
   ratios="quorvo/floor $(awk -v a="$q_wall" -v b="$f_wall" 'BEGIN { printf "%.2f", a / b }')"
-  ratios="$ratios  quorvo/floor1 $(awk -v a="$q_wall" -v b="$g_wall" 'BEGIN { printf "%.2f", a / b }')"
+  ratios="$ratios  quorvo/floor-title $(awk -v a="$q_wall" -v b="$g_wall" 'BEGIN { printf "%.2f", a / b }')"
   ratios="$ratios  options/quorvo $(awk -v a="$o_wall" -v b="$q_wall" 'BEGIN { printf "%.2f", a / b }')"
   ratios="$ratios  bytes/page $(awk -v k="$q_kb" -v p="$pages" 'BEGIN { printf "%.0f", k * 1024 / p }')"
   if [ "$indexer_max" -gt 0 ] && [ "$pages" -le "$indexer_max" ]; then
@@ -126,6 +120,18 @@ FLOOR1
     ratios="$ratios  memory $(awk -v a="$q_kb" -v b="$i_kb" 'BEGIN { printf "%.3f", a / b }')"
   fi
   echo "          $ratios"
+  # Quorvo and the floor in turn, round by round, so that a machine whose
+  # speed drifts weighs on both alike: the median ratio and its spread.
+  : > "$work/floor-ratios.txt"
+  for _ in $(seq "${RATIO_RUNS:-9}"); do
+    /usr/bin/time -f "%e %U %S" -o "$work/q.time" "${pin[@]}" "$prog/quorvo" --no-cache /auto > /dev/null 2>&1 || true
+    /usr/bin/time -f "%e %U %S" -o "$work/f.time" "${pin[@]}" "${floor[@]}" > /dev/null 2>&1 || true
+    echo "$(tail -n 1 "$work/q.time") $(tail -n 1 "$work/f.time")" >> "$work/floor-ratios.txt"
+  done
+  spread() { sort -n > "$work/sorted.txt"; printf '%.2f (%.2f-%.2f)' "$(median < "$work/sorted.txt")" \
+    "$(head -n 1 "$work/sorted.txt")" "$(tail -n 1 "$work/sorted.txt")"; }
+  echo "          round by round: quorvo/floor wall $(awk '{print $1 / $4}' "$work/floor-ratios.txt" | spread)," \
+    "CPU $(awk '{print ($2 + $3) / ($5 + $6)}' "$work/floor-ratios.txt" | spread)"
 
   # The pages a re-run opens: openat calls of page files (the replacements
   # the run writes are dot-files ending in .tmp), and all openat calls.
@@ -138,13 +144,16 @@ FLOOR1
   if [ "$pages" -le "$slow_max" ]; then
     slow=(env LD_PRELOAD="$work/slow_open.so")
     read -r w_wall w_cpu w_kb <<< "$(measure "${slow[@]}" find "$site" -printf '%T@ %p\n')"
+    read -r sf_wall sf_cpu sf_kb <<< "$(measure "${slow[@]}" "$work/floor" --threads 64 --skip frame --keywords "$site")"
     read -r s1_wall s1_cpu s1_kb <<< "$(measure_after drop_cache "${slow[@]}" "$prog/quorvo" /auto)"
     read -r sr_wall sr_cpu sr_kb <<< "$(measure_after edit_pages "${slow[@]}" "$prog/quorvo" /auto)"
     read -r sn_wall sn_cpu sn_kb <<< "$(measure_after edit_pages "${slow[@]}" "$prog/quorvo" --no-cache /auto)"
     row slow:find "$w_wall" "$w_cpu" "$w_kb"
+    row slow:floor "$sf_wall" "$sf_cpu" "$sf_kb"
     row slow:first "$s1_wall" "$s1_cpu" "$s1_kb"
     row slow:rerun "$sr_wall" "$sr_cpu" "$sr_kb"
     row slow:nocache "$sn_wall" "$sn_cpu" "$sn_kb"
+    echo "          slow disk: first/floor with 64 opens at once $(awk -v a="$s1_wall" -v b="$sf_wall" 'BEGIN { printf "%.2f", a / b }')"
     echo "          slow disk: re-run/find $(awk -v a="$sr_wall" -v b="$w_wall" 'BEGIN { printf "%.2f", a / b }')" \
       " re-run without cache/find $(awk -v a="$sn_wall" -v b="$w_wall" 'BEGIN { printf "%.2f", a / b }')"
     # The same ratio round by round, the walk then the re-run, so that a

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
       auto start = std::chrono::steady_clock::now();
       if (w.filter.counting) {
         // As a run walks: folders listed ahead by the run's threads.
-        const int listers = quorvo::Threads::SizesFor(static_cast<int>(std::thread::hardware_concurrency()),
+        const int listers = quorvo::Threads::SizesFor(quorvo::Threads::UsableCores(),
                                                       fs.OpenFilesLeft(), fs.ConcurrentReads())
                                 .listers;
         quorvo::Threads threads(listers);

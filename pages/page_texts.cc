@@ -15,6 +15,9 @@ class WarningList : public QuietWindowSystem {
 
 // Pages read ahead at a time: what they read is held only until then.
 constexpr size_t kAheadBatch = 4096;
+// The first batch while the opens are timed: small, so that a disk that
+// waits on each is found before many pages are read few at a time.
+constexpr size_t kTimedBatch = 256;
 
 }  // namespace
 
@@ -55,8 +58,11 @@ void PageTexts::ReadAhead(const PageTable& table, const std::vector<int32_t>& ro
     if (Unread(table.row(r).serial)) wanted.push_back(r);
   }
   if (wanted.empty()) return;
-  for (size_t from = 0; from < wanted.size(); from += kAheadBatch) {
-    const size_t count = std::min(kAheadBatch, wanted.size() - from);
+  int width = readers_;
+  bool timed = clock_ != nullptr && threads_ != nullptr && wide_readers_ > width;
+  for (size_t from = 0, count = 0; from < wanted.size(); from += count) {
+    count = std::min(from == 0 && timed ? kTimedBatch : kAheadBatch, wanted.size() - from);
+    const int64_t start = timed ? clock_->SteadyNs() : 0;
     // Each call writes its own slot of `read` and `told`.
     std::vector<TitleAndKeywords> read(count);
     std::vector<std::vector<std::string>> told(count);
@@ -74,7 +80,11 @@ void PageTexts::ReadAhead(const PageTable& table, const std::vector<int32_t>& ro
     // This thread reads too, so the pages are read even when no other
     // thread can be started (a limit on processes): then one at a time.
     if (threads_ != nullptr) {
-      threads_->ForEach(count, readers_, read_one);
+      threads_->ForEach(count, width, read_one);
+      if (timed && Threads::OpensWait(clock_->SteadyNs() - start, count, width)) {
+        width = wide_readers_;
+        timed = false;
+      }
     } else {
       for (size_t i = 0; i < count; ++i) read_one(i);
     }

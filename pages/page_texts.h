@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pages/page_reading.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/progress.h"
 #include "platform/window_system.h"
@@ -54,6 +55,13 @@ class PageTexts {
   // for (WindowSystem::StopRequested) leaves the pages not yet read unread.
   void ReadAhead(const PageTable& table, const std::vector<int32_t>& rows, ProgressLine* progress = nullptr);
 
+  // Times ReadAhead's batches on `clock`: once opens are seen to wait on the
+  // disk (Threads::OpensWait), the later batches read `readers` at once.
+  void WidenWhenOpensWait(Clock& clock, int readers) {
+    clock_ = &clock;
+    wide_readers_ = readers;
+  }
+
   // The page of `row` was written since it was read: the next Of reads it
   // again.
   void WrittenSince(const PageRow& row);
@@ -94,6 +102,8 @@ class PageTexts {
   int64_t unreadable_ = 0;
   Threads* threads_;
   int readers_;
+  Clock* clock_ = nullptr;
+  int wide_readers_ = 0;
 };
 
 }  // namespace quorvo

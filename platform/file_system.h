@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -112,9 +113,14 @@ class FileSystem {
   // (links followed), taken in the same pass; an entry whose information
   // cannot be read comes without it. On failure, `limited` tells whether the
   // cause is a limit of the process or the machine (IsLimitError) rather than
-  // the folder.
+  // the folder. With `wants_info`, an entry the listing itself tells is a
+  // file gets its information only when `wants_info` takes its name (a file
+  // that can be no page is not looked at); folders, links and entries of a
+  // kind the listing does not tell are looked at whatever their names.
+  using NameTest = std::function<bool(std::string_view name)>;
   virtual bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                                     std::vector<std::string>* warnings, std::string* err, bool* limited) = 0;
+                                     std::vector<std::string>* warnings, std::string* err, bool* limited,
+                                     const NameTest* wants_info = nullptr) = 0;
 
   // The kind, date and identity of an entry, links followed.
   virtual bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) = 0;

@@ -46,8 +46,9 @@ bool RealFileSystem::ListDirectory(std::string_view path, std::vector<DirEntry>*
 }
 
 bool RealFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                                           std::vector<std::string>* warnings, std::string* err, bool* limited) {
-  return List(path, true, entries, warnings, err, limited);
+                                           std::vector<std::string>* warnings, std::string* err, bool* limited,
+                                           const NameTest* wants_info) {
+  return List(path, true, entries, warnings, err, limited, wants_info);
 }
 
 }  // namespace quorvo

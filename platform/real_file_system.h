@@ -65,7 +65,7 @@ class RealFileSystem : public FileSystem {
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
                      std::string* err) override;
   bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
-                             std::string* err, bool* limited) override;
+                             std::string* err, bool* limited, const NameTest* wants_info = nullptr) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
   bool MakeDirectory(std::string_view path, Access access, std::string* err) override;
@@ -87,7 +87,7 @@ class RealFileSystem : public FileSystem {
   // Beyond this many files, a limit never matters to a run.
   static constexpr int kManyFiles = 1 << 16;
   bool List(std::string_view path, bool with_info, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
-            std::string* err, bool* limited);
+            std::string* err, bool* limited, const NameTest* wants_info = nullptr);
 };
 
 }  // namespace quorvo

@@ -166,7 +166,8 @@ std::optional<std::string> SystemName(std::string_view host_name) {
 }
 
 bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,
-                          std::vector<std::string>* warnings, std::string* err, bool* limited) {
+                          std::vector<std::string>* warnings, std::string* err, bool* limited,
+                          const NameTest* wants_info) {
   *limited = false;
   std::string host = HostPath(path);
   if (host.empty()) host.push_back('.');  // not = ".": GCC 12 warns wrongly of an overlap (-Wrestrict)
@@ -194,10 +195,12 @@ bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<Dir
       continue;
     }
     // With the information wanted, one stat per entry, relative to the open
-    // directory (kind, date and identity together, links followed); else
-    // only a link or an entry of unknown type is looked at for its kind.
+    // directory (kind, date and identity together, links followed), but for
+    // a file whose name `wants_info` does not take; else only a link or an
+    // entry of unknown type is looked at for its kind.
     struct stat st;
-    const bool look = with_info || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
+    const bool wanted = with_info && (e->d_type != DT_REG || wants_info == nullptr || (*wants_info)(*name));
+    const bool look = wanted || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
     bool refused = false;
     const bool seen = look && LookAt(dirfd(dir), e->d_name, e->d_type, &st, &refused);
     if (refused) {

@@ -242,13 +242,17 @@ TEST_F(RealFileSystemTest, ALinkIsFollowedOnlyWhenItsOwnerMatches) {
     ASSERT_EQ(::lchown(host.c_str(), l.owner, l.owner), 0) << l.link;
   }
   const std::string why = Cp1252Literal("Lien ignoré (son propriétaire n'est ni vous ni celui de sa cible) : ");
-  for (const bool with_info : {false, true}) {
+  // Listed without dates, with them, and with dates wanted of no file: the
+  // links are looked at whatever their names.
+  const FileSystem::NameTest no_file = [](std::string_view) { return false; };
+  for (const int with_info : {0, 1, 2}) {
     std::vector<DirEntry> entries;
     std::vector<std::string> warnings;
     std::string err;
     bool limited = false;
-    ASSERT_TRUE(with_info ? fs_.ListDirectoryWithInfo(dir_, &entries, &warnings, &err, &limited)
-                          : fs_.ListDirectory(dir_, &entries, &warnings, &err))
+    ASSERT_TRUE(with_info > 0 ? fs_.ListDirectoryWithInfo(dir_, &entries, &warnings, &err, &limited,
+                                                          with_info == 2 ? &no_file : nullptr)
+                              : fs_.ListDirectory(dir_, &entries, &warnings, &err))
         << err;
     std::vector<std::string> names;
     for (const DirEntry& e : entries) names.push_back(e.name);
@@ -259,6 +263,37 @@ TEST_F(RealFileSystemTest, ALinkIsFollowedOnlyWhenItsOwnerMatches) {
     EXPECT_EQ(warnings, (std::vector<std::string>{why + dir_ + "/leak", why + dir_ + "/their-gone",
                                                   why + dir_ + "/their-page.htm"}))
         << with_info;
+  }
+}
+
+// Dates are read only for the files a listing wants them of, and for every
+// folder and link; the others are listed, as files, without.
+TEST_F(RealFileSystemTest, ListsTheDatesOfTheFilesWantedAndOfFoldersAndLinks) {
+  std::ofstream(host_dir_ + "/page.htm") << "<title>Page</title>";
+  std::ofstream(host_dir_ + "/photo.jpg") << "jpeg";
+  ::mkdir((host_dir_ + "/folder.jpg").c_str(), 0755);
+  ASSERT_EQ(::symlink("page.htm", (host_dir_ + "/link.jpg").c_str()), 0);
+  const FileSystem::NameTest pages = [](std::string_view name) { return name.ends_with(".htm"); };
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  std::string err;
+  bool limited = false;
+  ASSERT_TRUE(fs_.ListDirectoryWithInfo(dir_, &entries, &warnings, &err, &limited, &pages)) << err;
+  const struct {
+    const char* name;
+    EntryKind kind;
+    bool dated;
+  } expected[] = {
+      {"folder.jpg", EntryKind::kDirectory, true},
+      {"link.jpg", EntryKind::kFile, true},
+      {"page.htm", EntryKind::kFile, true},
+      {"photo.jpg", EntryKind::kFile, false},
+  };
+  ASSERT_EQ(entries.size(), std::size(expected));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].name, expected[i].name);
+    EXPECT_EQ(entries[i].kind, expected[i].kind) << expected[i].name;
+    EXPECT_EQ(entries[i].info.has_value(), expected[i].dated) << expected[i].name;
   }
 }
 

@@ -210,7 +210,8 @@ std::optional<std::string> SystemName(std::string_view host_name) {
 }
 
 bool RealFileSystem::List(std::string_view path, bool with_info, std::vector<DirEntry>* entries,
-                          std::vector<std::string>* warnings, std::string* err, bool* limited) {
+                          std::vector<std::string>* warnings, std::string* err, bool* limited,
+                          const NameTest* /*wants_info: the listing tells every entry's date at no cost*/) {
   *limited = false;
   const std::wstring host = WindowsPath(path);
   WIN32_FIND_DATAW data;

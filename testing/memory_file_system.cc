@@ -199,7 +199,8 @@ bool MemoryFileSystem::Limits(Op op, std::string_view path) {
 }
 
 bool MemoryFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries,
-                                             std::vector<std::string>* warnings, std::string* err, bool* limited) {
+                                             std::vector<std::string>* warnings, std::string* err, bool* limited,
+                                             const NameTest* wants_info) {
   auto hold = Hold();
   *limited = Limits(Op::kList, path);
   if (*limited) {
@@ -212,6 +213,7 @@ bool MemoryFileSystem::ListDirectoryWithInfo(std::string_view path, std::vector<
   for (DirEntry& e : *entries) {
     EntryInfo info;
     std::string ignored;
+    if (e.kind == EntryKind::kFile && wants_info != nullptr && !(*wants_info)(e.name)) continue;
     if (e.kind != EntryKind::kOther && GetInfo(prefix + e.name, &info, &ignored)) e.info = info;
   }
   return true;

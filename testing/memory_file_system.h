@@ -75,7 +75,7 @@ class MemoryFileSystem : public FileSystem {
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
                      std::string* err) override;
   bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
-                             std::string* err, bool* limited) override;
+                             std::string* err, bool* limited, const NameTest* wants_info = nullptr) override;
   bool GetInfo(std::string_view path, EntryInfo* info, std::string* err) override;
   bool RemoveFile(std::string_view path, std::string* err) override;
   bool MakeDirectory(std::string_view path, Access access, std::string* err) override;

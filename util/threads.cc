@@ -2,8 +2,42 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sched.h>
+#endif
 
 namespace quorvo {
+
+int Threads::UsableCores() {
+#ifdef _WIN32
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    return std::popcount(static_cast<uint64_t>(process));
+  }
+#else
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+bool Threads::OpensWait(int64_t wall_ns, size_t pages, int width) {
+  // A page the system holds in memory is opened and read in some tens of
+  // microseconds of processor time; a quarter of a millisecond a page on
+  // each reader is waiting.
+  constexpr int64_t kWaitingNs = 250000;
+  if (pages == 0 || wall_ns <= 0) return false;
+  return wall_ns / static_cast<int64_t>(pages) * std::max(1, width) >= kWaitingNs;
+}
 
 Threads::Sizes Threads::SizesFor(int cores, int files, int concurrent_reads) {
   // The run's own files: the site's lock, the cache read during the walk,
@@ -12,7 +46,10 @@ Threads::Sizes Threads::SizesFor(int cores, int files, int concurrent_reads) {
   const int room = std::max(1, files - kOwnFiles);
   cores = std::max(1, cores);
   Sizes sizes;
-  sizes.readers = std::clamp(room, 1, std::max(1, concurrent_reads));
+  // Reading pages the system holds is processor work: a reader a core and
+  // one more to wait on the disk; many only where opens are seen to wait.
+  sizes.slow_readers = std::clamp(room, 1, std::max(1, concurrent_reads));
+  sizes.readers = std::min(sizes.slow_readers, cores + 1);
   // Listing is mostly the system's work on the processor: a thread for each
   // core and one to wait on the disk; more only contend.
   sizes.listers = std::clamp(room, 1, std::min(std::max(1, concurrent_reads), cores + 1));
@@ -66,7 +103,9 @@ void Threads::Submit(const std::shared_ptr<Job>& job) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(job);
-    if (idle_ == 0) StartOne();
+    // The idle threads take as many jobs; one more thread for each job
+    // beyond them (an idle thread counts until it wakes and takes one).
+    if (static_cast<int>(queue_.size()) > idle_) StartOne();
   }
   queued_.notify_one();
 }

@@ -22,6 +22,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -43,14 +44,25 @@ class Threads {
   // machine: `cores` processors, and `files` more files the process may open
   // at once (its limit less those it holds).
   struct Sizes {
-    int readers = 0;  // pages opened at once, the caller's thread included
-    int listers = 0;  // folders listed at once, the caller's thread included
-    int makers = 0;   // lines made at once (processor work), the caller's included
+    int readers = 0;       // pages opened at once, the caller's thread included
+    int slow_readers = 0;  // the same where each open waits on the disk
+    int listers = 0;       // folders listed at once, the caller's thread included
+    int makers = 0;        // lines made at once (processor work), the caller's included
   };
   // `concurrent_reads`: what the file system serves at once. Some files stay
   // for the run's own use: its lock, the cache, the page it writes, the
   // search script; one listing ahead is also the cache's reading.
   static Sizes SizesFor(int cores, int files, int concurrent_reads);
+
+  // The processors this process may run on (its affinity: `taskset -c 2`
+  // gives one), at least 1.
+  static int UsableCores();
+
+  // Whether pages were read slowly enough, `pages` of them in `wall_ns` by
+  // `width` readers, that each mostly waited on the disk (a network disk's
+  // round trip): then more opens at once shorten the run, where on a disk
+  // that answers at once they only contend for the processors.
+  static bool OpensWait(int64_t wall_ns, size_t pages, int width);
 
   // Up to `limit` threads besides the callers' (0: the callers do all the
   // work), started when work comes and no thread of the set is free.

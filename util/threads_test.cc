@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sched.h>
+#endif
 
 namespace quorvo {
 namespace {
@@ -45,6 +50,26 @@ TEST(ThreadsTest, CallsRunTogetherAndAllEndBeforeTheBatch) {
     ended.fetch_add(1);
   });
   EXPECT_EQ(ended.load(), 4);
+}
+
+TEST(ThreadsTest, AWideBatchRunsTogetherBesideThreadsLeftIdle) {
+  // A narrow batch first leaves threads idle; the wide one after it still
+  // gets a thread for each call beyond them: each call waits until all
+  // eight have begun (a bound ends the wait, and the test, if they never do).
+  for (const int narrow : {0, 2, 3, 7}) {
+    Threads threads(7);
+    if (narrow > 0) threads.ForEach(static_cast<size_t>(narrow), narrow, [](size_t) {});
+    std::mutex mutex;
+    std::condition_variable all_in;
+    int in = 0;
+    std::atomic<int> together{0};
+    threads.ForEach(8, 8, [&](size_t) {
+      std::unique_lock lock(mutex);
+      if (++in == 8) all_in.notify_all();
+      if (all_in.wait_for(lock, std::chrono::seconds(60), [&] { return in == 8; })) together.fetch_add(1);
+    });
+    EXPECT_EQ(together.load(), 8) << narrow;
+  }
 }
 
 TEST(ThreadsTest, AThrowEndsTheBatchOnceEveryCallIsOut) {
@@ -117,6 +142,65 @@ TEST(ThreadsTest, ATaskDroppedNeverRunsOrIsWaitedFor) {
   threads.ForEach(8, 2, [](size_t) {});  // the thread is free again
   EXPECT_FALSE(second_ran.load());
 }
+
+TEST(ThreadsSizesTest, FewReadersACoreManyOnlyForWaitingOpens) {
+  struct Case {
+    int cores, files, concurrent;
+    int readers, slow_readers, listers, makers;
+  } cases[] = {
+      {1, 65536, 64, 2, 64, 2, 1},
+      {2, 65536, 64, 3, 64, 3, 2},
+      {15, 65536, 64, 16, 64, 16, 15},
+      {8, 65536, 1, 1, 1, 1, 8},  // a file system read from one thread
+      {4, 6, 64, 2, 2, 2, 4},     // two files left beside the run's own four
+      {0, 65536, 64, 2, 64, 2, 1},
+  };
+  for (const Case& c : cases) {
+    const Threads::Sizes s = Threads::SizesFor(c.cores, c.files, c.concurrent);
+    EXPECT_EQ(s.readers, c.readers) << c.cores << " " << c.files;
+    EXPECT_EQ(s.slow_readers, c.slow_readers) << c.cores << " " << c.files;
+    EXPECT_EQ(s.listers, c.listers) << c.cores << " " << c.files;
+    EXPECT_EQ(s.makers, c.makers) << c.cores << " " << c.files;
+  }
+}
+
+TEST(ThreadsSizesTest, OpensWaitWhenEachReaderSpendsAQuarterMillisecondAPage) {
+  struct Case {
+    int64_t wall_ns;
+    size_t pages;
+    int width;
+    bool wait;
+  } cases[] = {
+      {128000000, 256, 2, true},   // 1 ms an open, two readers
+      {4000000, 256, 16, true},    // 250 us a page on each of 16
+      {5000000, 256, 3, false},    // 59 us a page on each: processor work
+      {2000000, 256, 16, false},
+      {0, 256, 2, false},
+      {1000000000, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Threads::OpensWait(c.wall_ns, c.pages, c.width), c.wait) << c.wall_ns << " " << c.width;
+  }
+}
+
+#ifndef _WIN32
+TEST(ThreadsSizesTest, UsableCoresAreThoseTheProcessMayRunOn) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(Threads::UsableCores(), CPU_COUNT(&before));
+  // This thread alone on the first processor it may use, as `taskset -c`
+  // starts a process.
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int usable = Threads::UsableCores();
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(usable, 1);
+}
+#endif
 
 }  // namespace
 }  // namespace quorvo

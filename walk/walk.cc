@@ -147,7 +147,11 @@ void AddPage(FileSystem& fs, std::string path, const DirEntry& listed, FolderLis
 FolderListing ReadFolder(FileSystem& fs, const WalkFilter& filter, const std::string& dir) {
   FolderListing out;
   std::vector<DirEntry> entries;
-  out.listed = fs.ListDirectoryWithInfo(dir, &entries, &out.warnings, &out.err, &out.limited);
+  // Only a file that can be a page is looked at for its date.
+  const FileSystem::NameTest can_be_page = [&](std::string_view name) {
+    return filter.TakesEntry(name) && filter.TakesFile(name);
+  };
+  out.listed = fs.ListDirectoryWithInfo(dir, &entries, &out.warnings, &out.err, &out.limited, &can_be_page);
   if (!out.listed) return out;
   for (DirEntry& e : entries) {
     if (e.kind == EntryKind::kDirectory) {

@@ -288,7 +288,7 @@ class ListingFileSystem : public RealFileSystem {
   explicit ListingFileSystem(int at_once) : at_once_(at_once) {}
   int ConcurrentReads() const override { return at_once_; }
   bool ListDirectoryWithInfo(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
-                             std::string* err, bool* limited) override {
+                             std::string* err, bool* limited, const NameTest* wants_info) override {
     if (std::this_thread::get_id() != walker_) {
       {
         std::lock_guard lock(mutex_);
@@ -302,7 +302,7 @@ class ListingFileSystem : public RealFileSystem {
       std::unique_lock lock(mutex_);
       listed_.wait(lock, [this] { return listed_elsewhere > 0; });
     }
-    return RealFileSystem::ListDirectoryWithInfo(path, entries, warnings, err, limited);
+    return RealFileSystem::ListDirectoryWithInfo(path, entries, warnings, err, limited, wants_info);
   }
   int listed_elsewhere = 0;  // under mutex_ while the walk runs
 
