@@ -790,7 +790,10 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
   std::string first_err;
   bool failed = false;
   auto write = [&](size_t i) {
-    const auto& [name, content] = files[i];
+    // Named, not bound: a lambda cannot take a structured binding in every
+    // compiler the project builds with.
+    const std::string& name = files[i].first;
+    const std::string& content = files[i].second;
     std::string file_err;
     const bool ok = ReplaceFile(
         fs, folder + "\\" + name,
