@@ -130,11 +130,12 @@ TEST(RunWindowTest, AClosedWindowEndsTheProgramWhenTheDiskNeverAnswers) {
   QTimer::singleShot(60000, [&] { fs.Let(1000); });
   RunState state;
   const Host host{fs, clock, ui, program};
-  RunBesideTheWindows([&] { return RunSequence(host, state); }, &window, [&] {
-    end_asked = true;
-    held_when_asked = fs.Waiting();
-    fs.Let(1000);
-  });
+  RunBesideTheWindows([&] { return RunSequence(host, state); }, &window,
+                      [&] {
+                        end_asked = true;
+                        held_when_asked = fs.Waiting();
+                        fs.Let(1000);
+                      });
   EXPECT_TRUE(end_asked);
   EXPECT_TRUE(held_when_asked);
   EXPECT_EQ(fs.Content("C:\\site\\recent.htm"), "before");

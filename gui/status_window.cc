@@ -205,9 +205,10 @@ void QtWindowSystem::Yield() {
 }
 
 void EndTheProgramNow() {
-  std::fputs("Quorvo : la fermeture n'a pas pu attendre la fin de la lecture du disque ; les pages restent "
-             "celles d'avant.\n",
-             stderr);
+  std::fputs(
+      "Quorvo : la fermeture n'a pas pu attendre la fin de la lecture du disque ; les pages restent "
+      "celles d'avant.\n",
+      stderr);
   std::fflush(stderr);
   std::_Exit(1);
 }

@@ -172,11 +172,12 @@ TEST(Win32RunWindowTest, AClosedWindowEndsTheProgramWhenTheDiskNeverAnswers) {
   bool end_asked = false, held_when_asked = false;
   RunState state;
   const Host host{fs, clock, ui, program};
-  RunBesideTheWindows([&] { return RunSequence(host, state); }, &window, [&] {
-    end_asked = true;
-    held_when_asked = fs.Waiting();
-    fs.Let(1000);
-  });
+  RunBesideTheWindows([&] { return RunSequence(host, state); }, &window,
+                      [&] {
+                        end_asked = true;
+                        held_when_asked = fs.Waiting();
+                        fs.Let(1000);
+                      });
   ::KillTimer(nullptr, timer);
   close_script = nullptr;
   EXPECT_TRUE(end_asked);
