@@ -226,5 +226,60 @@ TEST_F(RunLogTest, ALogPastItsSizeIsRenamedAndANewOneBegun) {
   EXPECT_LT(fs_.Content(kLog).size(), 4096u);
 }
 
+// A disk where another run's log comes in just as this one writes its own.
+class CrowdedFileSystem : public MemoryFileSystem {
+ public:
+  std::function<void()> before_write;
+  std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
+                                                Access access) override {
+    Cut();
+    return MemoryFileSystem::CreateReplacement(path, temp_path, err, access);
+  }
+  bool Append(std::string_view path, std::string_view bytes, std::string* err) override {
+    Cut();
+    return MemoryFileSystem::Append(path, bytes, err);
+  }
+
+ private:
+  void Cut() {
+    if (!before_write) return;
+    std::function<void()> other = std::move(before_write);
+    before_write = nullptr;
+    other();
+  }
+};
+
+TEST(RunLogAppendTest, TwoRunsAtOnceKeepEveryLineWithinTheBoundAndNoTemporaryFile) {
+  struct Case {
+    size_t already;  // the log's size before the two runs
+    bool rotated;
+  };
+  for (const Case& c : {Case{0, false}, Case{(1 << 20) - 300, true}}) {
+    SCOPED_TRACE(c.already);
+    CrowdedFileSystem fs;
+    const std::string log = "C:\\state\\quorvo\\quorvo.log";
+    fs.AddDirectory("C:\\state\\quorvo");
+    if (c.already > 0) fs.AddFile(log, std::string(c.already - 2, 'x') + "\r\n");
+    const DateTime at{2024, 3, 6, 15, 30, 0};
+    std::string err;
+    for (int round = 0; round < 3; ++round) {
+      RunLog first(fs, log), second(fs, log);
+      first.Warn("du premier " + std::to_string(round));
+      second.Warn("du second " + std::to_string(round));
+      fs.before_write = [&] { EXPECT_TRUE(second.Append(at, at, "/site2", 0, &err)) << err; };
+      EXPECT_TRUE(first.Append(at, at, "/site1", 1, &err)) << err;
+    }
+    std::string both = fs.Exists(log + ".1") ? fs.Content(log + ".1") : "";
+    both += fs.Content(log);
+    for (int round = 0; round < 3; ++round) {
+      EXPECT_NE(both.find("Attention : du premier " + std::to_string(round) + "\r\n"), std::string::npos) << round;
+      EXPECT_NE(both.find("Attention : du second " + std::to_string(round) + "\r\n"), std::string::npos) << round;
+    }
+    EXPECT_EQ(fs.Exists(log + ".1"), c.rotated);
+    EXPECT_LE(fs.Content(log).size(), 1048576u);
+    for (const std::string& made : fs.created()) EXPECT_EQ(made, log);
+  }
+}
+
 }  // namespace
 }  // namespace quorvo

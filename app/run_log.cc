@@ -95,32 +95,19 @@ bool RunLog::Append(const DateTime& start, const DateTime& end, const std::strin
                     std::string* err) {
   const size_t sep = path_.rfind('\\');
   if (!MakeDirectories(fs_, path_.substr(0, sep), err)) return false;
-  std::vector<std::string> kept;
+  // The run's block, added in one write at the log's end: two runs at once
+  // (two sites) each keep their lines, and nothing is ever rewritten.
+  const std::string shown_arguments = arguments.empty() ? "" : " " + arguments;
+  std::string block = std::string(kStartMark) + Stamp(start) + " quorvo" + Utf8FromCp1252(shown_arguments) +
+                      Utf8FromCp1252(Cp1252Literal(" : début")) + "\r\n";
+  for (const std::string& line : lines_) block += Utf8FromCp1252(line) + "\r\n";
+  block += std::string(kStartMark) + Stamp(end) + " fin, statut " + std::to_string(status) + "\r\n";
   EntryInfo info;
   std::string info_err;
-  if (fs_.GetInfo(path_, &info, &info_err)) {
-    if (info.size + 4096 > kRunLogBytes) {
-      if (!fs_.Rename(path_, path_ + ".1", err)) return false;
-    } else {
-      std::unique_ptr<LineReader> in = fs_.OpenForReading(path_, err);
-      if (!in) return false;
-      std::string line;
-      while (in->ReadLine(&line)) kept.push_back(line);
-      if (in->failed()) return false;
-    }
+  if (fs_.GetInfo(path_, &info, &info_err) && info.size > 0 && info.size + block.size() > kRunLogBytes) {
+    if (!fs_.Rename(path_, path_ + ".1", err)) return false;
   }
-  const std::string shown_arguments = arguments.empty() ? "" : " " + arguments;
-  return ReplaceFile(
-      fs_, path_,
-      [&](LineWriter& out) {
-        for (const std::string& line : kept) out.WriteLine(line);
-        out.WriteLine(std::string(kStartMark) + Stamp(start) + " quorvo" + Utf8FromCp1252(shown_arguments) +
-                      Utf8FromCp1252(Cp1252Literal(" : début")));
-        for (const std::string& line : lines_) out.WriteLine(Utf8FromCp1252(line));
-        out.WriteLine(std::string(kStartMark) + Stamp(end) + " fin, statut " + std::to_string(status));
-        return true;
-      },
-      err);
+  return fs_.Append(path_, block, err);
 }
 
 int RunLogged(FileSystem& fs, Clock& clock, const std::string& log_path, const std::string& arguments, bool quiet,

@@ -40,8 +40,8 @@ class RunLog : public QuietWindowSystem {
   void ShowSummary(std::string_view text, std::string_view recent_page) override;
 
   // Appends the run, begun at `start` with `arguments` and ended with
-  // `status`, to the log, its folder made when missing; the log renamed to
-  // ".1" first when it passed kRunLogBytes. False with a message naming the
+  // `status`, to the log in one write, its folder made when missing; the log
+  // renamed to ".1" first when the run would take it past kRunLogBytes. False with a message naming the
   // file when it cannot be written.
   bool Append(const DateTime& start, const DateTime& end, const std::string& arguments, int status, std::string* err);
 

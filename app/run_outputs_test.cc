@@ -120,8 +120,9 @@ TEST_F(RunOwnFilesTest, ANumberedPartTheOwnerMadeKeepsTheWholeSitemap) {
 
 TEST_F(RunOwnFilesTest, WhatAKilledRunLeftOfAnyOutputGoes) {
   Site("FLUX=flux.xml\r\nPLAN=plan.xml\r\n");
-  const char* left[] = {"C:\\site\\.flux.xml.Ab12cd.tmp", "C:\\site\\.plan.xml.000003.tmp",
-                        "C:\\site\\.plan2.xml.x9Y8z7.tmp", "C:\\site\\.recent.htm.abcdef.tmp"};
+  const char* left[] = {"C:\\site\\.flux.xml.Ab12cd.tmp",  "C:\\site\\.plan.xml.000003.tmp",
+                        "C:\\site\\.plan2.xml.x9Y8z7.tmp", "C:\\site\\.recent.htm.abcdef.tmp",
+                        "C:\\site\\.all.htm.Zz0099.tmp",   "C:\\site\\.search.htm.q1w2e3.tmp"};
   const char* kept[] = {"C:\\site\\.autre.xml.abcdef.tmp", "C:\\site\\.plan.xml.bak",
                         "C:\\site\\.plan02.xml.abcdef.tmp", "C:\\site\\.FLUX.XML.abcdef.tmp"};
   for (const char* path : left) fs_.AddFile(path, "cut");

@@ -71,7 +71,7 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowS
   LoggedWindowSystem ui(shown, &log);
   // The run works on a thread of its own: the windows stay alive whatever
   // the disk does, and the close box is heard at once.
-  if (unattended) return RunBesideTheWindows([&] { return session.RunUnattended(ui); });
+  if (unattended) return RunBesideTheWindows([&] { return session.RunUnattended(ui); }, &form1);
 
   ParametersForm* form2 = nullptr;
   auto choose_folder = [&](const std::string& typed) -> std::string {
@@ -83,7 +83,7 @@ int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowS
   };
   // A run the user started ends with its summary, until the user closes it.
   auto start_run = [&] {
-    const int status = RunBesideTheWindows([&] { return session.RunAfterDialog(ui); });
+    const int status = RunBesideTheWindows([&] { return session.RunAfterDialog(ui); }, &form1);
     const RunEnd end = shown.run_end();
     form1.hide();
     if (end.ended) {

@@ -7,52 +7,18 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
-#include <condition_variable>
-#include <mutex>
 
 #include "app/run.h"
 #include "gui/qt_text.h"
 #include "gui/status_window.h"
 #include "gui/summary_form.h"
 #include "testing/fixed_clock.h"
+#include "testing/gated_file_system.h"
 #include "testing/memory_file_system.h"
 #include "util/encoding.h"
 
 namespace quorvo {
 namespace {
-
-// A disk whose every opening of a page waits until the test lets it through.
-class GatedFileSystem : public MemoryFileSystem {
- public:
-  using MemoryFileSystem::OpenForReading;
-  std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) override {
-    if (path.ends_with(".htm")) {
-      std::unique_lock<std::mutex> hold(mutex_);
-      ++waiting_;
-      changed_.wait(hold, [&] { return passes_ > 0; });
-      --passes_;
-      --waiting_;
-    }
-    return MemoryFileSystem::OpenForReading(path, err, limited);
-  }
-  // Lets `n` more openings through.
-  void Let(int n) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    passes_ += n;
-    changed_.notify_all();
-  }
-  // Whether an opening waits at the gate.
-  bool Waiting() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return waiting_ > 0;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int passes_ = 0;
-  int waiting_ = 0;
-};
 
 // Counts the paintings of a widget.
 class PaintCounter : public QObject {
@@ -133,6 +99,46 @@ TEST(RunWindowTest, TheStatusWindowPaintsAndCountsWhileTheDiskWaitsAndItsCloseBo
   const RunEnd end = ui.run_end();
   EXPECT_TRUE(end.ended);
   EXPECT_NE(end.summary.find(Cp1252Literal("(arrêt demandé)")), std::string::npos) << end.summary;
+}
+
+TEST(RunWindowTest, AClosedWindowEndsTheProgramWhenTheDiskNeverAnswers) {
+  GatedFileSystem fs;
+  FixedClock clock(DateTime{2024, 3, 6, 15, 30, 0});
+  ProgramInfo program;
+  program.directory = "C:\\prog";
+  program.base_name = "quorvo";
+  program.settings_beside_when_writable = true;
+  program.major = 1;
+  fs.AddDirectory("C:\\prog");
+  fs.AddFile("C:\\prog\\meta_r.txt", "script();");
+  fs.AddFile("C:\\prog\\quorvo.INI",
+             "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
+  fs.AddFile("C:\\site\\recent.htm", "before");
+  fs.AddFile("C:\\site\\a.htm", "<title>T</title>", {2024, 3, 5});
+  StatusWindow window("quorvo v1.0.0 - Indexation en cours");
+  QtWindowSystem ui(window);
+  ui.ShowStatusWindow();
+  // The close box, once the run waits on the disk; the disk never answers
+  // until the program is asked to end.
+  bool end_asked = false, held_when_asked = false;
+  QTimer script;
+  QObject::connect(&script, &QTimer::timeout, [&] {
+    if (fs.Waiting() && window.isVisible()) window.close();
+  });
+  script.start(2);
+  // A safeguard, never a measure: a run that is never ended is let go.
+  QTimer::singleShot(60000, [&] { fs.Let(1000); });
+  RunState state;
+  const Host host{fs, clock, ui, program};
+  RunBesideTheWindows([&] { return RunSequence(host, state); }, &window,
+                      [&] {
+                        end_asked = true;
+                        held_when_asked = fs.Waiting();
+                        fs.Let(1000);
+                      });
+  EXPECT_TRUE(end_asked);
+  EXPECT_TRUE(held_when_asked);
+  EXPECT_EQ(fs.Content("C:\\site\\recent.htm"), "before");
 }
 
 TEST(RunWindowTest, TheSummaryWindowTellsTheRunAndOpensTheRecentPage) {

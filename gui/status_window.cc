@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <thread>
 
@@ -203,10 +204,33 @@ void QtWindowSystem::Yield() {
   if (OnWindowsThread()) QCoreApplication::processEvents();
 }
 
-int RunBesideTheWindows(const std::function<int()>& run) {
+void EndTheProgramNow() {
+  std::fputs(
+      "Quorvo : la fermeture n'a pas pu attendre la fin de la lecture du disque ; les pages restent "
+      "celles d'avant.\n",
+      stderr);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+int RunBesideTheWindows(const std::function<int()>& run, const StatusWindow* window,
+                        const std::function<void()>& end_program) {
   int status = 0;
   std::exception_ptr thrown;
   QEventLoop loop;
+  // The close box heard: the run has a second to stop at its next page or
+  // folder; past it, the program ends without it. Both timers go with the
+  // loop, once the run has returned.
+  QTimer watch;
+  bool close_seen = false;
+  if (window != nullptr) {
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+      if (close_seen || !window->closed_by_user()) return;
+      close_seen = true;
+      QTimer::singleShot(1000, &loop, [&] { end_program(); });
+    });
+    watch.start(50);
+  }
   std::thread worker([&] {
     try {
       status = run();

@@ -100,10 +100,21 @@ class QtWindowSystem : public WindowSystem {
   RunEnd end_;
 };
 
+// Ends the process at once with exit status 1, a line on standard error
+// first: for a run that did not stop within a second of the user's close.
+// The pages are only ever replaced by a rename, so they stay as they were;
+// the next run removes the new files left, and the site's lock, a file lock,
+// goes with the process.
+[[noreturn]] void EndTheProgramNow();
+
 // Runs `run` on a thread of its own while the windows' thread goes on
 // handling events (repaints, the close box), and gives its result once it
-// returns; what `run` throws is thrown again here.
-int RunBesideTheWindows(const std::function<int()>& run);
+// returns; what `run` throws is thrown again here. With `window`: once the
+// user closed it, a run that has not returned within a second (one opening
+// the disk never answers) is not waited for: `end_program` is called (it
+// need not return).
+int RunBesideTheWindows(const std::function<int()>& run, const StatusWindow* window = nullptr,
+                        const std::function<void()>& end_program = EndTheProgramNow);
 
 }  // namespace quorvo
 

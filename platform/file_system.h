@@ -149,6 +149,12 @@ class FileSystem {
   // Replaces `to` by `from` in one step.
   virtual bool Rename(std::string_view from, std::string_view to, std::string* err) = 0;
 
+  // Adds `bytes` at the end of the file at `path`, made (readable and
+  // writable by the owner alone) when missing, in one write at its end as
+  // the system places it then: several processes appending to one file
+  // each keep their bytes whole. False, with a message, when it cannot.
+  virtual bool Append(std::string_view path, std::string_view bytes, std::string* err) = 0;
+
   // Null, with a message, when the file cannot be opened; `limited` then
   // tells whether the cause is a limit of the process or the machine.
   virtual std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) = 0;

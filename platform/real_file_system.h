@@ -72,6 +72,7 @@ class RealFileSystem : public FileSystem {
   bool IsPrivate(std::string_view path, std::string* why) override;
   bool CanCreateIn(std::string_view directory) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
+  bool Append(std::string_view path, std::string_view bytes, std::string* err) override;
   // Sixty-four pages at once: a network disk answers each opening after a
   // round trip, and the server serves many at once. (The walk lists no more
   // folders at once than the processor has cores, and one.)

@@ -306,6 +306,30 @@ bool RealFileSystem::Rename(std::string_view from, std::string_view to, std::str
   return true;
 }
 
+bool RealFileSystem::Append(std::string_view path, std::string_view bytes, std::string* err) {
+  const int fd = ::open(HostPath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    *err = ErrorText(path, errno);
+    return false;
+  }
+  // One write: with O_APPEND the system puts it whole at the end.
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *err = ErrorText(path, n < 0 ? errno : EIO);
+      ::close(fd);
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  if (::close(fd) != 0) {
+    *err = ErrorText(path, errno);
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path, std::string* err, bool* limited) {
   // Opened without blocking so that a FIFO cannot hang the run; only regular
   // files are read.

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/programs.h"
@@ -35,6 +37,31 @@ class RealFileSystemTest : public ::testing::Test {
   std::string dir_;  // as a system path
   RealFileSystem fs_;
 };
+
+TEST_F(RealFileSystemTest, AppendsFromTwoWritersKeepEveryLineInAFileOfTheOwnerAlone) {
+  const std::string log = dir_ + "\\quorvo.log";
+  auto write = [&](char who) {
+    std::string err;
+    for (int i = 0; i < 300; ++i) {
+      EXPECT_TRUE(fs_.Append(log, std::string(1, who) + std::to_string(i) + "\r\n", &err)) << err;
+    }
+  };
+  std::thread first(write, 'a'), second(write, 'b');
+  first.join();
+  second.join();
+  std::ifstream in(host_dir_ + "/quorvo.log", std::ios::binary);
+  std::set<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  EXPECT_EQ(lines.size(), 600u);
+  EXPECT_EQ(lines.count("a299\r"), 1u);
+  EXPECT_EQ(lines.count("b0\r"), 1u);
+  struct stat st {};
+  ASSERT_EQ(::stat((host_dir_ + "/quorvo.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string err;
+  EXPECT_FALSE(fs_.Append(dir_ + "\\missing\\quorvo.log", "x", &err));
+  EXPECT_FALSE(err.empty());
+}
 
 TEST_F(RealFileSystemTest, ConvertsNamesAndRefusesWhatCannotBeAPath) {
   Touch("\xC3\xA9t\xC3\xA9.htm");   // été

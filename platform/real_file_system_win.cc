@@ -371,6 +371,28 @@ bool RealFileSystem::Rename(std::string_view from, std::string_view to, std::str
   return true;
 }
 
+bool RealFileSystem::Append(std::string_view path, std::string_view bytes, std::string* err) {
+  // FILE_APPEND_DATA alone: each write goes to the end of the file as it is
+  // then, whoever else appends.
+  HANDLE handle =
+      ::CreateFileW(WindowsPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *err = ErrorText(path, static_cast<int>(::GetLastError()));
+    return false;
+  }
+  DWORD written = 0;
+  const bool ok =
+      ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  const int error = ok ? 0 : static_cast<int>(::GetLastError());
+  ::CloseHandle(handle);
+  if (!ok) {
+    *err = ErrorText(path, error);
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path, std::string* err, bool* limited) {
   *limited = false;
   HANDLE handle = OpenToRead(WindowsPath(path), FILE_FLAG_SEQUENTIAL_SCAN);

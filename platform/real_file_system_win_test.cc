@@ -99,6 +99,15 @@ TEST_F(WindowsFileSystemTest, PagesReplacedWholeWithCrLfAndNamesAsTheDiskSpellsT
   EXPECT_EQ(entries[0].info->size, 26u);  // two lines, each with CR LF
 }
 
+TEST_F(WindowsFileSystemTest, AppendsAddAtTheEndOfTheFileMadeWhenMissing) {
+  const std::string log = root_ + "\\quorvo.log";
+  std::string err;
+  ASSERT_TRUE(fs_.Append(log, "un\r\n", &err)) << err;
+  ASSERT_TRUE(fs_.Append(log, "deux\r\n", &err)) << err;
+  EXPECT_EQ(Read(log), (std::vector<std::string>{"un", "deux"}));
+  EXPECT_FALSE(fs_.Append(root_ + "\\missing\\quorvo.log", "x", &err));
+}
+
 TEST_F(WindowsFileSystemTest, AReplacedPageKeepsItsAttributes) {
   const std::string page = root_ + "\\recent.htm";
   ASSERT_TRUE(Write(page, {"un"}));

@@ -1,5 +1,7 @@
 #include "terminal/terminal_window_system.h"
 
+#include <chrono>
+
 #include "platform/console.h"
 #include "util/encoding.h"
 
@@ -63,9 +65,27 @@ std::vector<std::string> WrapWords(std::string_view utf8, size_t width) {
 }
 
 TerminalWindowSystem::TerminalWindowSystem(std::FILE* out, bool live, bool quiet, int width)
-    : out_(out), live_(live && !quiet), wrap_(live), quiet_(quiet), width_(width) {}
+    : out_(out), live_(live && !quiet), wrap_(live), quiet_(quiet), width_(width) {
+  if (!live_) return;
+  ticker_ = std::thread([this] {
+    std::unique_lock<std::mutex> hold(mutex_);
+    while (!stop_asked_.wait_for(hold, std::chrono::milliseconds(100), [this] { return stop_; })) {
+      if (live_ && drawn_) Redraw();
+    }
+  });
+}
+
+void TerminalWindowSystem::StopTicker() {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    stop_ = true;
+  }
+  stop_asked_.notify_all();
+  if (ticker_.joinable()) ticker_.join();
+}
 
 TerminalWindowSystem::~TerminalWindowSystem() {
+  StopTicker();
   if (live_ && drawn_) {
     std::fputs("\n", out_);
     std::fflush(out_);
@@ -73,6 +93,7 @@ TerminalWindowSystem::~TerminalWindowSystem() {
 }
 
 void TerminalWindowSystem::SetCaption(std::string_view caption) {
+  std::lock_guard<std::mutex> hold(mutex_);
   caption_ = caption;
   if (live_) {
     Redraw();
@@ -82,22 +103,27 @@ void TerminalWindowSystem::SetCaption(std::string_view caption) {
 }
 
 void TerminalWindowSystem::SetStatusText(std::string_view text) {
+  std::lock_guard<std::mutex> hold(mutex_);
   status_ = text;
   if (live_) Redraw();
 }
 
 void TerminalWindowSystem::ShowMessage(std::string_view text) {
+  std::lock_guard<std::mutex> hold(mutex_);
   told_ = true;
   PrintLine(Cp1252Literal("Quorvo : ") + std::string(text));
 }
 
 void TerminalWindowSystem::Warn(std::string_view text) {
+  std::lock_guard<std::mutex> hold(mutex_);
   if (!warned_.insert(std::string(text)).second) return;
   told_ = true;
   PrintLine(Cp1252Literal("Attention : ") + std::string(text));
 }
 
 void TerminalWindowSystem::ShowSummary(std::string_view text, std::string_view) {
+  StopTicker();
+  std::lock_guard<std::mutex> hold(mutex_);
   if (quiet_ && !told_) return;
   // On a terminal the last status line stays, the summary below it; the
   // run is over, nothing is redrawn after.
@@ -140,6 +166,7 @@ void TerminalWindowSystem::Redraw() {
   std::fputs(line.c_str(), out_);
   std::fflush(out_);
   drawn_ = true;
+  ++redraws_;
 }
 
 }  // namespace quorvo

@@ -2,14 +2,20 @@
 // On a terminal one status line is rewritten in place; otherwise (a scheduled
 // run's log) each caption, warning and message gets a line of its own. Both
 // end with the run's summary. Quiet (for cron, which mails any output): no
-// caption and no summary unless a warning or a message was told.
+// caption and no summary unless a warning or a message was told. On a
+// terminal, a thread of its own redraws the status line ten times a second
+// while the run goes, so that a run held up by the disk still shows alive;
+// it ends with the summary.
 #ifndef QUORVO_TERMINAL_TERMINAL_WINDOW_SYSTEM_H_
 #define QUORVO_TERMINAL_TERMINAL_WINDOW_SYSTEM_H_
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/window_system.h"
@@ -42,9 +48,16 @@ class TerminalWindowSystem : public WindowSystem {
   void Yield() override {}
   void ShowSummary(std::string_view text, std::string_view recent_page) override;
 
+  // How many times the status line was drawn.
+  int redraws() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return redraws_;
+  }
+
  private:
   void PrintLine(std::string_view cp1252);
   void Redraw();
+  void StopTicker();
 
   std::FILE* out_;
   bool live_;
@@ -56,6 +69,12 @@ class TerminalWindowSystem : public WindowSystem {
   std::string caption_;
   std::string status_;
   std::set<std::string> warned_;  // each walk meets the same faults: told once
+  int redraws_ = 0;
+  // The calls come from the run's thread, the redrawing from the ticker's.
+  std::mutex mutex_;
+  std::condition_variable stop_asked_;
+  bool stop_ = false;
+  std::thread ticker_;
 };
 
 }  // namespace quorvo

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
+#include "testing/gated_file_system.h"
 #include "util/encoding.h"
 
 namespace quorvo {
@@ -23,6 +26,63 @@ std::string Output(bool live, void (*drive)(WindowSystem&), bool quiet = false) 
   for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
   std::fclose(out);
   return text;
+}
+
+// What a terminal gets while the run waits on one opening that the disk
+// holds: with `live`, how many times the status line was redrawn in that
+// time (the test waits for `wanted` redraws, or gives up after a minute).
+struct HeldRun {
+  int redraws_while_held = 0;
+  bool still_held = false;
+  std::string output;
+};
+HeldRun RunHeldByTheDisk(bool live, int wanted) {
+  HeldRun held;
+  GatedFileSystem fs;
+  fs.AddFile("C:\\site\\a.htm", "<title>T</title>");
+  std::FILE* out = std::tmpfile();
+  {
+    TerminalWindowSystem ui(out, live, false, 200);
+    std::thread run([&] {
+      ui.SetCaption("quorvo v1.0.0 - Indexation en cours");
+      ui.SetStatusText("Lecture des titres : 0 / 1");
+      std::string err;
+      fs.OpenForReading("C:\\site\\a.htm", &err);
+      ui.ShowSummary("3 pages", "");
+    });
+    while (!fs.Waiting()) std::this_thread::yield();
+    const int before = ui.redraws();
+    // A safeguard, never a measure: a line that is not redrawn is let go.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (live && ui.redraws() < before + wanted && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::yield();
+    }
+    held.redraws_while_held = ui.redraws() - before;
+    held.still_held = fs.Waiting();
+    fs.Let(1);
+    run.join();
+  }
+  std::rewind(out);
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) held.output.append(buf, n);
+  std::fclose(out);
+  return held;
+}
+
+TEST(TerminalWindowSystemTest, TheStatusLineIsRedrawnWhileTheDiskHoldsTheRun) {
+  const HeldRun held = RunHeldByTheDisk(true, 5);
+  EXPECT_GE(held.redraws_while_held, 5);
+  EXPECT_TRUE(held.still_held);
+  // Redrawn in place, then the summary below, nothing after it.
+  EXPECT_NE(held.output.find("\r\033[Kquorvo v1.0.0 - Indexation en cours | Lecture des titres : 0 / 1"),
+            std::string::npos);
+  EXPECT_TRUE(held.output.ends_with("\n3 pages\n")) << held.output;
+}
+
+TEST(TerminalWindowSystemTest, ALogGetsNoRedrawingWhileTheDiskHoldsTheRun) {
+  const HeldRun held = RunHeldByTheDisk(false, 0);
+  EXPECT_EQ(held.redraws_while_held, 0);
+  EXPECT_EQ(held.output, "quorvo v1.0.0 - Indexation en cours\n3 pages\n");
 }
 
 void Drive(WindowSystem& ui) {

@@ -296,6 +296,30 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::s
   return true;
 }
 
+bool MemoryFileSystem::Append(std::string_view path, std::string_view bytes, std::string* err) {
+  auto hold = Hold();
+  const std::string key = Key(path);
+  Node* node = Find(key);
+  const std::string parent = Parent(key);
+  Node* dir = parent.empty() ? nullptr : Find(parent);
+  if ((node != nullptr && node->kind != EntryKind::kFile) || dir == nullptr || dir->kind != EntryKind::kDirectory ||
+      Fails(Op::kWrite, key) || (node == nullptr && Fails(Op::kCreate, key))) {
+    *err = key + ": cannot append";
+    return false;
+  }
+  if (node == nullptr) {
+    created_.push_back(key);
+    owner_only_.insert(key);
+  }
+  Node& file = nodes_[key];
+  if (file.inode == 0) file.inode = next_inode_++;
+  file.kind = EntryKind::kFile;
+  file.content.append(bytes);
+  file.modified = write_time_;
+  file.changed = ++changes_;
+  return true;
+}
+
 std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view path, std::string* err, bool* limited) {
   auto hold = Hold();
   opened_.push_back(Key(path));

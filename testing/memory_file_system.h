@@ -83,6 +83,8 @@ class MemoryFileSystem : public FileSystem {
   bool IsPrivate(std::string_view path, std::string* why) override;
   // True but for the directories given to FailOn(Op::kCreate, directory).
   bool CanCreateIn(std::string_view directory) override;
+  // Fails for the paths given to FailOn(Op::kWrite, path).
+  bool Append(std::string_view path, std::string_view bytes, std::string* err) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   using FileSystem::OpenForReading;
   std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) override;

@@ -28,7 +28,7 @@ int RunWin32Desktop(Session& session, bool unattended, WindowSystem& log) {
   LoggedWindowSystem ui(shown, &log);
   // The run works on a thread of its own: the windows stay alive whatever
   // the disk does, and the close box is heard at once.
-  if (unattended) return RunBesideTheWindows([&] { return session.RunUnattended(ui); });
+  if (unattended) return RunBesideTheWindows([&] { return session.RunUnattended(ui); }, &form1);
 
   auto choose_folder = [&](HWND owner, const std::string& typed) {
     // The chooser's paths have "/" for "\\", as the host's.
@@ -42,7 +42,7 @@ int RunWin32Desktop(Session& session, bool unattended, WindowSystem& log) {
   if (!form2.Open()) return kNoDesktop;
   if (form2.Run() == ParametersForm::Ending::kQuit) return kRunCompleted;
   ::DestroyWindow(form2.hwnd());
-  const int status = RunBesideTheWindows([&] { return session.RunAfterDialog(ui); });
+  const int status = RunBesideTheWindows([&] { return session.RunAfterDialog(ui); }, &form1);
   // A run the user started ends with its summary, until the user closes it.
   const RunEnd end = shown.run_end();
   ::ShowWindow(form1.hwnd(), SW_HIDE);

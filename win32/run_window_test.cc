@@ -128,5 +128,62 @@ TEST(Win32RunWindowTest, TheStatusWindowCountsWhileTheDiskWaitsAndItsCloseBoxIsH
   EXPECT_NE(end.summary.find(Cp1252Literal("(arrêt demandé)")), std::string::npos) << end.summary;
 }
 
+// Closes the window once the run waits on the disk, which never answers.
+struct CloseScript {
+  GatedFileSystem* fs;
+  StatusWindow* window;
+  bool closed = false;
+  int ticks = 0;
+};
+CloseScript* close_script = nullptr;
+
+void CALLBACK CloseTick(HWND, UINT, UINT_PTR, DWORD) {
+  CloseScript& s = *close_script;
+  ++s.ticks;
+  if (!s.closed && s.fs->Waiting()) {
+    ::SendMessageW(s.window->hwnd(), WM_CLOSE, 0, 0);
+    s.closed = true;
+  } else if (s.ticks > 6000) {
+    s.fs->Let(1000);  // a safeguard, never a measure: a run never ended is let go
+  }
+}
+
+TEST(Win32RunWindowTest, AClosedWindowEndsTheProgramWhenTheDiskNeverAnswers) {
+  GatedFileSystem fs;
+  FixedClock clock(DateTime{2024, 3, 6, 15, 30, 0});
+  ProgramInfo program;
+  program.directory = "C:\\prog";
+  program.base_name = "quorvo";
+  program.settings_beside_when_writable = true;
+  program.major = 1;
+  fs.AddDirectory("C:\\prog");
+  fs.AddFile("C:\\prog\\meta_r.txt", "script();");
+  fs.AddFile("C:\\prog\\quorvo.INI",
+             "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
+  fs.AddFile("C:\\site\\recent.htm", "before");
+  fs.AddFile("C:\\site\\a.htm", "<title>T</title>", {2024, 3, 5});
+  StatusWindow window;
+  ASSERT_TRUE(window.Open("quorvo v1.0.0 - Indexation en cours"));
+  Win32WindowSystem ui(window, false, 120);
+  ui.ShowStatusWindow();
+  CloseScript s{&fs, &window};
+  close_script = &s;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, CloseTick);
+  bool end_asked = false, held_when_asked = false;
+  RunState state;
+  const Host host{fs, clock, ui, program};
+  RunBesideTheWindows([&] { return RunSequence(host, state); }, &window,
+                      [&] {
+                        end_asked = true;
+                        held_when_asked = fs.Waiting();
+                        fs.Let(1000);
+                      });
+  ::KillTimer(nullptr, timer);
+  close_script = nullptr;
+  EXPECT_TRUE(end_asked);
+  EXPECT_TRUE(held_when_asked);
+  EXPECT_EQ(fs.Content("C:\\site\\recent.htm"), "before");
+}
+
 }  // namespace
 }  // namespace quorvo

@@ -175,7 +175,10 @@ RunEnd Win32WindowSystem::run_end() const {
   return end_;
 }
 
-int RunBesideTheWindows(const std::function<int()>& run) {
+void EndTheProgramNow() { ::ExitProcess(1); }
+
+int RunBesideTheWindows(const std::function<int()>& run, const StatusWindow* window,
+                        const std::function<void()>& end_program) {
   const DWORD windows_thread = ::GetCurrentThreadId();
   int status = 0;
   std::exception_ptr thrown;
@@ -190,11 +193,28 @@ int RunBesideTheWindows(const std::function<int()>& run) {
     }
     ::PostThreadMessageW(windows_thread, kRunOver, 0, 0);
   });
+  // The close box heard: the run has a second to stop at its next page or
+  // folder; past it, the program ends without it.
+  const UINT_PTR watch = window != nullptr ? ::SetTimer(nullptr, 0, 50, nullptr) : 0;
+  ULONGLONG closed_at = 0;
+  bool end_asked = false;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (msg.hwnd == nullptr && msg.message == kRunOver) break;
+    if (msg.hwnd == nullptr && msg.message == WM_TIMER && watch != 0 && msg.wParam == watch) {
+      if (!end_asked && window->closed_by_user()) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (closed_at == 0) closed_at = now;
+        if (now - closed_at >= 1000) {
+          end_asked = true;
+          end_program();
+        }
+      }
+      continue;
+    }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  if (watch != 0) ::KillTimer(nullptr, watch);
   worker.join();
   if (thrown) std::rethrow_exception(thrown);
   return status;

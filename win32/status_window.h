@@ -49,9 +49,19 @@ struct RunEnd {
 // Returns once it is closed.
 void ShowSummaryWindow(HWND owner, const RunEnd& end, const std::string& caption);
 
+// Ends the process at once with exit status 1: for a run that did not stop
+// within a second of the user's close. The pages are only ever replaced by
+// a rename, so they stay as they were; the next run removes the new files
+// left, and the site's lock, a file lock, goes with the process.
+[[noreturn]] void EndTheProgramNow();
+
 // Runs `run` on a thread of its own while this thread, the windows', goes on
-// handling their messages (repaints, the close box); gives its result.
-int RunBesideTheWindows(const std::function<int()>& run);
+// handling their messages (repaints, the close box); gives its result. With
+// `window`: once the user closed it, a run that has not returned within a
+// second (one opening the disk never answers) is not waited for:
+// `end_program` is called (it need not return).
+int RunBesideTheWindows(const std::function<int()>& run, const StatusWindow* window = nullptr,
+                        const std::function<void()>& end_program = EndTheProgramNow);
 
 class Win32WindowSystem : public WindowSystem {
  public:
