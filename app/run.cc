@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -956,7 +957,8 @@ class SiteRun {
   std::vector<std::string> page_lines_;  // one a page written or not, for the summary
   std::string recent_page_;              // the recent page, once written
   // The serials of the frame parts, left out of the lists (a site kept today).
-  std::set<int32_t> frame_parts_;
+  // The frame parts by serial, each with the serial of the page showing it.
+  std::map<int32_t, int32_t> frame_parts_;
   bool files_dated_ = false;  // a site kept today outside any git work tree: the files' dates
 };
 
