@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -474,6 +475,19 @@ class SiteRun {
     filter.every_page_name = true;
     std::vector<int32_t> rows = RecordRows(record_, filter);
     for (const int32_t own : OwnPageRows()) std::erase(rows, own);
+    // A frame part's text leads to the page that shows it: its path by the
+    // part's serial.
+    std::map<int32_t, std::string> shown_in;
+    if (!frame_parts_.empty()) {
+      std::map<int32_t, std::string> path_of;
+      for (int32_t r = 1; r <= record_.pages.size(); ++r) {
+        path_of[record_.pages.row(r).serial] = record_.pages.row(r).path;
+      }
+      for (const auto& [part, framing] : frame_parts_) {
+        const auto found = path_of.find(framing);
+        if (found != path_of.end()) shown_in[part] = found->second;
+      }
+    }
     TextIndex index;
     constexpr size_t kBatch = 1024;
     std::vector<IndexedPage> batch, adding;
@@ -497,6 +511,8 @@ class SiteRun {
           const PageRow& row = record_.pages.row(rows[from + i]);
           // Kept for the next run only when there is a cache to write.
           batch[i] = IndexedPageOf(row, cache_file_.empty() ? nullptr : &kept_index_[static_cast<size_t>(row.serial)]);
+          const auto framing = shown_in.find(row.serial);
+          if (framing != shown_in.end()) ShowInFramingPage(framing->second, &batch[i]);
         });
       } catch (...) {
         add();
@@ -562,6 +578,17 @@ class SiteRun {
       *kept = keep.title + '\t' + keep.excerpt + '\t' + keep.words;
     }
     return page;
+  }
+
+  // A frame part's record leads to the page at `framing_path` under its
+  // title; the part's own words stay its words.
+  void ShowInFramingPage(const std::string& framing_path, IndexedPage* page) {
+    if (!page->counted) CountWords(page);
+    bool read = false;
+    const IndexedPage framing = ReadIndexedPage(framing_path, &read);
+    page->address = framing.address;
+    page->title = framing.text.title;
+    page->text.title = framing.text.title;
   }
 
   // The address of a page from the search page, "/" between names.
@@ -956,7 +983,8 @@ class SiteRun {
   std::vector<std::string> page_lines_;  // one a page written or not, for the summary
   std::string recent_page_;              // the recent page, once written
   // The serials of the frame parts, left out of the lists (a site kept today).
-  std::set<int32_t> frame_parts_;
+  // The frame parts by serial, each with the serial of the page showing it.
+  std::map<int32_t, int32_t> frame_parts_;
   bool files_dated_ = false;  // a site kept today outside any git work tree: the files' dates
 };
 

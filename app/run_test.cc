@@ -907,6 +907,34 @@ TEST_P(RunTextCacheTest, ALaterRunOpensOnlyThePageThatChanged) {
   EXPECT_EQ(Index(), index);
 }
 
+// On a site of today, a frame part's text is indexed under the page that
+// shows it: a visitor finding the menu's words lands on the frameset, the
+// same from the cache as when read.
+TEST_P(RunTextCacheTest, AFramePartsTextLeadsToThePageShowingIt) {
+  fs_.AddFile("C:\\prog\\quorvo.INI",
+              "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n"
+              "TEXTE=1\r\nACTUEL=1\r\n");
+  fs_.AddFile("C:\\site\\club.htm",
+              "<title>Le club</title><FRAMESET><FRAME SRC=\"menu.htm\"><FRAME SRC=\"a.htm\"></FRAMESET>",
+              {2024, 3, 5});
+  fs_.AddFile("C:\\site\\menu.htm", "<title>Menu</title><body>Horaires et tarifs</body>", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\b.htm", "<title>Page b</title><body><A HREF=\"a.htm\">a</A></body>", {2024, 3, 5});
+  for (const bool cached : {true, true, false}) {
+    ASSERT_EQ(Run(cached), kRunCompleted);
+    const std::string shard = Index().at("d-0.js");
+    EXPECT_NE(shard.find("[\"club.htm\",\"Le club\",\"Horaires et tarifs\"]"), std::string::npos) << shard;
+    EXPECT_EQ(shard.find("menu.htm"), std::string::npos) << shard;
+    EXPECT_EQ(shard.find("Menu"), std::string::npos) << shard;
+    // a.htm, linked from b.htm, is a page of its own.
+    EXPECT_NE(shard.find("[\"a.htm\",\"Page a\""), std::string::npos) << shard;
+    std::string words;
+    for (const auto& [name, content] : Index()) {
+      if (name.starts_with("w-")) words += content;
+    }
+    EXPECT_NE(words.find("\"horaire\""), std::string::npos) << words;
+  }
+}
+
 // What the cache holds for the index is checked as its titles are: a line
 // no run writes makes the whole cache suspect, every page read again.
 TEST_P(RunTextCacheTest, AnIndexTextNoPageGivesMakesTheCacheUnusable) {

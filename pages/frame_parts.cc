@@ -1,5 +1,6 @@
 #include "pages/frame_parts.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -127,9 +128,13 @@ std::string ReferencedPath(std::string_view page_path, std::string_view base_fol
   return path;
 }
 
-std::set<int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const std::string& base_folder,
-                                 uint64_t byte_limit, ProgressLine* progress, const std::function<bool()>& stopped) {
-  std::set<std::string> sources, linked;
+std::map<int32_t, int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const std::string& base_folder,
+                                          uint64_t byte_limit, ProgressLine* progress,
+                                          const std::function<bool()>& stopped) {
+  // The rows each row frames (another page, once each, in the order met),
+  // and the rows some page links to.
+  std::vector<std::vector<int32_t>> frames(static_cast<size_t>(table.size()) + 1);
+  std::vector<bool> framed(frames.size(), false), linked(frames.size(), false);
   for (int32_t r = 1; r <= table.size(); ++r) {
     if (stopped && stopped()) break;
     if (progress != nullptr && r > 1) progress->Step();
@@ -146,16 +151,44 @@ std::set<int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const s
     const NamedPages named = NamedIn(text);
     for (const std::string& src : named.frame_sources) {
       // A page framing itself is no part: only another page makes one.
-      std::string path = ReferencedPath(row.path, base_folder, src);
-      if (!path.empty() && FindRow(table, path) != r) sources.insert(std::move(path));
+      const std::string path = ReferencedPath(row.path, base_folder, src);
+      const int32_t target = path.empty() ? -1 : FindRow(table, path);
+      if (target > 0 && target != r && std::find(frames[r].begin(), frames[r].end(), target) == frames[r].end()) {
+        frames[r].push_back(target);
+        framed[target] = true;
+      }
     }
-    for (const std::string& href : named.links) linked.insert(ReferencedPath(row.path, base_folder, href));
+    for (const std::string& href : named.links) {
+      const std::string path = ReferencedPath(row.path, base_folder, href);
+      const int32_t target = path.empty() ? -1 : FindRow(table, path);
+      if (target > 0) linked[target] = true;
+    }
   }
-  std::set<int32_t> parts;
-  for (const std::string& path : sources) {
-    if (path.empty() || linked.contains(path)) continue;
-    const int32_t r = FindRow(table, path);
-    if (r > 0) parts.insert(table.row(r).serial);
+  // The pages of their own: those no other page frames, and those a page
+  // links to. The parts are the pages they frame, and those the parts frame
+  // in turn, no page linking to them; pages that only frame each other,
+  // reached from no page of its own, stay pages of their own. Each part
+  // leads to the page of its own above it, the first one met in the table's
+  // order at the nearest depth.
+  std::vector<int32_t> top(frames.size(), 0);
+  std::vector<int32_t> level;
+  for (int32_t r = 1; r <= table.size(); ++r) {
+    if (!framed[r] || linked[r]) level.push_back(r);
+  }
+  for (const int32_t r : level) top[r] = r;
+  std::map<int32_t, int32_t> parts;
+  while (!level.empty()) {
+    std::vector<int32_t> next;
+    for (const int32_t r : level) {
+      for (const int32_t target : frames[r]) {
+        if (top[target] != 0) continue;
+        top[target] = top[r];
+        parts[table.row(target).serial] = table.row(top[r]).serial;
+        next.push_back(target);
+      }
+    }
+    std::sort(next.begin(), next.end());
+    level = std::move(next);
   }
   return parts;
 }

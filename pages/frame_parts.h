@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,14 +35,19 @@ NamedPages NamedIn(std::string_view html);
 // it names nothing of the site (another scheme or host, above the base).
 std::string ReferencedPath(std::string_view page_path, std::string_view base_folder, std::string_view reference);
 
-// The serials of the frame parts among the pages of `table`, each page read
-// (its first `byte_limit` bytes); a page that cannot be read names nothing.
+// The frame parts among the pages of `table`, by serial, each with the
+// serial of the page that shows it: the page of its own above it (a part of
+// a part leads to the page framing the first), the first in the table's
+// order when several frame it. A part is a page that a page of its own
+// frames, or that a part frames, and that no page links to; pages framing
+// only each other are pages of their own. Each page is read (its first
+// `byte_limit` bytes); a page that cannot be read names nothing.
 // Each page read is a step of `progress` (when given); `stopped` (when
 // given) is asked before each page: true ends the reading there, with the
 // parts found so far.
-std::set<int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const std::string& base_folder,
-                                 uint64_t byte_limit = 4u << 20, ProgressLine* progress = nullptr,
-                                 const std::function<bool()>& stopped = nullptr);
+std::map<int32_t, int32_t> FindFrameParts(FileSystem& fs, const PageTable& table, const std::string& base_folder,
+                                          uint64_t byte_limit = 4u << 20, ProgressLine* progress = nullptr,
+                                          const std::function<bool()>& stopped = nullptr);
 
 }  // namespace quorvo
 

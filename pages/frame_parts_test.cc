@@ -2,12 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "testing/memory_file_system.h"
 #include "testing/recording_window_system.h"
 #include "walk/walk.h"
 
 namespace quorvo {
 namespace {
+
+// The frame parts of `record`'s site by path, each with the path of the page
+// it leads to.
+std::map<std::string, std::string> PartsOf(MemoryFileSystem& fs, const SiteRecord& record) {
+  const auto path_of = [&](int32_t serial) {
+    for (int32_t r = 1; r <= record.pages.size(); ++r) {
+      if (record.pages.row(r).serial == serial) return record.pages.row(r).path;
+    }
+    return std::string("?");
+  };
+  std::map<std::string, std::string> parts;
+  for (const auto& [part, framing] : FindFrameParts(fs, record.pages, "C:\\site\\")) {
+    parts[path_of(part)] = path_of(framing);
+  }
+  return parts;
+}
 
 TEST(FramePartsTest, SourcesAndLinksInAnyCaseQuotedOrNot) {
   const NamedPages named = NamedIn(
@@ -53,11 +75,7 @@ TEST(FramePartsTest, FrameSourcesNoPageLinksTo) {
   SiteRecord record;
   RecordSite(fs, ui, "C:\\site\\", &record);
   std::set<std::string> parts;
-  for (int32_t serial : FindFrameParts(fs, record.pages, "C:\\site\\")) {
-    for (int32_t r = 1; r <= record.pages.size(); ++r) {
-      if (record.pages.row(r).serial == serial) parts.insert(record.pages.row(r).path);
-    }
-  }
+  for (const auto& [part, framing] : PartsOf(fs, record)) parts.insert(part);
   EXPECT_EQ(parts, (std::set<std::string>{"C:\\site\\menu.htm", "C:\\site\\pied.htm"}));
 }
 
@@ -74,12 +92,48 @@ TEST(FramePartsTest, APageFramingItselfIsNoPart) {
   SiteRecord record;
   RecordSite(fs, ui, "C:\\site\\", &record);
   std::set<std::string> parts;
-  for (int32_t serial : FindFrameParts(fs, record.pages, "C:\\site\\")) {
-    for (int32_t r = 1; r <= record.pages.size(); ++r) {
-      if (record.pages.row(r).serial == serial) parts.insert(record.pages.row(r).path);
-    }
-  }
+  for (const auto& [part, framing] : PartsOf(fs, record)) parts.insert(part);
   EXPECT_EQ(parts, (std::set<std::string>{"C:\\site\\menu.htm"}));
+}
+
+// Which pages are parts, and the page each leads to: pages framing only each
+// other stay pages of their own; a part framing another makes it a part
+// too, led to the page above both; of several framing pages, the first in
+// the table's order.
+TEST(FramePartsTest, PartsAreReachedFromPagesOfTheirOwn) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> pages;  // name, content
+    std::map<std::string, std::string> parts;                // part, the page it leads to
+  } cases[] = {
+      {"a cycle alone", {{"a.htm", "<FRAME SRC=b.htm>"}, {"b.htm", "<FRAME SRC=a.htm>"}}, {}},
+      {"a cycle of three",
+       {{"a.htm", "<FRAME SRC=b.htm>"}, {"b.htm", "<FRAME SRC=c.htm>"}, {"c.htm", "<FRAME SRC=a.htm>"}},
+       {}},
+      {"a cycle framed from outside",
+       {{"a.htm", "<FRAME SRC=b.htm>"}, {"b.htm", "<FRAME SRC=a.htm>"}, {"x.htm", "<FRAME SRC=a.htm>"}},
+       {{"a.htm", "x.htm"}, {"b.htm", "x.htm"}}},
+      {"a cycle one page links to",
+       {{"a.htm", "<FRAME SRC=b.htm>"}, {"b.htm", "<FRAME SRC=a.htm>"}, {"x.htm", "<A HREF=a.htm>a</A>"}},
+       {{"b.htm", "a.htm"}}},
+      {"nested framesets",
+       {{"haut.htm", "<FRAME SRC=logo.htm><FRAME SRC=menu.htm>"}, {"index.htm", "<FRAME SRC=haut.htm>"},
+        {"logo.htm", ""}, {"menu.htm", ""}},
+       {{"haut.htm", "index.htm"}, {"logo.htm", "index.htm"}, {"menu.htm", "index.htm"}}},
+      {"two framing pages",
+       {{"b.htm", "<FRAME SRC=menu.htm>"}, {"a.htm", "<IFRAME SRC=menu.htm>"}, {"menu.htm", ""}},
+       {{"menu.htm", "a.htm"}}},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    RecordingWindowSystem ui;
+    for (const auto& [name, content] : c.pages) fs.AddFile(std::string("C:\\site\\") + name, content, {2024, 1, 1});
+    SiteRecord record;
+    RecordSite(fs, ui, "C:\\site\\", &record);
+    std::map<std::string, std::string> expected;
+    for (const auto& [part, framing] : c.parts) expected["C:\\site\\" + part] = "C:\\site\\" + framing;
+    EXPECT_EQ(PartsOf(fs, record), expected) << c.name;
+  }
 }
 
 }  // namespace

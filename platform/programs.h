@@ -30,6 +30,13 @@ class Programs {
                             const std::vector<std::string>& cleared_prefixes, size_t bound, std::string* err) = 0;
 };
 
+// The command line that splits back into `arguments` by the rules Windows
+// programs read theirs with (CommandLineToArgvW, the C runtime): each one
+// parted by a blank, quoted when empty or holding a blank, tab or quote, a
+// quote inside written \", the backslashes before a quote or the closing
+// quote doubled. The text's other bytes are kept as they are.
+std::string WindowsCommandLine(const std::vector<std::string>& arguments);
+
 // The host's programs; a system path given as an argument is the caller's
 // to map (HostPath, platform/real_file_system.h).
 class RealPrograms : public Programs {

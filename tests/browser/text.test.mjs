@@ -11,6 +11,7 @@ import { indexSite, launchBrowser, serveSite } from "./browser.mjs";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvo-text-"));
 const site = path.join(work, "site");
 const plain = path.join(work, "plain");
+const framed = path.join(work, "framed");
 let browser;
 let server;
 let base;
@@ -50,6 +51,12 @@ before(async () => {
   makeSite(plain);
   indexSite(path.join(work, "prog"), site, { TEXTE: "1" });
   indexSite(path.join(work, "prog-plain"), plain);
+  // A site of today with a frameset: its menu is a frame part.
+  page(framed, "index.htm", html("Accueil", "<P>Bienvenue.</P>"));
+  page(framed, "club.htm", "<HTML><HEAD><TITLE>Le club</TITLE></HEAD>\r\n" +
+    "<FRAMESET COLS=\"20%,*\"><FRAME SRC=\"menu.htm\"><FRAME SRC=\"index.htm\"></FRAMESET></HTML>\r\n");
+  page(framed, "menu.htm", html("Menu", "<P>Horaires de la piscine et tarifs des licences.</P>"));
+  indexSite(path.join(work, "prog-framed"), framed, { TEXTE: "1", ACTUEL: "1" });
   browser = await launchBrowser();
   ({ server, base } = await serveSite(site));
 });
@@ -174,6 +181,18 @@ test("a missing shard leaves the records' answers working", async () => {
   await type(p, "libellules");
   await p.waitForSelector("#qv-text-results li");
   assert.equal((await textResults(p))[0].href, "nature/etang.htm");
+  await close();
+});
+
+test("a frame part's words lead to the page that frames it", async () => {
+  const { p, close } = await open("file", framed);
+  await type(p, "horaires piscine");
+  await p.waitForSelector("#qv-text-results li");
+  const [first, ...rest] = await textResults(p);
+  assert.equal(first.href, "club.htm");
+  assert.equal(first.title, "Le club");
+  assert.match(first.excerpt, /Horaires de la piscine/);
+  assert.deepEqual(rest, []);
   await close();
 });
 
