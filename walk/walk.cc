@@ -526,8 +526,10 @@ void ShowRecordWalk(const SiteRecord& record, const WalkFilter& filter, WindowSy
 }
 
 // Each row of the record the walk under `filter` reaches: its folder taken,
-// its name passing the entry test; `take` says, of its file name and whether
-// it is in the base folder, what to do with it.
+// its name passing the entry test, no file of ours in the base folder; `take`
+// says, of its file name and whether it is in the base folder, what to do
+// with it. The rows of one folder come together: its test is made once for
+// them.
 template <typename Take>
 void ForReachedRows(const SiteRecord& record, const WalkFilter& filter, Take take) {
   std::string_view folder;
@@ -563,23 +565,9 @@ LeftOutByName CountLeftOut(const SiteRecord& record, const WalkFilter& filter) {
 
 std::vector<int32_t> RecordRows(const SiteRecord& record, const WalkFilter& filter) {
   std::vector<int32_t> rows;
-  // The rows of one folder come together: its test is made once for them.
-  std::string_view folder;
-  bool folder_reached = false;
-  for (int32_t r = 1; r <= record.pages.size(); ++r) {
-    const std::string_view relative = BelowRoot(record.pages.row(r).path, record.root);
-    const size_t sep = relative.rfind('\\');
-    const std::string_view name = sep == std::string_view::npos ? relative : relative.substr(sep + 1);
-    const std::string_view in = sep == std::string_view::npos ? std::string_view() : relative.substr(0, sep);
-    if (r == 1 || in != folder) {
-      folder = in;
-      folder_reached = in.empty() || Reaches(filter, in, false);
-    }
-    if (folder_reached && filter.TakesEntry(name) && filter.TakesFile(name) &&
-        !(in.empty() && filter.IsOwnOutput(name))) {
-      rows.push_back(r);
-    }
-  }
+  ForReachedRows(record, filter, [&](int32_t r, std::string_view name, bool) {
+    if (filter.TakesFile(name)) rows.push_back(r);
+  });
   return rows;
 }
 

@@ -2,50 +2,17 @@
 // the run waiting, its close box heard (under wine, on a virtual screen).
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 
 #include "app/run.h"
 #include "testing/fixed_clock.h"
-#include "testing/memory_file_system.h"
+#include "testing/gated_file_system.h"
 #include "util/encoding.h"
 #include "win32/controls.h"
 #include "win32/status_window.h"
 
 namespace quorvo {
 namespace {
-
-// A disk whose every opening of a page waits until the test lets it through.
-class GatedFileSystem : public MemoryFileSystem {
- public:
-  using MemoryFileSystem::OpenForReading;
-  std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) override {
-    if (path.ends_with(".htm")) {
-      std::unique_lock<std::mutex> hold(mutex_);
-      ++waiting_;
-      changed_.wait(hold, [&] { return passes_ > 0; });
-      --passes_;
-      --waiting_;
-    }
-    return MemoryFileSystem::OpenForReading(path, err, limited);
-  }
-  void Let(int n) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    passes_ += n;
-    changed_.notify_all();
-  }
-  bool Waiting() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return waiting_ > 0;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int passes_ = 0;
-  int waiting_ = 0;
-};
 
 // What the test's timer sees and does, on the windows' thread.
 struct Script {
