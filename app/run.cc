@@ -165,6 +165,7 @@ class SiteRun {
     host_.ui.Yield();
     Message refusal;
     if (!ReadSettings(&refusal)) return Refuse(host_, refusal);
+    MakeFilter();
     // A check holds no lock and removes nothing: it writes nothing at all.
     if (!state_.check_only && !LockTheSite(&refusal)) return Refuse(host_, refusal);
     PrepareThreads();
@@ -393,7 +394,7 @@ class SiteRun {
   std::vector<int32_t> RowsAhead() {
     const SiteSettings& s = state_.settings;
     // The same walk as the stages', out of sight: they show it.
-    std::vector<int32_t> rows = ListedRows(OwnFilter());
+    std::vector<int32_t> rows = ListedRows(filter_);
     filtered_rows_ = rows;  // the stages walk the same
     int days = 0;
     for (const PageKindTraits& kind : kPageKinds) {
@@ -471,9 +472,9 @@ class SiteRun {
       page_lines_.push_back("  " + ShownPath(folder) + Cp1252Literal(" : non remplacé, répertoire qui n'est pas de Quorvo"));
       return;
     }
-    WalkFilter filter = FilterOfSettings(s, Root());
-    filter.every_page_name = true;
-    std::vector<int32_t> rows = RecordRows(record_, filter);
+    WalkFilter every_name = filter_;
+    every_name.every_page_name = true;
+    std::vector<int32_t> rows = RecordRows(record_, every_name);
     for (const int32_t own : OwnPageRows()) std::erase(rows, own);
     // A frame part's text leads to the page that shows it: its path by the
     // part's serial.
@@ -728,18 +729,19 @@ class SiteRun {
              "Le flux des nouvelles pages n'a pas pu être écrit : ", err);
   }
 
-  // The settings' filter: in the base folder, the files of ours besides the
-  // pages are left out, those of the owner's under their names are pages.
-  WalkFilter OwnFilter() const {
-    WalkFilter filter = FilterOfSettings(state_.settings, Root());
+  // The run's one filter, from the settings once they are read: in the base
+  // folder, the files of ours besides the pages are left out, those of the
+  // owner's under their names are pages. Every walk of the run, the summary's
+  // count of pages left out and the text index's walk go by it.
+  void MakeFilter() {
+    filter_ = FilterOfSettings(state_.settings, Root());
     FileSystem& fs = host_.fs;
-    filter.is_own = [&fs](const std::string& path, OutputKind kind) { return IsOwnOutput(fs, path, kind); };
-    return filter;
+    filter_.is_own = [&fs](const std::string& path, OutputKind kind) { return IsOwnOutput(fs, path, kind); };
   }
 
   // The rows the settings' filter takes, as the table holds them now.
   const std::vector<int32_t>& FilteredRows() {
-    if (filtered_rows_.empty()) filtered_rows_ = ListedRows(OwnFilter());
+    if (filtered_rows_.empty()) filtered_rows_ = ListedRows(filter_);
     return filtered_rows_;
   }
 
@@ -857,9 +859,8 @@ class SiteRun {
     const SiteSettings& s = state_.settings;
     const std::string output = s.REPERTOIRE + PageFileName(s, kind.kind);
     // The walk under the settings' filter, from what the counting walk saw.
-    const WalkFilter filter = OwnFilter();
-    ShowRecordWalk(record_, filter, host_.ui);
-    if (filtered_rows_.empty()) filtered_rows_ = ListedRows(filter);
+    ShowRecordWalk(record_, filter_, host_.ui);
+    if (filtered_rows_.empty()) filtered_rows_ = ListedRows(filter_);
     std::vector<int32_t> rows = filtered_rows_;
     // The previous page stays until the new one replaces it; it is never listed.
     std::erase(rows, FindRow(record_.pages, output));
@@ -923,7 +924,7 @@ class SiteRun {
                  Cp1252Literal(unreadable == 1 ? " page illisible, listée sans titre (voir l'avertissement)"
                                                : " pages illisibles, listées sans titre (voir les avertissements)");
     }
-    const LeftOutByName left_out = CountLeftOut(record_, FilterOfSettings(state_.settings, Root()));
+    const LeftOutByName left_out = CountLeftOut(record_, filter_);
     if (left_out.html > 0) {
       summary += LineBreaks() + "  " + Counted(left_out.html, "page .html non listée", "pages .html non listées") +
                  Cp1252Literal(" (ACTUEL=1 les liste)");
@@ -970,6 +971,7 @@ class SiteRun {
   // for the pages that did not change; of this run, for the next one.
   KeptIndexPages cached_index_, kept_index_;
   SearchScript script_;
+  WalkFilter filter_;             // the run's filter, made once the settings are read
   SiteRecord record_;             // what the counting walk saw, and the pages written since
   int64_t total_page_count_ = 0;  // pages counted by the counting walk
   // The steady clock (Clock::SteadyNs) when the counting walk began, and the

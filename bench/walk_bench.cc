@@ -46,11 +46,14 @@ int main(int argc, char** argv) {
   int runs = argc > 2 ? std::atoi(argv[2]) : 5;
   Listing fs(argc > 3 ? std::atoi(argv[3]) : 0);
   QuietWindowSystem ui;
+  // The filtered walk: the frame folder passed over, and cgi-bin.
+  quorvo::WalkFilter filtered;
+  filtered.skip_frame = true;
+  filtered.excluded = "cgi-bin";
   struct Walk {
     const char* name;
     quorvo::WalkFilter filter;
-  } walks[] = {{"counting walk", quorvo::CountingFilter()},
-               {"filtered walk 11101", quorvo::FilterOfCode(11101, "cgi-bin")}};
+  } walks[] = {{"counting walk", quorvo::CountingFilter()}, {"filtered walk", filtered}};
   for (const Walk& w : walks) {
     std::vector<double> times;
     int32_t pages = 0;

@@ -505,14 +505,4 @@ bool CheckWindows(const SiteSettings& settings, Message* message) {
   return true;
 }
 
-int WalkCode(const SiteSettings& s) {
-  int code = 0;
-  if (ReadsAsOne(s.IMAGES)) code += 1;
-  if (ReadsAsOne(s.FRAME)) code += 10;
-  if (ReadsAsOne(s.JAVA)) code += 100;
-  if (ReadsAsOne(s.SOUND)) code += 1000;
-  if (ReadsAsOne(s.ACTIF) && !s.PERSO.empty()) code += 10000;
-  return code;
-}
-
 }  // namespace quorvo

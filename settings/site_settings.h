@@ -154,11 +154,6 @@ std::optional<int> WindowDays(std::string_view value, int fallback);
 // from 0 to 36500. False with the message a person is shown.
 bool CheckWindows(const SiteSettings& settings, Message* message);
 
-// The five-digit code of the settings that picks the walks' filter: units
-// images, tens frame, hundreds java, thousands sound, ten thousands the
-// exclusion of PERSO; each digit 1 when that setting reads as one.
-int WalkCode(const SiteSettings& settings);
-
 }  // namespace quorvo
 
 #endif  // QUORVO_SETTINGS_SITE_SETTINGS_H_

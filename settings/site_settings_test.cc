@@ -548,30 +548,6 @@ TEST_F(SiteSettingsTest, AFileThatCannotBeReadIsToldNotTakenForAFirstUse) {
   EXPECT_EQ(err, ShownPath("C:\\prog\\folder.INI") + Cp1252Literal(": est un dossier"));
 }
 
-SiteSettings Flags(const char* images, const char* frame, const char* java, const char* sound, const char* perso,
-                   const char* actif) {
-  SiteSettings s;
-  s.IMAGES = images;
-  s.FRAME = frame;
-  s.JAVA = java;
-  s.SOUND = sound;
-  s.PERSO = perso;
-  s.ACTIF = actif;
-  return s;
-}
-
-TEST(WalkCodeTest, OneDigitPerSetting) {
-  struct Case {
-    SiteSettings s;
-    int code;
-  } cases[] = {
-      {Flags("1", "0", "1", "1", "cgi-bin", "0"), 1101},
-      {Flags("01", "+1", "1.0", " 1 ", "x", "1"), 11111},
-      {Flags("", "oui", "1a", "2", "", "1"), 0},  // no exclusion without a name
-  };
-  for (const Case& c : cases) EXPECT_EQ(WalkCode(c.s), c.code) << c.code;
-}
-
 TEST(WindowDaysTest, EmptyIsTheDefaultZeroEveryPage) {
   struct Case {
     const char* value;

@@ -93,21 +93,16 @@ WalkFilter CountingFilter() {
   return f;
 }
 
-WalkFilter FilterOfCode(int code, std::string_view excluded) {
-  WalkFilter f;
-  f.skip_images = code % 10 == 0;
-  f.skip_frame = code / 10 % 10 == 0;
-  f.skip_java = code / 100 % 10 == 0;
-  f.skip_sound = code / 1000 % 10 == 0;
-  if (code / 10000 % 10 == 1) f.excluded = std::string(excluded);
-  return f;
-}
-
 WalkFilter FilterOfSettings(const SiteSettings& settings, std::string_view base_folder) {
-  WalkFilter f = FilterOfCode(WalkCode(settings), settings.PERSO);
+  WalkFilter f;
+  f.skip_images = !ReadsAsOne(settings.IMAGES);
+  f.skip_frame = !ReadsAsOne(settings.FRAME);
+  f.skip_java = !ReadsAsOne(settings.JAVA);
+  f.skip_sound = !ReadsAsOne(settings.SOUND);
+  if (ReadsAsOne(settings.ACTIF)) f.excluded = settings.PERSO;
+  f.today = ReadsAsOne(settings.ACTUEL);
   f.own_folder = std::string(base_folder);
   f.own_outputs = RunOutputs(settings);
-  f.today = ReadsAsOne(settings.ACTUEL);
   return f;
 }
 

@@ -67,13 +67,12 @@ struct WalkFilter {
 // The filter of the counting walk.
 WalkFilter CountingFilter();
 
-// The filter of a walk code (settings/site_settings.h): units images, tens
-// frame, hundreds java, thousands sound each walked when 1; `excluded` is
-// passed over when the ten-thousands digit is 1.
-WalkFilter FilterOfCode(int code, std::string_view excluded);
-
-// The same, leaving out in `base_folder` (with its "\") the files a run under
-// `settings` writes besides its pages.
+// The run's filter, from the settings: the four special folders each
+// passed over unless their setting (IMAGES, FRAME, JAVA, SOUND) reads as one,
+// PERSO passed over when ACTIF reads as one, .html pages and every name on a
+// site kept today (ACTUEL); in `base_folder` (with its "\") the files a run
+// under `settings` writes besides its pages are left out. Its `is_own` is
+// the caller's to give.
 WalkFilter FilterOfSettings(const SiteSettings& settings, std::string_view base_folder);
 
 // Whether `name` is a home page's: index.htm or index.html, in any case.

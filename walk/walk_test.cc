@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <set>
@@ -23,6 +24,17 @@
 
 namespace quorvo {
 namespace {
+
+// A filter passing over the special folders said, and `excluded`.
+WalkFilter Skipping(bool images, bool frame, bool java, bool sound, std::string excluded = "") {
+  WalkFilter f;
+  f.skip_images = images;
+  f.skip_frame = frame;
+  f.skip_java = java;
+  f.skip_sound = sound;
+  f.excluded = std::move(excluded);
+  return f;
+}
 
 class WalkTest : public ::testing::Test {
  protected:
@@ -51,7 +63,7 @@ TEST_F(WalkTest, FilesAndFoldersAsEachWalkTakesThem) {
                                       "index.htm", "page.htm", "page.html", "recent.htm", "recently.htm", "search.htm",
                                       "testing\\t.htm"}));
   // images skipped, cgi-bin excluded at any depth; case-different names walked.
-  EXPECT_EQ(Run(FilterOfCode(11110, "cgi-bin")),
+  EXPECT_EQ(Run(Skipping(true, false, false, false, "cgi-bin")),
             (std::vector<std::string>{"CGI-BIN\\c.htm", "Images\\i.htm", "PAGE.HTM", "page.htm", "testing\\t.htm"}));
   // The test folders and the dot-names were never even listed.
   for (const std::string& listed : fs_.listed()) {
@@ -74,7 +86,7 @@ TEST_F(WalkTest, EditorMetadataIsHiddenLikeDotNames) {
   }
   const std::vector<std::string> visible{"a.htm", "a_vti_cnf\\d.htm", "vti_cnf\\e.htm"};
   EXPECT_EQ(Run(CountingFilter()), visible);
-  EXPECT_EQ(Run(FilterOfCode(1111, "")), visible);
+  EXPECT_EQ(Run(Skipping(false, false, false, false)), visible);
   for (const std::string& listed : fs_.listed()) {
     EXPECT_EQ(UpperCase(listed).find("\\_VTI_"), std::string::npos) << listed;
   }
@@ -93,8 +105,14 @@ TEST_F(WalkTest, TheRecordGivesWhatEachWalkWouldFind) {
   for (const char* root : {"C:\\site\\", "C:\\site"}) {
     SiteRecord record;
     RecordSite(fs_, ui_, root, &record);
-    for (int code : {0, 1, 11, 111, 1111, 10000, 11111, 10101}) {
-      const WalkFilter filter = FilterOfCode(code, "cgi-bin");
+    const WalkFilter filters[] = {
+        Skipping(true, true, true, true),           Skipping(false, true, true, true),
+        Skipping(false, false, true, true),         Skipping(false, false, false, true),
+        Skipping(false, false, false, false),       Skipping(true, true, true, true, "cgi-bin"),
+        Skipping(false, false, false, false, "cgi-bin"), Skipping(false, true, false, true, "cgi-bin"),
+    };
+    for (size_t i = 0; i < std::size(filters); ++i) {
+      const WalkFilter& filter = filters[i];
       RecordingWindowSystem walked, replayed;
       PageTable table;
       Walk(fs_, walked, root, filter, &table);
@@ -102,10 +120,10 @@ TEST_F(WalkTest, TheRecordGivesWhatEachWalkWouldFind) {
       for (int32_t r = 1; r <= table.size(); ++r) from_disk.push_back(table.row(r).path);
       ShowRecordWalk(record, filter, replayed);
       for (int32_t r : RecordRows(record, filter)) from_record.push_back(record.pages.row(r).path);
-      EXPECT_EQ(from_record, from_disk) << root << " " << code;
+      EXPECT_EQ(from_record, from_disk) << root << " " << i;
       EXPECT_EQ(replayed.Texts(RecordingWindowSystem::Event::kStatus),
                 walked.Texts(RecordingWindowSystem::Event::kStatus))
-          << root << " " << code;
+          << root << " " << i;
     }
   }
 }
@@ -179,16 +197,64 @@ TEST_F(WalkTest, TodaysSitesListEveryNameButTheRunsFilesAndTheHomePage) {
   }
 }
 
-TEST_F(WalkTest, FiltersOfCodes) {
-  WalkFilter f = FilterOfCode(10101, "perso");
-  EXPECT_FALSE(f.skip_images);
-  EXPECT_TRUE(f.skip_frame);
-  EXPECT_FALSE(f.skip_java);
-  EXPECT_TRUE(f.skip_sound);
-  EXPECT_EQ(f.excluded, "perso");
-  EXPECT_EQ(FilterOfCode(1111, "perso").excluded, "");
-  EXPECT_FALSE(FilterOfCode(0, "").TakesEntry("sound"));
-  EXPECT_FALSE(FilterOfCode(10000, "a\\b").TakesFile("page.HTML"));
+// The run's filter takes each boolean from its own setting, each read as
+// one or not; PERSO is passed over only while ACTIF reads as one.
+TEST(FilterOfSettingsTest, EachSettingSetsItsOwnRule) {
+  struct Case {
+    const char *images, *frame, *java, *sound, *perso, *actif, *actuel;
+    bool skip_images, skip_frame, skip_java, skip_sound;
+    const char* excluded;
+    bool today;
+  } cases[] = {
+      {"1", "0", "0", "0", "cgi-bin", "0", "", false, true, true, true, "", false},
+      {"0", "1", "0", "0", "cgi-bin", "1", "0", true, false, true, true, "cgi-bin", false},
+      {"0", "0", "1", "0", "", "1", "1", true, true, false, true, "", true},
+      {"0", "0", "0", "1", "perso", "", "1", true, true, true, false, "", true},
+      {"01", "+1", "1.0", " 1 ", "x", " 1", "01", false, false, false, false, "x", true},
+      {"", "oui", "1a", "2", "x", "2", "oui", true, true, true, true, "", false},
+  };
+  for (const Case& c : cases) {
+    SiteSettings s;
+    s.IMAGES = c.images;
+    s.FRAME = c.frame;
+    s.JAVA = c.java;
+    s.SOUND = c.sound;
+    s.PERSO = c.perso;
+    s.ACTIF = c.actif;
+    s.ACTUEL = c.actuel;
+    const std::string name = std::string(c.images) + "/" + c.frame + "/" + c.java + "/" + c.sound + "/" + c.perso +
+                             "/" + c.actif + "/" + c.actuel;
+    const WalkFilter f = FilterOfSettings(s, "C:\\site\\");
+    EXPECT_EQ(f.skip_images, c.skip_images) << name;
+    EXPECT_EQ(f.skip_frame, c.skip_frame) << name;
+    EXPECT_EQ(f.skip_java, c.skip_java) << name;
+    EXPECT_EQ(f.skip_sound, c.skip_sound) << name;
+    EXPECT_EQ(f.excluded, c.excluded) << name;
+    EXPECT_EQ(f.today, c.today) << name;
+    EXPECT_FALSE(f.counting) << name;
+    EXPECT_FALSE(f.every_page_name) << name;
+    EXPECT_EQ(f.own_folder, "C:\\site\\") << name;
+  }
+}
+
+// The filter's folder rules as the walk meets them: the special names in
+// their own letter case, the excluded name whatever its depth.
+TEST(FilterOfSettingsTest, TheFolderRulesTakeTheNamesTheSettingsSay) {
+  SiteSettings s;
+  s.IMAGES = "1";
+  s.FRAME = "0";
+  s.JAVA = "1";
+  s.SOUND = "0";
+  s.PERSO = "perso";
+  s.ACTIF = "1";
+  const WalkFilter f = FilterOfSettings(s, "C:\\site\\");
+  struct Case {
+    const char* name;
+    bool taken;
+  } cases[] = {{"images", true}, {"frame", false}, {"java", true}, {"sound", false},
+               {"perso", false}, {"Frame", true},  {"Perso", true}, {"other", true}};
+  for (const Case& c : cases) EXPECT_EQ(f.TakesFolder(c.name), c.taken) << c.name;
+  EXPECT_FALSE(f.TakesFile("page.HTML"));
 }
 
 TEST_F(WalkTest, ShowsEachFolderAndTheSameKeysWithOrWithoutBackslash) {
