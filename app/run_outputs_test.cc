@@ -72,6 +72,19 @@ TEST_F(RunOwnFilesTest, TheOwnersPagesUnderTheOutputsNamesAreStillListed) {
   EXPECT_NE(fs_.Content("C:\\site\\all.htm").find("Carte un"), std::string::npos);
 }
 
+// The summary counts a page of the owner's under an output's name that the
+// lists leave out for its name, as it counts any other; the sitemap the run
+// wrote is not counted.
+TEST_F(RunOwnFilesTest, TheSummaryCountsTheOwnersPagesUnderTheOutputsNamesThatAreNotListed) {
+  Site("FLUX=allnews.htm\r\nPLAN=carte.html\r\n");
+  fs_.AddFile("C:\\site\\allnews.htm", "<title>Nouvelles</title>", {2024, 3, 5});
+  fs_.AddFile("C:\\site\\carte1.html", "<title>Carte un</title>", {2024, 3, 5});
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);  // allnews.htm is not replaced
+  EXPECT_NE(Summary().find(Cp1252Literal("\r\n  1 page .html non listée (ACTUEL=1 les liste)\r\n")), std::string::npos)
+      << Summary();
+  EXPECT_NE(Summary().find(Cp1252Literal("\r\n  1 page non listée pour son nom (")), std::string::npos) << Summary();
+}
+
 TEST_F(RunOwnFilesTest, AFileTheOwnerLetReplaceIsReplacedAndOursFromThen) {
   Site("FLUX=flux.xml\r\nPLAN=sitemap.xml\r\nREMPLACER=sitemap.xml\r\n");
   fs_.AddFile("C:\\site\\sitemap.xml", "<urlset>another program's</urlset>");

@@ -547,8 +547,11 @@ void ForReachedRows(const SiteRecord& record, const WalkFilter& filter, Take tak
 LeftOutByName CountLeftOut(const SiteRecord& record, const WalkFilter& filter) {
   LeftOutByName out;
   ForReachedRows(record, filter, [&](int32_t, std::string_view name, bool in_base) {
-    // The run's own pages are no page of the owner's.
-    if (filter.TakesFile(name) || (in_base && OutputNamed(filter.own_outputs, name) != nullptr)) return;
+    // The run's three pages are no page of the owner's. A file under the
+    // name of another output was reached only as a page of the owner's, as
+    // the lists see it: it counts like any other.
+    const OutputFile* output = in_base ? OutputNamed(filter.own_outputs, name) : nullptr;
+    if (filter.TakesFile(name) || (output != nullptr && output->kind == OutputKind::kPage)) return;
     if (EndsWithUpper(name, ".HTML")) {
       ++out.html;
     } else {

@@ -113,7 +113,9 @@ void ShowRecordWalk(const SiteRecord& record, const WalkFilter& filter, WindowSy
 std::vector<int32_t> RecordRows(const SiteRecord& record, const WalkFilter& filter);
 
 // The pages of the record that the walk under `filter` leaves out for their
-// names alone.
+// names alone: of the base folder's files under the outputs' names, only
+// those the filter takes as the owner's (`is_own`) count, the run's three
+// pages never.
 LeftOutByName CountLeftOut(const SiteRecord& record, const WalkFilter& filter);
 
 // A page written since the walk enters the record with its date, as a walk

@@ -197,6 +197,46 @@ TEST_F(WalkTest, TodaysSitesListEveryNameButTheRunsFilesAndTheHomePage) {
   }
 }
 
+// The count of pages left out for their names agrees with the lists: a page
+// of the owner's under the name of the feed or of a sitemap part is no file
+// of ours, so a walk that leaves it out for its name counts it; the files
+// the program wrote and its three pages are never counted.
+TEST_F(WalkTest, TheOwnersPagesUnderOutputNamesAreCountedAsTheListsLeaveThem) {
+  for (const char* page : {"a.htm", "b.html", "plan1.html", "plan2.html", "plan.html", "allnews.htm", "recent.htm",
+                           "sub\\plan3.html"}) {
+    fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
+  }
+  SiteSettings s;
+  s.NEWS = "recent.htm";
+  s.ALL = "all.htm";
+  s.SEARCH = "search.htm";
+  s.FLUX = "allnews.htm";
+  s.PLAN = "plan.html";
+  SiteRecord record;
+  RecordSite(fs_, ui_, "C:\\site\\", &record);
+  // Of ours: the sitemap and its second part.
+  const std::set<std::string> ours = {"C:\\site\\plan.html", "C:\\site\\plan2.html"};
+  struct Case {
+    const char* actuel;
+    std::vector<std::string> listed;
+    int64_t html, prefixed;
+  } cases[] = {
+      {"0", {"a.htm"}, 3, 1},  // b.html, plan1.html, sub\plan3.html; allnews.htm
+      {"1", {"a.htm", "allnews.htm", "b.html", "plan1.html", "sub\\plan3.html"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    s.ACTUEL = c.actuel;
+    WalkFilter filter = FilterOfSettings(s, "C:\\site\\");
+    filter.is_own = [&](const std::string& path, OutputKind) { return ours.contains(path); };
+    std::vector<std::string> from_record;
+    for (int32_t r : RecordRows(record, filter)) from_record.push_back(record.pages.row(r).path.substr(8));
+    EXPECT_EQ(from_record, c.listed) << "ACTUEL=" << c.actuel;
+    const LeftOutByName left_out = CountLeftOut(record, filter);
+    EXPECT_EQ(left_out.html, c.html) << "ACTUEL=" << c.actuel;
+    EXPECT_EQ(left_out.prefixed, c.prefixed) << "ACTUEL=" << c.actuel;
+  }
+}
+
 // The run's filter takes each boolean from its own setting, each read as
 // one or not; PERSO is passed over only while ACTIF reads as one.
 TEST(FilterOfSettingsTest, EachSettingSetsItsOwnRule) {
