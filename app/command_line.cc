@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include "util/encoding.h"
+#include "util/text.h"
+
 namespace quorvo {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -40,7 +43,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.rest.push_back(arg);
     }
   }
+  line.unattended = line.rest.size() == 1 && IsAutoSwitch(line.rest.front());
   return line;
+}
+
+CommandLine ParseProgramArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return ParseCommandLine({});
+  CommandLine line = ParseCommandLine(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  line.program = arguments.front();
+  return line;
+}
+
+bool IsAutoSwitch(std::string_view argument) {
+  const std::string upper = UpperCase(argument);
+  return upper == "/AUTO" || upper == "/A";
+}
+
+std::string LoggedArguments(const CommandLine& line) {
+  std::string text;
+  for (const std::string& argument : line.rest) {
+    if (&argument != &line.rest.front()) text += ' ';
+    text += SystemTextFromUtf8(argument).value_or(argument);
+  }
+  return text;
 }
 
 // The help reads as it prints: one source line per printed line.

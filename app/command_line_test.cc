@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run.h"
-
 namespace quorvo {
 namespace {
 
@@ -37,8 +35,66 @@ TEST(CommandLineTest, OptionsComeOutBeforeTheSwitchTest) {
     EXPECT_EQ(line.version, c.version) << c.name;
     EXPECT_EQ(!line.error.empty(), c.error) << c.name;
   }
-  // What is left decides the switch as before.
-  EXPECT_TRUE(IsAutoSwitch(ParseCommandLine({"--settings", "s.INI", "/auto"}).rest[0]));
+}
+
+TEST(AutoSwitchTest, OnlyTheSwitchAlone) {
+  for (const char* yes : {"/A", "/a", "/auto", "/AUTO", "/Auto"}) EXPECT_TRUE(IsAutoSwitch(yes)) << yes;
+  for (const char* no : {"/A ", " /a", "-a", "/auto x", "", "/au", "auto"}) {
+    EXPECT_FALSE(IsAutoSwitch(no)) << no;
+  }
+}
+
+// The run is unattended when what the options leave is the switch alone, one
+// argument, wherever the options stand.
+TEST(AutoSwitchTest, TheParsedLineIsUnattendedWhenTheSwitchIsAllThatIsLeft) {
+  struct Case {
+    std::vector<std::string> args;
+    bool unattended;
+  } cases[] = {
+      {{"/auto"}, true},
+      {{"-q", "/AUTO"}, true},
+      {{"/A", "--settings=b.INI", "--no-cache"}, true},
+      {{"--", "/a"}, true},
+      {{}, false},
+      {{"/auto", "x"}, false},
+      {{"x", "/auto"}, false},
+      {{"/auto", ""}, false},
+      {{"/A "}, false},
+      {{"--", "-q", "/auto"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& arg : c.args) name += "[" + arg + "]";
+    EXPECT_EQ(ParseCommandLine(c.args).unattended, c.unattended) << name;
+  }
+}
+
+// The program's whole argument list: its name first, then what is parsed.
+TEST(CommandLineTest, TheProgramsArgumentsBeginWithItsName) {
+  const CommandLine line = ParseProgramArguments({"/usr/bin/quorvo", "-q", "/auto"});
+  EXPECT_EQ(line.program, "/usr/bin/quorvo");
+  EXPECT_EQ(line.rest, std::vector<std::string>{"/auto"});
+  EXPECT_TRUE(line.quiet);
+  EXPECT_TRUE(line.unattended);
+  const CommandLine none = ParseProgramArguments({});
+  EXPECT_EQ(none.program, "quorvo");
+  EXPECT_EQ(none.rest, std::vector<std::string>{});
+  EXPECT_FALSE(none.unattended);
+}
+
+// The run log tells the arguments left, in Windows-1252, the options gone.
+TEST(CommandLineTest, TheLogTellsTheArgumentsLeft) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string logged;
+  } cases[] = {
+      {{}, ""},
+      {{"-q", "/auto"}, "/auto"},
+      {{"--settings", "s.INI", "x", "y z"}, "x y z"},
+      {{"", "b"}, " b"},
+      {{"\xc3\xa9t\xc3\xa9"}, "\xe9t\xe9"},  // "été" in UTF-8
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoggedArguments(ParseCommandLine(c.args)), c.logged) << c.logged;
 }
 
 TEST(CommandLineTest, HelpAndVersion) {

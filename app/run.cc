@@ -992,11 +992,6 @@ class SiteRun {
 
 }  // namespace
 
-bool IsAutoSwitch(std::string_view argument_text) {
-  std::string upper = UpperCase(argument_text);
-  return upper == "/AUTO" || upper == "/A";
-}
-
 int LockWaitSeconds(const char* text) {
   if (text == nullptr) return 600;
   std::optional<double> value = ParseDecimal(text);

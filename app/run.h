@@ -1,19 +1,14 @@
-// The run: the switch test at start and the chain of stages, counting the
-// site's pages and writing the three pages. Each run is an object of its own
-// (app/run.cc), made anew by RunSequence.
+// The run: the chain of stages, counting the site's pages and writing the
+// three pages. Each run is an object of its own (app/run.cc), made anew by
+// RunSequence.
 #ifndef QUORVO_APP_RUN_H_
 #define QUORVO_APP_RUN_H_
-
-#include <string_view>
 
 #include "app/exit_status.h"
 #include "app/run_state.h"
 #include "platform/host.h"
 
 namespace quorvo {
-
-// True for "/auto" or "/A" in any letter case, with nothing before or after.
-bool IsAutoSwitch(std::string_view argument_text);
 
 // The time a run waits for another run on its site: `text` in seconds (the
 // variable QUORVO_LOCK_WAIT) when it is a whole number of 0 or more, else 600.

@@ -27,13 +27,6 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
   }
 }
 
-TEST(AutoSwitchTest, OnlyTheSwitchAlone) {
-  for (const char* yes : {"/A", "/a", "/auto", "/AUTO", "/Auto"}) EXPECT_TRUE(IsAutoSwitch(yes)) << yes;
-  for (const char* no : {"/A ", " /a", "-a", "/auto x", "", "/au", "auto"}) {
-    EXPECT_FALSE(IsAutoSwitch(no)) << no;
-  }
-}
-
 class RunTest : public HostTest {
  protected:
   void SetUp() override { fs_.AddFile("C:\\prog\\meta_r.txt", "script();"); }

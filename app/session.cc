@@ -20,17 +20,23 @@ Session::Session(ProgramInfo program, FileSystem& fs, Clock& clock, Programs& pr
   state_.lock_wait_seconds = LockWaitSeconds(std::getenv("QUORVO_LOCK_WAIT"));
 }
 
+void Session::TakeCommandLine(const CommandLine& line) {
+  state_.use_cache = !line.no_cache;
+  quiet_ = line.quiet;
+  logged_arguments_ = LoggedArguments(line);
+}
+
 std::string Session::LogPath() const { return RunLogPath(program_); }
 
 int Session::RunUnattended(WindowSystem& ui) {
-  return RunLogged(fs_, clock_, LogPath(), program_.arguments, quiet_, ui,
+  return RunLogged(fs_, clock_, LogPath(), logged_arguments_, quiet_, ui,
                    [&](WindowSystem& logged) { return StartUnattended(HostWith(logged), state_); });
 }
 
 int Session::RunAfterDialog(WindowSystem& ui) {
   ui.ShowStatusWindow();
   ui.Yield();
-  return RunLogged(fs_, clock_, LogPath(), program_.arguments, quiet_, ui,
+  return RunLogged(fs_, clock_, LogPath(), logged_arguments_, quiet_, ui,
                    [&](WindowSystem& logged) { return RunSequence(HostWith(logged), state_); });
 }
 

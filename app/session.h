@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/run_state.h"
 #include "pages/own_output.h"
 #include "pages/page_stage.h"
@@ -31,11 +32,11 @@ class Session {
   const ProgramInfo& program() const { return program_; }
   ParametersDialog& dialog() { return dialog_; }
 
-  // Whether runs take the titles of unchanged pages from the site's cache
-  // (pages/page_cache.h); they do unless --no-cache said otherwise.
-  void set_use_cache(bool use) { state_.use_cache = use; }
-  // Quiet (-q): a warning the last run logged is logged, not shown again.
-  void set_quiet(bool quiet) { quiet_ = quiet; }
+  // What the command line, as parsed, says of the runs: whether they take
+  // the titles of unchanged pages from the site's cache (pages/page_cache.h;
+  // they do unless --no-cache), quiet (-q: a warning the last run logged is
+  // logged, not shown again), and the arguments the run log tells.
+  void TakeCommandLine(const CommandLine& line);
 
   // The run log's path (app/run_log.h); empty when there is none.
   std::string LogPath() const;
@@ -69,6 +70,7 @@ class Session {
   ProgramInfo program_;
   RunState state_;
   bool quiet_ = false;
+  std::string logged_arguments_;  // Windows-1252
   ParametersDialog dialog_{fs_, program_, state_.settings, IsOwnOutput};
 };
 

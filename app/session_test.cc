@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "testing/fixed_clock.h"
 #include "testing/fixtures.h"
 #include "testing/memory_programs.h"
@@ -47,6 +49,48 @@ TEST(SessionTest, TheDialogDoesNotAskAboutThePagesTheProgramWrote) {
   const DialogOutcome again = ok(&asked);
   EXPECT_EQ(asked, std::vector<std::string>{});
   EXPECT_TRUE(again.start_run);
+}
+
+// The command line as parsed reaches the runs: the log tells the arguments
+// the options left, and --no-cache keeps the site's cache unwritten.
+TEST(SessionTest, TheRunsTakeTheCommandLineAsParsed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool cached;
+  } cases[] = {
+      {{"/opt/quorvo/quorvo", "/auto"}, true},
+      {{"/opt/quorvo/quorvo", "--no-cache", "-q", "/auto"}, false},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    FixedClock clock(DateTime{2024, 5, 17, 10, 30, 0});
+    MemoryPrograms programs;
+    ProgramInfo program;
+    program.directory = "/opt/quorvo";
+    program.base_name = "quorvo";
+    program.settings_beside_when_writable = true;
+    program.state_home = "/home/ana/.local/state";
+    program.cache_home = "/home/ana/.cache";
+    fs.AddDirectory("/opt/quorvo");
+    fs.AddFile("/opt/quorvo\\meta_r.txt", "script();");
+    fs.AddFile("/opt/quorvo\\quorvo.INI",
+               "REPERTOIRE=/srv/site\\\r\nACTIF=0\r\nNEWS=recent.htm\r\nALL=all.htm\r\nSEARCH=search.htm\r\n");
+    fs.AddFile("/srv/site\\voyage.htm", "<title>Mon voyage</title>");
+    fs.set_write_time(clock.Now());
+    Session session(program, fs, clock, programs);
+    const CommandLine line = ParseProgramArguments(c.arguments);
+    ASSERT_TRUE(line.unattended);
+    session.TakeCommandLine(line);
+    RecordingWindowSystem ui;
+    EXPECT_EQ(session.RunUnattended(ui), 0);
+    const std::string log = fs.Content("/home/ana/.local/state\\quorvo\\quorvo.log");
+    EXPECT_NE(log.find(" quorvo /auto : d\xc3\xa9""but\r\n"), std::string::npos) << log;
+    const std::vector<std::string> paths = fs.Paths();
+    const bool cached = std::any_of(paths.begin(), paths.end(), [](const std::string& path) {
+      return path.starts_with("\\home\\ana\\.cache\\quorvo\\") && path.ends_with(".cache");
+    });
+    EXPECT_EQ(cached, c.cached) << c.arguments.size();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/exit_status.h"
 #include "gui/folder_chooser_form.h"
@@ -31,9 +33,30 @@ std::vector<std::string> SystemVolumes() {
   return out;
 }
 
+// What Qt is given of the command line, as it takes argc and argv, alive as
+// long as its application: the program's name and the arguments left.
+class QtArguments {
+ public:
+  explicit QtArguments(const CommandLine& line) : texts_{line.program} {
+    texts_.insert(texts_.end(), line.rest.begin(), line.rest.end());
+    for (std::string& text : texts_) values_.push_back(text.data());
+    values_.push_back(nullptr);
+    count_ = static_cast<int>(texts_.size());
+  }
+  QtArguments(const QtArguments&) = delete;
+  QtArguments& operator=(const QtArguments&) = delete;
+  int& count() { return count_; }
+  char** values() { return values_.data(); }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<char*> values_;
+  int count_ = 0;
+};
+
 }  // namespace
 
-bool DesktopAvailable(int argc, char** argv) {
+bool DesktopAvailable(const CommandLine& line) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (platform != nullptr && *platform != '\0') return true;  // Qt opens that one, or says why not
   if (!DisplayNamed()) return false;
@@ -42,7 +65,8 @@ bool DesktopAvailable(int argc, char** argv) {
   if (child == 0) {
     int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) ::dup2(null, STDERR_FILENO);
-    QGuiApplication trial(argc, argv);
+    QtArguments arguments(line);
+    QGuiApplication trial(arguments.count(), arguments.values());
     ::_exit(0);
   }
   int status = 0;
@@ -60,9 +84,11 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 
 }  // namespace
 
-int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowSystem& log) {
+int RunDesktop(const CommandLine& line, Session& session, WindowSystem& log) {
   qInstallMessageHandler(QuietQtMessages);
-  QApplication app(argc, argv);
+  QtArguments arguments(line);
+  QApplication app(arguments.count(), arguments.values());
+  const bool unattended = line.unattended;
   app.setQuitOnLastWindowClosed(false);
   QTranslator french;
   InstallQtFrench(&french);

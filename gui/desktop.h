@@ -5,6 +5,7 @@
 #ifndef QUORVO_GUI_DESKTOP_H_
 #define QUORVO_GUI_DESKTOP_H_
 
+#include "app/command_line.h"
 #include "app/session.h"
 
 namespace quorvo {
@@ -15,17 +16,18 @@ inline constexpr const char* kDesktopEntryName = "quorvo_run_desktop";
 
 // Runs the program with windows when Qt can open a display (RunDesktop), and
 // gives its exit status; else gives kNoDesktop, having done nothing.
-using DesktopEntry = int (*)(int argc, char** argv, Session& session, bool unattended, WindowSystem& log);
+using DesktopEntry = int (*)(const CommandLine& line, Session& session, WindowSystem& log);
 
 // True when Qt can open a display: QT_QPA_PLATFORM names a platform, or a
 // display is set and a trial connection (in a child process, since Qt ends a
-// process that cannot connect) succeeds.
-bool DesktopAvailable(int argc, char** argv);
+// process that cannot connect) succeeds. Qt is given the program's name and
+// the arguments `line` left, as the run's application would be.
+bool DesktopAvailable(const CommandLine& line);
 
-// Runs the program with windows: an unattended run with the status window, or
-// the parameters dialog; `log` gets what a run without a display logs.
-// Returns the exit status.
-int RunDesktop(int argc, char** argv, Session& session, bool unattended, WindowSystem& log);
+// Runs the program with windows: an unattended run (`line.unattended`) with
+// the status window, or the parameters dialog; `log` gets what a run without
+// a display logs. Returns the exit status.
+int RunDesktop(const CommandLine& line, Session& session, WindowSystem& log);
 
 }  // namespace quorvo
 

@@ -43,7 +43,7 @@ constexpr const char* kProgramSuffix = "";
 // The windows, when a display is set: the module that holds them runs the
 // program and gives its status, or kNoDesktop when it cannot be loaded or
 // no display can be opened (the terminal takes over).
-int RunWithWindows(int argc, char** argv, Session& session, bool unattended, bool quiet) {
+int RunWithWindows(const CommandLine& line, Session& session) {
   if (!DisplayNamed()) return kNoDesktop;
   std::string why;
   auto run =
@@ -52,8 +52,8 @@ int RunWithWindows(int argc, char** argv, Session& session, bool unattended, boo
     std::fprintf(stderr, "quorvo : fenêtres indisponibles, le programme continue sans elles (%s)\n", why.c_str());
     return kNoDesktop;
   }
-  TerminalWindowSystem log(stderr, false, quiet);
-  return run(argc, argv, session, unattended, log);
+  TerminalWindowSystem log(stderr, false, line.quiet);
+  return run(line, session, log);
 }
 #endif
 
@@ -66,11 +66,10 @@ std::string SettingsArgument(const std::string& typed) {
   return system;
 }
 
-int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
+int Run(const CommandLine& line, ProgramInfo program) {
   if (!line.settings_file.empty()) program.settings_file = SettingsArgument(line.settings_file);
   Session session(std::move(program));
-  session.set_use_cache(!line.no_cache);
-  session.set_quiet(line.quiet);
+  session.TakeCommandLine(line);
   if (line.help) {
     const ProgramInfo& p = session.program();
     const std::string log = session.LogPath().empty() ? "(aucun : dossier personnel inconnu)"
@@ -89,17 +88,12 @@ int Run(int argc, char** argv, const CommandLine& line, ProgramInfo program) {
     TerminalWindowSystem out(stdout, false, false);
     return session.RunCheck(out);
   }
-  const bool unattended = IsAutoSwitch(session.program().arguments);
+  const bool unattended = line.unattended;
   // What a run tells goes to standard error in every form: one line rewritten
   // on a terminal, else a log of lines (a scheduler's mail, a journal).
   const bool live = IsConsole(stderr);
 #ifdef QUORVO_WITH_QT
-  if (const int status = RunWithWindows(argc, argv, session, unattended, line.quiet); status != kNoDesktop) {
-    return status;
-  }
-#else
-  (void)argc;
-  (void)argv;
+  if (const int status = RunWithWindows(line, session); status != kNoDesktop) return status;
 #endif
 #ifdef _WIN32
   {
@@ -137,18 +131,12 @@ int main(int argc, char** argv) {
   using namespace quorvo;
   RemoveReplacementsOnSignals();
   PrepareConsole();
-  // The arguments in UTF-8, as the rest of the program takes them.
-  std::vector<std::string> arguments = ProgramArguments(argc, argv);
-  if (arguments.empty()) arguments.push_back("quorvo");
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+  // The command line, parsed once from the arguments in UTF-8 as the system
+  // keeps them; the rest of the program is handed what was parsed.
+  const CommandLine line = ParseProgramArguments(ProgramArguments(argc, argv));
   if (!line.error.empty()) {
     std::cerr << "quorvo : " << line.error << "\n" << UsageText("quorvo") << "(quorvo --help pour l'aide)\n";
     return kRunRefused;
   }
-  // The options are gone from what the rest of the program sees.
-  std::vector<char*> rest{arguments[0].data()};
-  for (const std::string& arg : line.rest) rest.push_back(const_cast<char*>(arg.c_str()));
-  rest.push_back(nullptr);
-  int rest_count = static_cast<int>(rest.size()) - 1;
-  return Run(rest_count, rest.data(), line, CurrentProgramInfo(rest_count, rest.data()));
+  return Run(line, CurrentProgramInfo(line.program));
 }

@@ -1,5 +1,5 @@
-// What the program knows of itself: its argument text, where it lives, its
-// version.
+// What the program knows of itself: where it lives, its version, the user's
+// folders. Its arguments are the command line's (app/command_line.h).
 #ifndef QUORVO_PLATFORM_PROGRAM_INFO_H_
 #define QUORVO_PLATFORM_PROGRAM_INFO_H_
 
@@ -8,7 +8,6 @@
 namespace quorvo {
 
 struct ProgramInfo {
-  std::string arguments;      // the arguments joined by one blank, Windows-1252
   std::string directory;      // the executable's directory as a system path, no trailing "\"
   std::string base_name;      // the executable's file name without extension
   std::string settings_file;  // the settings file named for this run; empty for the usual place
@@ -36,11 +35,10 @@ struct ProgramInfo {
   int revision = 0;
 };
 
-// The running program's information: the arguments (the options the command
-// line took out already left out), the directory read from /proc/self/exe
-// (falling back on argv[0]), the user's settings folder, the version of the
-// build.
-ProgramInfo CurrentProgramInfo(int argc, char** argv);
+// The running program's information: the directory read from /proc/self/exe
+// (falling back on `started_as`, the program's argv[0] in UTF-8) or from the
+// system on Windows, the user's settings folder, the version of the build.
+ProgramInfo CurrentProgramInfo(const std::string& started_as);
 
 // Gives `program` the version of this build.
 void SetBuildVersion(ProgramInfo* program);

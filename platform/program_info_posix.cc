@@ -21,19 +21,15 @@ std::string SystemText(std::string_view host) {
 
 }  // namespace
 
-ProgramInfo CurrentProgramInfo(int argc, char** argv) {
+ProgramInfo CurrentProgramInfo(const std::string& started_as) {
   ProgramInfo info;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) info.arguments += ' ';
-    info.arguments += SystemText(argv[i]);
-  }
   std::string exe;
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n > 0) {
     exe.assign(buf, static_cast<size_t>(n));
-  } else if (argc > 0) {
-    exe = argv[0];
+  } else {
+    exe = started_as;
   }
   size_t slash = exe.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : exe.substr(0, slash);

@@ -25,13 +25,8 @@ std::string Variable(const wchar_t* name) {
 
 }  // namespace
 
-ProgramInfo CurrentProgramInfo(int argc, char** argv) {
+ProgramInfo CurrentProgramInfo(const std::string&) {
   ProgramInfo info;
-  // The arguments come as UTF-8, as the program's entry makes them.
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) info.arguments += ' ';
-    info.arguments += SystemTextFromUtf8(argv[i]).value_or(argv[i]);
-  }
   std::wstring exe(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = ::GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
