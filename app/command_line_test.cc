@@ -88,11 +88,8 @@ TEST(CommandLineTest, TheLogTellsTheArgumentsLeft) {
     std::vector<std::string> args;
     std::string logged;
   } cases[] = {
-      {{}, ""},
-      {{"-q", "/auto"}, "/auto"},
-      {{"--settings", "s.INI", "x", "y z"}, "x y z"},
-      {{"", "b"}, " b"},
-      {{"\xc3\xa9t\xc3\xa9"}, "\xe9t\xe9"},  // "été" in UTF-8
+      {{}, ""},          {{"-q", "/auto"}, "/auto"},           {{"--settings", "s.INI", "x", "y z"}, "x y z"},
+      {{"", "b"}, " b"}, {{"\xc3\xa9t\xc3\xa9"}, "\xe9t\xe9"},  // "été" in UTF-8
   };
   for (const Case& c : cases) EXPECT_EQ(LoggedArguments(ParseCommandLine(c.args)), c.logged) << c.logged;
 }

@@ -106,10 +106,14 @@ TEST_F(WalkTest, TheRecordGivesWhatEachWalkWouldFind) {
     SiteRecord record;
     RecordSite(fs_, ui_, root, &record);
     const WalkFilter filters[] = {
-        Skipping(true, true, true, true),           Skipping(false, true, true, true),
-        Skipping(false, false, true, true),         Skipping(false, false, false, true),
-        Skipping(false, false, false, false),       Skipping(true, true, true, true, "cgi-bin"),
-        Skipping(false, false, false, false, "cgi-bin"), Skipping(false, true, false, true, "cgi-bin"),
+        Skipping(true, true, true, true),
+        Skipping(false, true, true, true),
+        Skipping(false, false, true, true),
+        Skipping(false, false, false, true),
+        Skipping(false, false, false, false),
+        Skipping(true, true, true, true, "cgi-bin"),
+        Skipping(false, false, false, false, "cgi-bin"),
+        Skipping(false, true, false, true, "cgi-bin"),
     };
     for (size_t i = 0; i < std::size(filters); ++i) {
       const WalkFilter& filter = filters[i];
@@ -202,8 +206,8 @@ TEST_F(WalkTest, TodaysSitesListEveryNameButTheRunsFilesAndTheHomePage) {
 // of ours, so a walk that leaves it out for its name counts it; the files
 // the program wrote and its three pages are never counted.
 TEST_F(WalkTest, TheOwnersPagesUnderOutputNamesAreCountedAsTheListsLeaveThem) {
-  for (const char* page : {"a.htm", "b.html", "plan1.html", "plan2.html", "plan.html", "allnews.htm", "recent.htm",
-                           "sub\\plan3.html"}) {
+  for (const char* page :
+       {"a.htm", "b.html", "plan1.html", "plan2.html", "plan.html", "allnews.htm", "recent.htm", "sub\\plan3.html"}) {
     fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
   }
   SiteSettings s;
@@ -291,7 +295,7 @@ TEST(FilterOfSettingsTest, TheFolderRulesTakeTheNamesTheSettingsSay) {
   struct Case {
     const char* name;
     bool taken;
-  } cases[] = {{"images", true}, {"frame", false}, {"java", true}, {"sound", false},
+  } cases[] = {{"images", true}, {"frame", false}, {"java", true},  {"sound", false},
                {"perso", false}, {"Frame", true},  {"Perso", true}, {"other", true}};
   for (const Case& c : cases) EXPECT_EQ(f.TakesFolder(c.name), c.taken) << c.name;
   EXPECT_FALSE(f.TakesFile("page.HTML"));
