@@ -85,6 +85,33 @@ TEST_F(RunOwnFilesTest, TheSummaryCountsTheOwnersPagesUnderTheOutputsNamesThatAr
   EXPECT_NE(Summary().find(Cp1252Literal("\r\n  1 page non listée pour son nom (")), std::string::npos) << Summary();
 }
 
+// The text index walks by the run's filter: a page of the owner's under the
+// feed's name, which the feed did not replace, is indexed like any page;
+// once the feed is ours, it is not.
+TEST_F(RunOwnFilesTest, TheTextIndexTakesTheOwnersPageUnderTheFeedsName) {
+  Site("FLUX=allnews.htm\r\nTEXTE=1\r\n");
+  fs_.AddFile("C:\\site\\allnews.htm", "<title>Nouvelles</title><body>Zanzibar</body>", {2024, 3, 5});
+  const auto indexed = [&](const std::string& text) {
+    std::vector<DirEntry> entries;
+    std::vector<std::string> warnings;
+    std::string err;
+    EXPECT_TRUE(fs_.ListDirectory("C:\\site\\search-texte", &entries, &warnings, &err)) << err;
+    for (const DirEntry& e : entries) {
+      if (fs_.Content("C:\\site\\search-texte\\" + e.name).find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_EQ(StartUnattended(host_, state_), kPageFailed);  // allnews.htm is not replaced
+  EXPECT_TRUE(indexed("allnews.htm"));
+  EXPECT_TRUE(indexed("a.htm"));
+  // Let replace, the feed is written there, and the index leaves it out.
+  fs_.AddFile("C:\\prog\\quorvo.INI", fs_.Content("C:\\prog\\quorvo.INI") + "REMPLACER=allnews.htm\r\n");
+  state_ = RunState();
+  EXPECT_EQ(StartUnattended(host_, state_), kRunCompleted);
+  EXPECT_FALSE(indexed("allnews.htm"));
+  EXPECT_TRUE(indexed("a.htm"));
+}
+
 TEST_F(RunOwnFilesTest, AFileTheOwnerLetReplaceIsReplacedAndOursFromThen) {
   Site("FLUX=flux.xml\r\nPLAN=sitemap.xml\r\nREMPLACER=sitemap.xml\r\n");
   fs_.AddFile("C:\\site\\sitemap.xml", "<urlset>another program's</urlset>");
