@@ -54,10 +54,17 @@ TEST(TextIndexTest, WritesShardsOfWordsAndPages) {
   const std::string roue = fs.Content(std::string(kFolder) + "\\7-w-ro.js");
   // Both pages, the second (more often, in its title) weighing more.
   ASSERT_EQ(roue.find("quorvoTexte.w(\"ro\",{\r\n\"roue\":\""), 0u) << roue;
+  // The second holds it in its title: "+" before its weight.
   const size_t at = roue.find("\"roue\":\"") + 8;
   EXPECT_EQ(roue[at + 1], '0');
-  EXPECT_EQ(roue[at + 3], '1');
-  EXPECT_LT(roue[at], roue[at + 2]) << roue;
+  EXPECT_EQ(roue[at + 2], '+');
+  EXPECT_EQ(roue[at + 4], '1');
+  EXPECT_LT(roue[at], roue[at + 3]) << roue;
+  // "moulin" is in the first one's title and address, "tourne" in its text only.
+  const std::string mo = fs.Content(std::string(kFolder) + "\\7-w-mo.js");
+  EXPECT_NE(mo.find("\"moulin\":\"+"), std::string::npos) << mo;
+  const std::string to = fs.Content(std::string(kFolder) + "\\7-w-to.js");
+  EXPECT_EQ(to.find('+'), std::string::npos) << to;
   EXPECT_EQ(fs.Content(std::string(kFolder) + "\\7-d-0.js"),
             "quorvoTexte.d(0,[\r\n[\"a/moulin.htm\",\"Le moulin\",\"La roue tourne.\"],\r\n"
             "[\"b.htm\",\"Roue\",\"roue roue libre\"]]);\r\n");
