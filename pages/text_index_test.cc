@@ -70,6 +70,25 @@ TEST(TextIndexTest, WritesShardsOfWordsAndPages) {
             "[\"b.htm\",\"Roue\",\"roue roue libre\"]]);\r\n");
 }
 
+// A word that every page holds weighs least (BM25's rarity): in the same
+// page, with the same count, a word of one page only weighs more.
+TEST(TextIndexTest, AWordOfEveryPageWeighsLeast) {
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  TextIndex index;
+  index.Add(Page(U"p0.htm", U"<body>salle rare</body>"));
+  for (const char32_t* name : {U"p1.htm", U"p2.htm", U"p3.htm", U"p4.htm"}) {
+    index.Add(Page(name, U"<body>salle vide</body>"));
+  }
+  std::string err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, index, 1, &err)) << err;
+  const std::string salle = fs.Content(std::string(kFolder) + "\\1-w-sa.js");
+  const std::string rare = fs.Content(std::string(kFolder) + "\\1-w-ra.js");
+  // Each page's posting: its weight letter, then its number (0 first).
+  EXPECT_NE(salle.find("\"salle\":\"A0A1A1A1A1\""), std::string::npos) << salle;
+  EXPECT_NE(rare.find("\"rare\":\"D0\""), std::string::npos) << rare;
+}
+
 // Whatever a page's text holds, the index's files are scripts it cannot
 // break out of: printable ASCII only, no "<" (so no "</script" nor "<!--"),
 // quotes and backslashes escaped, line terminators as \u escapes.
