@@ -48,7 +48,7 @@ for (const q of queries) {
   await p.waitForLoadState("networkidle");
   await p.waitForTimeout(150);
   const loadedAt = await p.evaluate(() => window.benchShardsAt);
-  const hrefs = await p.$$eval("#qv-results li a, #qv-text-results li a", (a) => a.map((x) => x.getAttribute("href")));
+  const hrefs = await p.$$eval("#qv-results li a, #qv-text-results li a, #qv-text-more li a", (a) => a.map((x) => x.getAttribute("href")));
   const long = await p.evaluate(() => window.benchLong);
   const wanted = [q.page, ...(q.also || [])];
   const rank = hrefs.map((h) => decodeURIComponent(h)).findIndex((h) => wanted.includes(h)) + 1;
