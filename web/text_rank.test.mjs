@@ -68,6 +68,7 @@ test("weak record matches come after the pages whose text holds every word; a pa
     ["records lack a short typed word", "lieux 76", ["text cartes/76.htm", "record cartes/75.htm"]],
     ["records found with a typing error", "pommmes", ["text tarte.htm", "text crumble.htm"]],
     ["records hold every word", "tarte", ["record tarte.htm"]],
+    ["records lack a word of one letter only, which no text is searched for", "tarte 2", ["record tarte.htm"]],
     ["records hold every word, the text's pages after", "carte lieux", ["record cartes/75.htm", "text cartes/76.htm"]],
   ];
   for (const [name, query, expected] of cases) assert.deepEqual(answer(records, text, query), expected, name);
