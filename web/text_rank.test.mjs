@@ -88,6 +88,7 @@ test("among pages holding as many words, those whose title holds more of them co
   const records = recordsOf([]), text = textIndexOf(CLUB);
   const cases = [
     ["the title's words before heavier text", "piscine tarif", ["text tarifs.htm", "text infos.htm"]],
+    ["one word: in the title before heavier text", "piscine", ["text tarifs.htm", "text infos.htm"]],
     ["a word of most titles tells no page apart", "club sortie", ["text stages.htm", "text sortie.htm"]],
   ];
   for (const [name, query, expected] of cases) {
