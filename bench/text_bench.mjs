@@ -48,7 +48,7 @@ for (const q of queries) {
   await p.waitForLoadState("networkidle");
   await p.waitForTimeout(150);
   const loadedAt = await p.evaluate(() => window.benchShardsAt);
-  const hrefs = await p.$$eval("#qv-results li a, #qv-text-results li a", (a) => a.map((x) => x.getAttribute("href")));
+  const hrefs = await p.$$eval("#qv-results li a, #qv-text-results li a, #qv-text-more li a", (a) => a.map((x) => x.getAttribute("href")));
   const long = await p.evaluate(() => window.benchLong);
   const wanted = [q.page, ...(q.also || [])];
   const rank = hrefs.map((h) => decodeURIComponent(h)).findIndex((h) => wanted.includes(h)) + 1;
@@ -58,7 +58,7 @@ for (const q of queries) {
 }
 await browser.close();
 const first = rows.filter((r) => r.rank === 1).length, ten = rows.filter((r) => r.rank >= 1 && r.rank <= 10).length;
-for (const r of rows) console.log(`${r.id} ${r.site.padEnd(16)} ${r.kind.padEnd(11)} ${r.source.padEnd(8)} rank ${String(r.rank || "-").padStart(3)}  ${String(Math.round(r.shardBytes / 1024)).padStart(5)} KB  ${JSON.stringify(r.query)}`);
+for (const r of rows) console.log(`${r.id} ${r.site.padEnd(16)} ${r.kind.padEnd(11)} ${r.source.padEnd(8)} rank ${String(r.rank || "-").padStart(3)}  ${String(Math.round(r.shardBytes / 1024)).padStart(5)} KB ${JSON.stringify(r.longAfter)}  ${JSON.stringify(r.query)}`);
 console.log(`${where}: first ${first}/${rows.length} (${Math.round((100 * first) / rows.length)} %), ` +
   `in the first ten ${ten}/${rows.length} (${Math.round((100 * ten) / rows.length)} %), ` +
   `shards per query median ${Math.round(median(rows.map((r) => r.shardBytes)) / 1024)} KB, ` +

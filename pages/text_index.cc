@@ -616,8 +616,16 @@ void TextIndex::Add(const IndexedPage& given) {
   p.title = ScriptText(page.text.title.empty() ? page.title : page.text.title);
   p.excerpt = ScriptText(ExcerptOf(page.text.body));
   p.length = page.length;
+  // The words of its title and of its address (less the extension).
+  std::vector<std::u32string> named;
+  for (TextWord& w : TextWords(page.text.title.empty() ? page.title : page.text.title)) named.push_back(std::move(w.key));
+  for (TextWord& w : TextWords(std::u32string_view(page.address).substr(0, page.address.rfind(U'.')))) {
+    named.push_back(std::move(w.key));
+  }
+  std::sort(named.begin(), named.end());
   for (const auto& [key, count] : page.counts) {
-    words_[Slot(key)].second.push_back({number, static_cast<uint16_t>(std::min<uint32_t>(count, 65535))});
+    words_[Slot(key)].second.push_back({number, static_cast<uint16_t>(std::min<uint32_t>(count, 65535)),
+                                        std::binary_search(named.begin(), named.end(), key)});
   }
   pages_.push_back(std::move(p));
 }
@@ -650,6 +658,7 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
     std::string line = ScriptText(words_[w].first) + ":\"";
     uint32_t previous = 0;
     for (const Posting& posting : postings) {
+      if (posting.named) line += '+';
       line += impact(posting, postings.size());
       line += Base36(posting.page - previous);
       previous = posting.page;

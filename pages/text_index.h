@@ -14,8 +14,9 @@
 //    character a-z or 0-9 as it is and any other "_" and its hex code and
 //    "_"; a word of two characters stays in its two-character shard. The
 //    postings of a word: for each page holding it, in the order of the pages,
-//    a weight letter A-Z (its BM25 impact in 26 steps, A the least) then the
-//    page's number less the previous one's in base 36 (the first: the number).
+//    "+" when the page's title or address holds the word, a weight letter A-Z
+//    (its BM25 impact in 26 steps, A the least) then the page's number less
+//    the previous one's in base 36 (the first: the number).
 //  - page shards "G-d-S.js": quorvoTexte.d(S,[[address,title,text],...]);
 //    pages S*P to S*P+P-1: the address from the search page, the title (or
 //    ""), and the start of the text (kTextIndexExcerptChars characters).
@@ -118,6 +119,7 @@ class TextIndex {
   struct Posting {
     uint32_t page;
     uint16_t count;  // the word's weighed count in the page
+    bool named;      // in the page's title or address
   };
   std::vector<Page> pages_;
   std::vector<std::pair<std::u32string, std::vector<Posting>>> words_;  // in order of first appearance

@@ -54,13 +54,39 @@ TEST(TextIndexTest, WritesShardsOfWordsAndPages) {
   const std::string roue = fs.Content(std::string(kFolder) + "\\7-w-ro.js");
   // Both pages, the second (more often, in its title) weighing more.
   ASSERT_EQ(roue.find("quorvoTexte.w(\"ro\",{\r\n\"roue\":\""), 0u) << roue;
+  // The second holds it in its title: "+" before its weight.
   const size_t at = roue.find("\"roue\":\"") + 8;
   EXPECT_EQ(roue[at + 1], '0');
-  EXPECT_EQ(roue[at + 3], '1');
-  EXPECT_LT(roue[at], roue[at + 2]) << roue;
+  EXPECT_EQ(roue[at + 2], '+');
+  EXPECT_EQ(roue[at + 4], '1');
+  EXPECT_LT(roue[at], roue[at + 3]) << roue;
+  // "moulin" is in the first one's title and address, "tourne" in its text only.
+  const std::string mo = fs.Content(std::string(kFolder) + "\\7-w-mo.js");
+  EXPECT_NE(mo.find("\"moulin\":\"+"), std::string::npos) << mo;
+  const std::string to = fs.Content(std::string(kFolder) + "\\7-w-to.js");
+  EXPECT_EQ(to.find('+'), std::string::npos) << to;
   EXPECT_EQ(fs.Content(std::string(kFolder) + "\\7-d-0.js"),
             "quorvoTexte.d(0,[\r\n[\"a/moulin.htm\",\"Le moulin\",\"La roue tourne.\"],\r\n"
             "[\"b.htm\",\"Roue\",\"roue roue libre\"]]);\r\n");
+}
+
+// A word that every page holds weighs least (BM25's rarity): in the same
+// page, with the same count, a word of one page only weighs more.
+TEST(TextIndexTest, AWordOfEveryPageWeighsLeast) {
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  TextIndex index;
+  index.Add(Page(U"p0.htm", U"<body>salle rare</body>"));
+  for (const char32_t* name : {U"p1.htm", U"p2.htm", U"p3.htm", U"p4.htm"}) {
+    index.Add(Page(name, U"<body>salle vide</body>"));
+  }
+  std::string err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, index, 1, &err)) << err;
+  const std::string salle = fs.Content(std::string(kFolder) + "\\1-w-sa.js");
+  const std::string rare = fs.Content(std::string(kFolder) + "\\1-w-ra.js");
+  // Each page's posting: its weight letter, then its number (0 first).
+  EXPECT_NE(salle.find("\"salle\":\"A0A1A1A1A1\""), std::string::npos) << salle;
+  EXPECT_NE(rare.find("\"rare\":\"D0\""), std::string::npos) << rare;
 }
 
 // Whatever a page's text holds, the index's files are scripts it cannot

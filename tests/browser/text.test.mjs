@@ -44,6 +44,7 @@ function makeSite(dir) {
   page(dir, "archives/grenier.htm", html("Souvenirs", "<P>Dans le grenier poussi\u00e9reux dormait une malle de cuir.</P>"), 700);
   page(dir, "projets/lanterne.html", html("Projet", "<P>Une lanterne magique projetait des images peintes.</P>"));
   page(dir, "recettes/tarte.htm", html("Tarte aux pommes", "<P>Beurre, farine, sucre.</P>"));
+  page(dir, "recettes/crumble.htm", html("Dessert", "<P>Un crumble de pommes caram&eacute;lis&eacute;es.</P>"), 700);
 }
 
 before(async () => {
@@ -164,6 +165,27 @@ test("the records' answers come first, and a page is not shown twice", async () 
   assert.deepEqual(records, ["recettes/tarte.htm"]);
   assert.deepEqual((await textResults(p)).map((r) => r.href), []);
   await close();
+});
+
+test("records holding only some of the words come after the pages whose text holds them all, each page once", async () => {
+  const all = (p) => p.$$eval("#qv-results li a, #qv-text-results li a, #qv-text-more li a",
+                              (a) => a.map((x) => `${x.closest("ol").id} ${x.getAttribute("href")}`));
+  const cases = [
+    // The record holds "pommes" only; the old page's text holds both.
+    ["pommes caramelisees", ["qv-text-results recettes/crumble.htm", "qv-results recettes/tarte.htm"]],
+    // The record's page holds them all in its text: it comes there, once.
+    ["pommes beurre sucre", ["qv-text-results recettes/tarte.htm", "qv-text-more recettes/crumble.htm"]],
+  ];
+  for (const where of WHERE) {
+    const { p, close } = await open(where);
+    for (const [query, expected] of cases) {
+      await type(p, query);
+      await p.waitForFunction((n) => document.querySelectorAll("#qv-text-results li, #qv-text-more li").length +
+                                     document.querySelectorAll("#qv-results li").length === n, expected.length);
+      assert.deepEqual(await all(p), expected, `${where}: ${query}`);
+    }
+    await close();
+  }
 });
 
 test("a missing shard leaves the records' answers working", async () => {
