@@ -12,6 +12,7 @@
 #include "gui/qt_text.h"
 #include "gui/status_window.h"
 #include "gui/summary_form.h"
+#include "settings/controls.h"
 #include "testing/fixed_clock.h"
 #include "testing/gated_file_system.h"
 #include "testing/memory_file_system.h"
@@ -151,22 +152,22 @@ TEST(RunWindowTest, TheSummaryWindowTellsTheRunAndOpensTheRecentPage) {
   SummaryForm form(end, Cp1252Literal("quorvo v1.0.0 - Résumé"), [&](const QString& path) { opened = path; });
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  const QString text = form.findChild<QPlainTextEdit*>("SummaryText")->toPlainText();
+  const QString text = form.findChild<QPlainTextEdit*>(summary_control::kText)->toPlainText();
   EXPECT_TRUE(text.contains(QString::fromUtf8("3 pages listées"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("Avertissements :\n  Page illisible"))) << text.toStdString();
   QDir().mkpath("screenshots");
   form.grab().save("screenshots/summary.png");
-  auto* open = form.findChild<QAbstractButton*>("OpenRecent");
+  auto* open = form.findChild<QAbstractButton*>(summary_control::kOpenRecentButton);
   ASSERT_NE(open, nullptr);
   QTest::mouseClick(open, Qt::LeftButton);
   EXPECT_EQ(opened, "/srv/site/recent.htm");
-  QTest::mouseClick(form.findChild<QAbstractButton*>("Close"), Qt::LeftButton);
+  QTest::mouseClick(form.findChild<QAbstractButton*>(summary_control::kCloseButton), Qt::LeftButton);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.isVisible());
   // A run that wrote no recent page offers none.
   end.recent_page.clear();
   SummaryForm none(end, "quorvo");
-  EXPECT_FALSE(none.findChild<QAbstractButton*>("OpenRecent")->isEnabled());
+  EXPECT_FALSE(none.findChild<QAbstractButton*>(summary_control::kOpenRecentButton)->isEnabled());
 }
 
 TEST(RunWindowTest, TheWindowsGatherTheWarningsAndTheSummaryForTheEnd) {
