@@ -9,6 +9,7 @@
 #include "gui/form_layout.h"
 #include "gui/icon.h"
 #include "gui/qt_text.h"
+#include "settings/controls.h"
 
 namespace quorvo {
 
@@ -18,11 +19,11 @@ FolderChooserForm::FolderChooserForm(FolderChooser& chooser, WindowSystem& ui, Q
   setWindowIcon(ProgramIcon());
   setFont(SmallFont());
   setModal(true);
-  volume_list_ = ControlOf<QComboBox>(this, "LD");
+  volume_list_ = ControlOf<QComboBox>(this, chooser_control::kVolumeList);
   for (const std::string& volume : chooser_.volumes()) volume_list_->addItem(ToQt(volume));
-  directory_list_ = ControlOf<QListWidget>(this, "LR");
-  ok_button_ = ControlOf<QPushButton>(this, "Command1");
-  auto* cancel = ControlOf<QPushButton>(this, "Command2");
+  directory_list_ = ControlOf<QListWidget>(this, chooser_control::kFolderList);
+  ok_button_ = ControlOf<QPushButton>(this, chooser_control::kOkButton);
+  auto* cancel = ControlOf<QPushButton>(this, chooser_control::kCancelButton);
 
   connect(volume_list_, &QComboBox::currentIndexChanged, this, [this](int index) {
     Message message;

@@ -25,6 +25,7 @@
 #include "gui/parameters_form.h"
 #include "gui/qt_text.h"
 #include "gui/status_window.h"
+#include "settings/controls.h"
 #include "testing/fixtures.h"
 
 namespace quorvo {
@@ -58,7 +59,7 @@ class ParametersFormTest : public SettingsTest {
     QTest::keyClicks(box, text);
   }
   void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(*form_, name), Qt::LeftButton); }
-  QString Help() { return Find<QLabel>(*form_, "Aide")->text(); }
+  QString Help() { return Find<QLabel>(*form_, dialog_control::kHelpLine)->text(); }
 
   RecordingWindowSystem ui_;
   std::string chooser_answer_;
@@ -70,19 +71,21 @@ class ParametersFormTest : public SettingsTest {
 
 TEST_F(ParametersFormTest, FirstStartShowsTheDefaults) {
   EXPECT_EQ(form_->windowTitle(), QString::fromUtf8("Paramètres"));
-  EXPECT_EQ(Find<QLineEdit>(*form_, "Text1")->text(), "recent.htm");
-  EXPECT_EQ(Find<QLineEdit>(*form_, "Text4")->text(), "/opt/quorvo");
-  EXPECT_EQ(Find<QLineEdit>(*form_, "Text6")->text(), "cgi-bin");
-  EXPECT_FALSE(Find<QLineEdit>(*form_, "Text6")->isEnabled());
-  EXPECT_TRUE(Find<QCheckBox>(*form_, "Check1")->isChecked());
-  EXPECT_FALSE(Find<QCheckBox>(*form_, "Check2")->isChecked());
-  EXPECT_TRUE(Find<QPlainTextEdit>(*form_, "Text5")->toPlainText().startsWith("<CENTER>Ce programme est offert"));
+  EXPECT_EQ(Find<QLineEdit>(*form_, dialog_control::kNewsPageField)->text(), "recent.htm");
+  EXPECT_EQ(Find<QLineEdit>(*form_, dialog_control::kBaseFolderField)->text(), "/opt/quorvo");
+  EXPECT_EQ(Find<QLineEdit>(*form_, dialog_control::kExcludedFolderField)->text(), "cgi-bin");
+  EXPECT_FALSE(Find<QLineEdit>(*form_, dialog_control::kExcludedFolderField)->isEnabled());
+  EXPECT_TRUE(Find<QCheckBox>(*form_, dialog_control::kImagesCheck)->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*form_, dialog_control::kFrameCheck)->isChecked());
+  EXPECT_TRUE(Find<QPlainTextEdit>(*form_, dialog_control::kTextUnderTitleField)
+                  ->toPlainText()
+                  .startsWith("<CENTER>Ce programme est offert"));
   EXPECT_EQ(Ini().substr(0, 7), "SEARCH=");  // the skeleton file exists
 }
 
 TEST_F(ParametersFormTest, OkSavesWithTheSlashMendedAndStartsTheRun) {
-  Type("Text4", "/srv/site/");
-  Click("Command1");
+  Type(dialog_control::kBaseFolderField, "/srv/site/");
+  Click(dialog_control::kOkButton);
   EXPECT_EQ(runs_, 1);
   EXPECT_TRUE(Messages().empty());
   EXPECT_NE(Ini().find("REPERTOIRE=/srv/site\\\r\n"), std::string::npos);
@@ -98,12 +101,13 @@ TEST_F(ParametersFormTest, CharactersWindows1252LacksAreKeptAsTyped) {
       "d\xC5\xBA");
   fs_.AddDirectory(lodz);
   // As an input method gives them: the test's keyboard has Latin-1 keys only.
-  Find<QLineEdit>(*form_, "Text4")
+  Find<QLineEdit>(*form_, dialog_control::kBaseFolderField)
       ->setText(QString::fromUtf8("/srv/\xC5\x81\xC3\xB3"
                                   "d\xC5\xBA"));
-  Find<QLineEdit>(*form_, "Text1")->setText(QString::fromUtf8("\xC5\x8Csaka.htm"));
-  Find<QPlainTextEdit>(*form_, "Text5")->setPlainText(QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC"));
-  Click("Command1");
+  Find<QLineEdit>(*form_, dialog_control::kNewsPageField)->setText(QString::fromUtf8("\xC5\x8Csaka.htm"));
+  Find<QPlainTextEdit>(*form_, dialog_control::kTextUnderTitleField)
+      ->setPlainText(QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC"));
+  Click(dialog_control::kOkButton);
   EXPECT_EQ(runs_, 1);
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(settings_.REPERTOIRE, lodz + "\\");
@@ -114,22 +118,22 @@ TEST_F(ParametersFormTest, CharactersWindows1252LacksAreKeptAsTyped) {
 }
 
 TEST_F(ParametersFormTest, RefusalsSayWhyAndPlaceTheFocus) {
-  Click("Check5");
-  EXPECT_TRUE(Find<QLineEdit>(*form_, "Text6")->isEnabled());
-  Type("Text6", "");
-  Type("Text4", "/srv/site");
-  Find<QLineEdit>(*form_, "Text1")->setFocus();
-  Click("Command1");
+  Click(dialog_control::kExcludeCheck);
+  EXPECT_TRUE(Find<QLineEdit>(*form_, dialog_control::kExcludedFolderField)->isEnabled());
+  Type(dialog_control::kExcludedFolderField, "");
+  Type(dialog_control::kBaseFolderField, "/srv/site");
+  Find<QLineEdit>(*form_, dialog_control::kNewsPageField)->setFocus();
+  Click(dialog_control::kOkButton);
   EXPECT_EQ(Messages().back(), "Vous devez donner un nom de r\xE9pertoire");
-  Click("Command3");
+  Click(dialog_control::kApplyButton);
   EXPECT_EQ(Messages().back(), "Vous devez donner un nom de r\xE9pertoire !");
-  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, "Text6"));
-  Click("Check5");
-  Type("Text4", "/nowhere");
-  QTest::keyClick(Find<QLineEdit>(*form_, "Text4"), Qt::Key_Return);  // Enter presses OK
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, dialog_control::kExcludedFolderField));
+  Click(dialog_control::kExcludeCheck);
+  Type(dialog_control::kBaseFolderField, "/nowhere");
+  QTest::keyClick(Find<QLineEdit>(*form_, dialog_control::kBaseFolderField), Qt::Key_Return);  // Enter presses OK
   EXPECT_EQ(Messages().back(),
             Cp1252Literal("Le chemin et nom du répertoire de base n'est pas juste; veuillez le corriger..."));
-  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, "Text4"));
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, dialog_control::kBaseFolderField));
   EXPECT_EQ(runs_, 0);
 }
 
@@ -137,12 +141,12 @@ TEST_F(ParametersFormTest, RefusalsSayWhyAndPlaceTheFocus) {
 // "Appliquer" pressed from the keyboard, turning itself off, hands the focus
 // on to a live control.
 TEST_F(ParametersFormTest, TheKeyboardGoesOnFromTheMultiLineBoxAndAfterAppliquer) {
-  Type("Text4", "/srv/site");
-  auto* text5 = Find<QPlainTextEdit>(*form_, "Text5");
+  Type(dialog_control::kBaseFolderField, "/srv/site");
+  auto* text5 = Find<QPlainTextEdit>(*form_, dialog_control::kTextUnderTitleField);
   text5->setFocus();
   QTest::keyClick(text5, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), Find<QCheckBox>(*form_, "Check1"));
-  auto* apply = Find<QPushButton>(*form_, "Command3");
+  EXPECT_EQ(QApplication::focusWidget(), Find<QCheckBox>(*form_, dialog_control::kImagesCheck));
+  auto* apply = Find<QPushButton>(*form_, dialog_control::kApplyButton);
   apply->setFocus();
   QTest::keyClick(apply, Qt::Key_Space);
   EXPECT_FALSE(apply->isEnabled());
@@ -154,30 +158,30 @@ TEST_F(ParametersFormTest, TheKeyboardGoesOnFromTheMultiLineBoxAndAfterAppliquer
 }
 
 TEST_F(ParametersFormTest, ApplyThenClose) {
-  Type("Text2", "toutes.htm");
-  Click("Command3");
+  Type(dialog_control::kAllPageField, "toutes.htm");
+  Click(dialog_control::kApplyButton);
   EXPECT_NE(Ini().find("ALL=toutes.htm\r\n"), std::string::npos);
-  EXPECT_EQ(Find<QPushButton>(*form_, "Command2")->text(), "Fermer");
-  EXPECT_FALSE(Find<QPushButton>(*form_, "Command3")->isEnabled());
-  Type("Text2", "lost.htm");
-  Click("Command2");
+  EXPECT_EQ(Find<QPushButton>(*form_, dialog_control::kCancelButton)->text(), "Fermer");
+  EXPECT_FALSE(Find<QPushButton>(*form_, dialog_control::kApplyButton)->isEnabled());
+  Type(dialog_control::kAllPageField, "lost.htm");
+  Click(dialog_control::kCancelButton);
   EXPECT_EQ(quits_, 1);
   EXPECT_EQ(Ini().find("lost.htm"), std::string::npos);
 }
 
 TEST_F(ParametersFormTest, AHandMadePageIsReplacedOnlyWhenTheUserSaysSo) {
   fs_.AddFile("/srv/site\\plan.htm", "<title>Plan du site</title>");
-  Type("Text4", "/srv/site");
-  Type("Text2", "plan.htm");
-  Click("Command1");
+  Type(dialog_control::kBaseFolderField, "/srv/site");
+  Type(dialog_control::kAllPageField, "plan.htm");
+  Click(dialog_control::kOkButton);
   using Event = RecordingWindowSystem::Event;
   ASSERT_EQ(ui_.Texts(Event::kQuestion).size(), 1u);
   EXPECT_NE(ui_.Texts(Event::kQuestion)[0].find("plan.htm"), std::string::npos);
   EXPECT_EQ(runs_, 0);
   EXPECT_EQ(Ini().find("plan.htm"), std::string::npos);
-  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, "Text2"));
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(*form_, dialog_control::kAllPageField));
   ui_.AnswerNext(true);
-  Click("Command1");
+  Click(dialog_control::kOkButton);
   EXPECT_EQ(runs_, 1);
   EXPECT_NE(Ini().find("ALL=plan.htm\r\n"), std::string::npos);
 }
@@ -207,8 +211,8 @@ TEST(QuestionTest, NonIsTheDefault) {
 }
 
 TEST_F(ParametersFormTest, TheBaseFolderLabelShowsItsWholeText) {
-  auto* label = Find<QLabel>(*form_, "Label4");
-  auto* box = Find<QLineEdit>(*form_, "Text4");
+  auto* label = Find<QLabel>(*form_, dialog_control::kBaseFolderLabel);
+  auto* box = Find<QLineEdit>(*form_, dialog_control::kBaseFolderField);
   EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
       << label->fontMetrics().horizontalAdvance(label->text()) << " in " << label->width();
   EXPECT_LE(label->geometry().right(), box->geometry().left());
@@ -232,12 +236,12 @@ TEST_F(ParametersFormTest, LeavingWithEditsAsksWhetherToSaveThem) {
   } cases[] = {
       {"Escape, Non", [&] { QTest::keyClick(form_.get(), Qt::Key_Escape); }, false},
       {"close box, Non", [&] { form_->close(); }, false},
-      {"Annuler, Oui", [&] { Click("Command2"); }, true},
+      {"Annuler, Oui", [&] { Click(dialog_control::kCancelButton); }, true},
   };
   int quits = 0;
   for (const Case& c : cases) {
     form_->show();
-    Type("Text2", "toutes.htm");
+    Type(dialog_control::kAllPageField, "toutes.htm");
     ui_.AnswerNext(c.answer);
     const size_t before = ui_.Texts(RecordingWindowSystem::Event::kQuestion).size();
     c.leave();
@@ -255,22 +259,22 @@ TEST_F(ParametersFormTest, HelpFollowsThePointer) {
     QTest::mouseMove(w, QPoint(3, 3));
     QApplication::processEvents();
   };
-  move_to("Label1");
+  move_to(dialog_control::kNewsPageLabel);
   EXPECT_TRUE(Help().contains("6 derniers jours"));
-  move_to("Text1");
+  move_to(dialog_control::kNewsPageField);
   EXPECT_TRUE(Help().contains("4 derniers jours"));
-  move_to("Check1");  // leaves the text as it was
+  move_to(dialog_control::kImagesCheck);  // leaves the text as it was
   EXPECT_TRUE(Help().contains("4 derniers jours"));
-  move_to("Text6");  // disabled, and still helps
+  move_to(dialog_control::kExcludedFolderField);  // disabled, and still helps
   EXPECT_TRUE(Help().contains("ATTENTION"));
-  move_to("Text5");
+  move_to(dialog_control::kTextUnderTitleField);
   EXPECT_TRUE(Help().contains("Peut aussi"));
-  move_to("Frame2");
+  move_to(dialog_control::kPageNamesGroup);
   EXPECT_EQ(Help(), "");
 }
 
 TEST_F(ParametersFormTest, HelpFollowsTheKeyboardFocus) {
-  Find<QWidget>(*form_, "Text4")->setFocus();
+  Find<QWidget>(*form_, dialog_control::kBaseFolderField)->setFocus();
   QApplication::processEvents();
   EXPECT_TRUE(Help().contains("n'importe quel répertoire")) << Help().toStdString();
   // Tab goes on in reading order: "...", then the news page's box.
@@ -278,22 +282,22 @@ TEST_F(ParametersFormTest, HelpFollowsTheKeyboardFocus) {
   EXPECT_TRUE(Help().contains("Changez le répertoire")) << Help().toStdString();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_TRUE(Help().contains("4 derniers jours")) << Help().toStdString();
-  Find<QWidget>(*form_, "Text5")->setFocus();
+  Find<QWidget>(*form_, dialog_control::kTextUnderTitleField)->setFocus();
   QApplication::processEvents();
   EXPECT_TRUE(Help().contains("Peut aussi")) << Help().toStdString();
 }
 
 TEST_F(ParametersFormTest, TheChooserAnswerReplacesTheBaseDirectory) {
   chooser_answer_ = "";
-  Type("Text4", "/srv/site/");
-  Click("Command4");
+  Type(dialog_control::kBaseFolderField, "/srv/site/");
+  Click(dialog_control::kChooseFolderButton);
   EXPECT_EQ(chooser_typed_, "/srv/site/");  // the chooser starts there
-  Type("Text4", "/opt/quorvo");
-  Click("Command4");
-  EXPECT_EQ(Find<QLineEdit>(*form_, "Text4")->text(), "/opt/quorvo");
+  Type(dialog_control::kBaseFolderField, "/opt/quorvo");
+  Click(dialog_control::kChooseFolderButton);
+  EXPECT_EQ(Find<QLineEdit>(*form_, dialog_control::kBaseFolderField)->text(), "/opt/quorvo");
   chooser_answer_ = "/srv/site";
-  Click("Command4");
-  EXPECT_EQ(Find<QLineEdit>(*form_, "Text4")->text(), "/srv/site");
+  Click(dialog_control::kChooseFolderButton);
+  EXPECT_EQ(Find<QLineEdit>(*form_, dialog_control::kBaseFolderField)->text(), "/srv/site");
 }
 
 // The options' window over the dialog: what it takes goes with the dialog's
@@ -309,28 +313,29 @@ TEST_F(ParametersFormTest, TheOptionsWindowTakesTheOptionsTheDialogSaves) {
       act(*form4);
     });
     poll.start(0);
-    Click("Command5");
+    Click(dialog_control::kOptionsButton);
   };
   with_options_window([&](OptionsForm& form4) {
     EXPECT_EQ(form4.windowTitle(), "Options");
-    EXPECT_TRUE(Find<QCheckBox>(form4, "Check1")->isChecked());  // new settings: readable on phones
-    EXPECT_TRUE(Find<QCheckBox>(form4, "Check2")->isChecked());  // and a site of today's
-    QTest::keyClicks(Find<QLineEdit>(form4, "Text2"), "nouveautes.xml");
-    QTest::mouseClick(Find<QPushButton>(form4, "Command2"), Qt::LeftButton);
+    // New settings: readable on phones, and a site of today's.
+    EXPECT_TRUE(Find<QCheckBox>(form4, options_control::kMobileCheck)->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(form4, options_control::kTodayCheck)->isChecked());
+    QTest::keyClicks(Find<QLineEdit>(form4, options_control::kFeedField), "nouveautes.xml");
+    QTest::mouseClick(Find<QPushButton>(form4, options_control::kCancelButton), Qt::LeftButton);
   });
   EXPECT_EQ(form_->Fields().feed_file, "");
   with_options_window([&](OptionsForm& form4) {
-    QTest::keyClicks(Find<QLineEdit>(form4, "Text1"), "https://www.exemple.fr");
-    QTest::keyClicks(Find<QLineEdit>(form4, "Text2"), "nouveautes.xml");
-    QTest::keyClicks(Find<QLineEdit>(form4, "Text3"), "sitemap.xml");
-    QTest::keyClicks(Find<QLineEdit>(form4, "Text4"), "Club des Mouettes");
-    QTest::keyClicks(Find<QLineEdit>(form4, "Text5"), "30");
-    QTest::mouseClick(Find<QPushButton>(form4, "Command1"), Qt::LeftButton);
+    QTest::keyClicks(Find<QLineEdit>(form4, options_control::kAddressField), "https://www.exemple.fr");
+    QTest::keyClicks(Find<QLineEdit>(form4, options_control::kFeedField), "nouveautes.xml");
+    QTest::keyClicks(Find<QLineEdit>(form4, options_control::kSitemapField), "sitemap.xml");
+    QTest::keyClicks(Find<QLineEdit>(form4, options_control::kSiteNameField), "Club des Mouettes");
+    QTest::keyClicks(Find<QLineEdit>(form4, options_control::kAllDaysField), "30");
+    QTest::mouseClick(Find<QPushButton>(form4, options_control::kOkButton), Qt::LeftButton);
   });
   EXPECT_EQ(form_->Fields().feed_file, "nouveautes.xml");
   EXPECT_TRUE(Ini().find("FLUX=") == std::string::npos);  // saved by the dialog only
-  Type("Text4", "/srv/site");
-  Click("Command1");
+  Type(dialog_control::kBaseFolderField, "/srv/site");
+  Click(dialog_control::kOkButton);
   EXPECT_EQ(runs_, 1);
   EXPECT_TRUE(
       Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nMOBILE=1\r\nFLUX=nouveautes.xml\r\nPLAN=sitemap.xml\r\n"
@@ -345,25 +350,53 @@ TEST_F(ParametersFormTest, TheOptionsWindowRefusesAFaultOnItsFieldAndHelps) {
   form4.show();
   form4.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form4));
-  QTest::keyClicks(Find<QLineEdit>(form4, "Text2"), "recent.htm");
-  QTest::mouseClick(Find<QPushButton>(form4, "Command1"), Qt::LeftButton);
+  QTest::keyClicks(Find<QLineEdit>(form4, options_control::kFeedField), "recent.htm");
+  QTest::mouseClick(Find<QPushButton>(form4, options_control::kOkButton), Qt::LeftButton);
   ASSERT_EQ(Messages().size(), 1u);  // the news page's name
   EXPECT_TRUE(form4.isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(form4, "Text2"));
-  Find<QLineEdit>(form4, "Text2")->setText("flux.xml");
-  QTest::mouseClick(Find<QPushButton>(form4, "Command1"), Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(form4, options_control::kFeedField));
+  Find<QLineEdit>(form4, options_control::kFeedField)->setText("flux.xml");
+  QTest::mouseClick(Find<QPushButton>(form4, options_control::kOkButton), Qt::LeftButton);
   ASSERT_EQ(Messages().size(), 2u);  // the feed needs the address
-  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(form4, "Text1"));
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(form4, options_control::kAddressField));
   EXPECT_EQ(form4.result(), QDialog::Rejected);
-  QTest::mouseMove(Find<QWidget>(form4, "Text3"), QPoint(3, 3));
+  QTest::mouseMove(Find<QWidget>(form4, options_control::kSitemapField), QPoint(3, 3));
   QApplication::processEvents();
-  EXPECT_TRUE(Find<QLabel>(form4, "Aide")->text().contains("sitemap.xml"))
-      << Find<QLabel>(form4, "Aide")->text().toStdString();
-  QTest::keyClicks(Find<QLineEdit>(form4, "Text1"), "https://x.fr/");
-  QTest::mouseClick(Find<QPushButton>(form4, "Command1"), Qt::LeftButton);
+  EXPECT_TRUE(Find<QLabel>(form4, options_control::kHelpLine)->text().contains("sitemap.xml"))
+      << Find<QLabel>(form4, options_control::kHelpLine)->text().toStdString();
+  QTest::keyClicks(Find<QLineEdit>(form4, options_control::kAddressField), "https://x.fr/");
+  QTest::mouseClick(Find<QPushButton>(form4, options_control::kOkButton), Qt::LeftButton);
   EXPECT_EQ(form4.result(), QDialog::Accepted);
   EXPECT_EQ(form4.fields().feed_file, "flux.xml");
   EXPECT_EQ(form4.fields().address, "https://x.fr/");
+}
+
+// Each refusal of the options' window puts the focus on the field at fault.
+TEST_F(ParametersFormTest, EachFaultOfTheOptionsFocusesItsField) {
+  using namespace options_control;
+  const struct {
+    std::vector<std::pair<const char*, const char*>> typed;
+    const char* focused;
+  } kCases[] = {
+      {{{kAddressField, "exemple"}}, kAddressField},
+      {{{kFeedField, "recent.htm"}}, kFeedField},
+      {{{kAddressField, "https://x.fr/"}, {kSitemapField, "all.htm"}}, kSitemapField},
+      {{{kAllDaysField, "trois"}}, kAllDaysField},
+      {{{kSearchDaysField, "-1"}}, kSearchDaysField},
+  };
+  const DialogFields fields = form_->Fields();
+  form_->hide();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.focused);
+    OptionsForm form4(dialog_, ui_, fields);
+    form4.show();
+    form4.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form4));
+    for (const auto& [control, text] : c.typed) QTest::keyClicks(Find<QLineEdit>(form4, control), text);
+    QTest::mouseClick(Find<QPushButton>(form4, kOkButton), Qt::LeftButton);
+    EXPECT_TRUE(form4.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(form4, c.focused));
+  }
 }
 
 class FolderChooserFormTest : public ::testing::Test {
@@ -377,7 +410,7 @@ class FolderChooserFormTest : public ::testing::Test {
     form_->show();
   }
   QListWidgetItem* Row(const char* name) {
-    auto* list = Find<QListWidget>(*form_, "LR");
+    auto* list = Find<QListWidget>(*form_, chooser_control::kFolderList);
     for (int i = 0; i < list->count(); ++i) {
       if (list->item(i)->text().trimmed() == name) return list->item(i);
     }
@@ -385,12 +418,12 @@ class FolderChooserFormTest : public ::testing::Test {
     return nullptr;
   }
   void ClickRow(const char* name, bool twice = false) {
-    auto* list = Find<QListWidget>(*form_, "LR");
+    auto* list = Find<QListWidget>(*form_, chooser_control::kFolderList);
     QRect rect = list->visualItemRect(Row(name));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
   }
-  QPushButton* Ok() { return Find<QPushButton>(*form_, "Command1"); }
+  QPushButton* Ok() { return Find<QPushButton>(*form_, chooser_control::kOkButton); }
 
   MemoryFileSystem fs_;
   RecordingWindowSystem ui_;
@@ -403,7 +436,7 @@ TEST_F(FolderChooserFormTest, OkIsOffUntilTheListMoves) {
   EXPECT_FALSE(Ok()->isEnabled());
   QTest::keyClick(form_.get(), Qt::Key_Return);
   EXPECT_EQ(form_->result(), "");
-  QTest::mouseClick(Find<QPushButton>(*form_, "Command2"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>(*form_, chooser_control::kCancelButton), Qt::LeftButton);
   EXPECT_EQ(form_->result(), "");
 }
 
@@ -415,7 +448,7 @@ TEST_F(FolderChooserFormTest, AClickHandsOverTheFolderClicked) {
 }
 
 TEST_F(FolderChooserFormTest, TheArrowsAndALetterMoveTheFolderHandedOver) {
-  auto* list = Find<QListWidget>(*form_, "LR");
+  auto* list = Find<QListWidget>(*form_, chooser_control::kFolderList);
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Down);  // from "ana", the opened one
   ASSERT_TRUE(Ok()->isEnabled());
@@ -435,10 +468,10 @@ TEST_F(FolderChooserFormTest, OpensAtTheFolderTyped) {
   FolderChooser chooser(fs_, {"/", "/mnt/usb"}, "/home/ana", "/home/ana/site/");
   FolderChooserForm form(chooser, ui_);
   form.show();
-  auto* list = Find<QListWidget>(form, "LR");
+  auto* list = Find<QListWidget>(form, chooser_control::kFolderList);
   ASSERT_NE(list->currentItem(), nullptr);
   EXPECT_EQ(list->currentItem()->text().trimmed(), "site");
-  EXPECT_FALSE(Find<QPushButton>(form, "Command1")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(form, chooser_control::kOkButton)->isEnabled());
 }
 
 TEST_F(FolderChooserFormTest, OpeningAFolderHandsItOver) {
@@ -449,7 +482,7 @@ TEST_F(FolderChooserFormTest, OpeningAFolderHandsItOver) {
 }
 
 TEST_F(FolderChooserFormTest, TheKeyboardAloneReachesAnyDepth) {
-  auto* list = Find<QListWidget>(*form_, "LR");
+  auto* list = Find<QListWidget>(*form_, chooser_control::kFolderList);
   list->setFocus();
   list->setCurrentItem(Row("site"));
   QTest::keyClick(list, Qt::Key_Return);  // opens, and the chooser stays
@@ -469,7 +502,7 @@ TEST_F(FolderChooserFormTest, TheKeyboardAloneReachesAnyDepth) {
 }
 
 TEST_F(FolderChooserFormTest, AnotherVolume) {
-  Find<QComboBox>(*form_, "LD")->setCurrentIndex(1);
+  Find<QComboBox>(*form_, chooser_control::kVolumeList)->setCurrentIndex(1);
   EXPECT_TRUE(Row("photos") != nullptr);
   QTest::mouseClick(Ok(), Qt::LeftButton);
   EXPECT_EQ(form_->result(), "/mnt/usb");
@@ -601,15 +634,16 @@ TEST(WindowsTest, InsideTheScreenWithEveryTextWhole) {
   form2.show();
   EXPECT_TRUE(screen.contains(form2.geometry()));
   // The longest help text, in the help line.
-  QTest::mouseMove(form2.findChild<QWidget*>("Text6"), QPoint(3, 3));
+  QTest::mouseMove(form2.findChild<QWidget*>(dialog_control::kExcludedFolderField), QPoint(3, 3));
   EXPECT_EQ(ClippedTexts(form2), std::vector<std::string>{});
-  QTest::mouseMove(form2.findChild<QWidget*>("Label1"), QPoint(3, 3));
+  QTest::mouseMove(form2.findChild<QWidget*>(dialog_control::kNewsPageLabel), QPoint(3, 3));
   form2.grab().save("screenshots/form2.png");
 
   OptionsForm form4(dialog, ui, form2.Fields(), &form2);
   form4.show();
   EXPECT_TRUE(screen.contains(form4.geometry()));
-  for (const char* control : {"Text1", "Check1", "Text2", "Text3"}) {
+  for (const char* control : {options_control::kAddressField, options_control::kMobileCheck,
+                              options_control::kFeedField, options_control::kSitemapField}) {
     QTest::mouseMove(form4.findChild<QWidget*>(control), QPoint(3, 3));
     EXPECT_EQ(ClippedTexts(form4), std::vector<std::string>{}) << control;
   }

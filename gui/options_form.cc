@@ -5,6 +5,7 @@
 #include "gui/form_layout.h"
 #include "gui/icon.h"
 #include "gui/qt_text.h"
+#include "settings/controls.h"
 
 namespace quorvo {
 
@@ -15,27 +16,27 @@ OptionsForm::OptionsForm(const ParametersDialog& dialog, WindowSystem& ui, const
   setFont(SmallFont());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
-  address_ = ControlOf<QLineEdit>(this, "Text1");
-  mobile_ = ControlOf<QCheckBox>(this, "Check1");
-  text_search_ = ControlOf<QCheckBox>(this, "Check3");
-  feed_file_ = ControlOf<QLineEdit>(this, "Text2");
-  sitemap_file_ = ControlOf<QLineEdit>(this, "Text3");
+  address_ = ControlOf<QLineEdit>(this, options_control::kAddressField);
+  mobile_ = ControlOf<QCheckBox>(this, options_control::kMobileCheck);
+  text_search_ = ControlOf<QCheckBox>(this, options_control::kTextSearchCheck);
+  feed_file_ = ControlOf<QLineEdit>(this, options_control::kFeedField);
+  sitemap_file_ = ControlOf<QLineEdit>(this, options_control::kSitemapField);
   address_->setText(ToQt(fields_.address));
   mobile_->setChecked(fields_.mobile);
   text_search_->setChecked(fields_.text_search);
   feed_file_->setText(ToQt(fields_.feed_file));
   sitemap_file_->setText(ToQt(fields_.sitemap_file));
-  today_ = ControlOf<QCheckBox>(this, "Check2");
-  site_name_ = ControlOf<QLineEdit>(this, "Text4");
-  all_days_ = ControlOf<QLineEdit>(this, "Text5");
-  search_days_ = ControlOf<QLineEdit>(this, "Text6");
+  today_ = ControlOf<QCheckBox>(this, options_control::kTodayCheck);
+  site_name_ = ControlOf<QLineEdit>(this, options_control::kSiteNameField);
+  all_days_ = ControlOf<QLineEdit>(this, options_control::kAllDaysField);
+  search_days_ = ControlOf<QLineEdit>(this, options_control::kSearchDaysField);
   today_->setChecked(fields_.today);
   site_name_->setText(ToQt(fields_.site_name));
   all_days_->setText(ToQt(fields_.all_days));
   search_days_->setText(ToQt(fields_.search_days));
-  connect(ControlOf<QPushButton>(this, "Command1"), &QPushButton::clicked, this, &OptionsForm::Ok);
-  connect(ControlOf<QPushButton>(this, "Command2"), &QPushButton::clicked, this, &QDialog::reject);
-  new HelpLine(this, ControlOf<QLabel>(this, "Aide"), &ParametersDialog::OptionsHelpText);
+  connect(ControlOf<QPushButton>(this, options_control::kOkButton), &QPushButton::clicked, this, &OptionsForm::Ok);
+  connect(ControlOf<QPushButton>(this, options_control::kCancelButton), &QPushButton::clicked, this, &QDialog::reject);
+  new HelpLine(this, ControlOf<QLabel>(this, options_control::kHelpLine), &ParametersDialog::OptionsHelpText);
   address_->setFocus();
 }
 

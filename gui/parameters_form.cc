@@ -8,6 +8,7 @@
 #include "gui/icon.h"
 #include "gui/options_form.h"
 #include "gui/qt_text.h"
+#include "settings/controls.h"
 
 namespace quorvo {
 
@@ -23,22 +24,22 @@ ParametersForm::ParametersForm(ParametersDialog& dialog, WindowSystem& ui,
   setWindowIcon(ProgramIcon());
   setFont(SmallFont());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  base_folder_ = ControlOf<QLineEdit>(this, "Text4");
-  choose_folder_button_ = ControlOf<QPushButton>(this, "Command4");
-  news_page_ = ControlOf<QLineEdit>(this, "Text1");
-  all_page_ = ControlOf<QLineEdit>(this, "Text2");
-  search_page_ = ControlOf<QLineEdit>(this, "Text3");
-  text_under_title_ = ControlOf<QPlainTextEdit>(this, "Text5");
-  include_images_ = ControlOf<QCheckBox>(this, "Check1");
-  include_frame_ = ControlOf<QCheckBox>(this, "Check2");
-  include_java_ = ControlOf<QCheckBox>(this, "Check3");
-  include_sound_ = ControlOf<QCheckBox>(this, "Check4");
-  exclude_folder_ = ControlOf<QCheckBox>(this, "Check5");
-  excluded_folder_ = ControlOf<QLineEdit>(this, "Text6");
-  options_button_ = ControlOf<QPushButton>(this, "Command5");
-  ok_button_ = ControlOf<QPushButton>(this, "Command1");
-  cancel_button_ = ControlOf<QPushButton>(this, "Command2");
-  apply_button_ = ControlOf<QPushButton>(this, "Command3");
+  base_folder_ = ControlOf<QLineEdit>(this, dialog_control::kBaseFolderField);
+  choose_folder_button_ = ControlOf<QPushButton>(this, dialog_control::kChooseFolderButton);
+  news_page_ = ControlOf<QLineEdit>(this, dialog_control::kNewsPageField);
+  all_page_ = ControlOf<QLineEdit>(this, dialog_control::kAllPageField);
+  search_page_ = ControlOf<QLineEdit>(this, dialog_control::kSearchPageField);
+  text_under_title_ = ControlOf<QPlainTextEdit>(this, dialog_control::kTextUnderTitleField);
+  include_images_ = ControlOf<QCheckBox>(this, dialog_control::kImagesCheck);
+  include_frame_ = ControlOf<QCheckBox>(this, dialog_control::kFrameCheck);
+  include_java_ = ControlOf<QCheckBox>(this, dialog_control::kJavaCheck);
+  include_sound_ = ControlOf<QCheckBox>(this, dialog_control::kSoundCheck);
+  exclude_folder_ = ControlOf<QCheckBox>(this, dialog_control::kExcludeCheck);
+  excluded_folder_ = ControlOf<QLineEdit>(this, dialog_control::kExcludedFolderField);
+  options_button_ = ControlOf<QPushButton>(this, dialog_control::kOptionsButton);
+  ok_button_ = ControlOf<QPushButton>(this, dialog_control::kOkButton);
+  cancel_button_ = ControlOf<QPushButton>(this, dialog_control::kCancelButton);
+  apply_button_ = ControlOf<QPushButton>(this, dialog_control::kApplyButton);
   Connect();
   DialogFields fields;
   Message message;
@@ -61,7 +62,7 @@ void ParametersForm::Connect() {
   connect(apply_button_, &QPushButton::clicked, this, &ParametersForm::Apply);
   connect(cancel_button_, &QPushButton::clicked, this, &QWidget::close);
   connect(options_button_, &QPushButton::clicked, this, [this] { Options(); });
-  new HelpLine(this, ControlOf<QLabel>(this, "Aide"), &ParametersDialog::HelpText);
+  new HelpLine(this, ControlOf<QLabel>(this, dialog_control::kHelpLine), &ParametersDialog::HelpText);
 }
 
 void ParametersForm::SetFields(const DialogFields& f) {

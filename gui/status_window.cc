@@ -16,6 +16,7 @@
 
 #include "gui/icon.h"
 #include "gui/qt_text.h"
+#include "settings/controls.h"
 
 namespace quorvo {
 
@@ -25,7 +26,7 @@ void CenterOnScreen(WindowRect* window, int screen_width, int screen_height) {
 }
 
 StatusWindow::StatusWindow(const std::string& caption) {
-  setObjectName("Form1");
+  setObjectName(status_control::kForm);
   setWindowIcon(ProgramIcon());
   setFont(SmallFont());
   const QRect size = Twips(0, 0, 6705, 810);
@@ -37,17 +38,16 @@ StatusWindow::StatusWindow(const std::string& caption) {
   move(rect.left, rect.top);
   setWindowTitle(ToQt(caption));
   label_ = new QLabel(" ", this);
-  label_->setObjectName("E");
+  label_->setObjectName(status_control::kStatusLine);
   label_->setGeometry(Twips(120, 120, 6375, 615));
   label_->setWordWrap(true);
-  // The window's design has four buttons, Command1 ("Execute") to Command4,
-  // one per stage of the run; the run calls its stages itself, so they are
-  // never shown. They stay so that the window holds the controls of its
-  // design under their names, for whatever finds controls by name.
+  // The window's design has four buttons, the first "Execute", one per stage
+  // of the run (settings/controls.h), never shown; they stay for whatever
+  // finds controls by name.
   const char* captions[] = {"Execute", "", "", ""};
   for (int i = 0; i < 4; ++i) {
     auto* command = new QPushButton(captions[i], this);
-    command->setObjectName(QString("Command%1").arg(i + 1));
+    command->setObjectName(status_control::kStageButtons[i]);
     command->setVisible(false);
   }
   hide();

@@ -48,7 +48,7 @@ struct ControlDescription {
 };
 
 struct FormDescription {
-  const char* name;   // "Form2"
+  const char* name;   // the design's name (settings/controls.h)
   const char* title;  // UTF-8
   TwipsBox place;     // on the screen; width and height are the client area's
   const char* help;   // the help line's text over the form's own ground, UTF-8

@@ -1,6 +1,7 @@
 #include "settings/parameters_dialog.h"
 
 #include "platform/files.h"
+#include "settings/controls.h"
 #include "settings/form_description.h"
 #include "util/credits.h"
 #include "util/encoding.h"
@@ -259,7 +260,7 @@ std::optional<std::string> HelpIn(const FormDescription& form, std::string_view 
 }  // namespace
 
 std::optional<std::string> ParametersDialog::HelpText(std::string_view control) {
-  if (control == "Picture1") return AboutText();
+  if (control == dialog_control::kPicture) return AboutText();
   return HelpIn(ParametersFormDescription(), control);
 }
 
@@ -267,45 +268,40 @@ std::optional<std::string> ParametersDialog::OptionsHelpText(std::string_view co
   return HelpIn(OptionsFormDescription(), control);
 }
 
-const char* FocusedControl(DialogFocus focus) {
-  switch (focus) {
-    case DialogFocus::kUnchanged:
-      return nullptr;
-    case DialogFocus::kBaseFolder:
-      return "Text4";
-    case DialogFocus::kExcludedFolder:
-      return "Text6";
-    case DialogFocus::kNewsPage:
-      return "Text1";
-    case DialogFocus::kAllPage:
-      return "Text2";
-    case DialogFocus::kSearchPage:
-      return "Text3";
-    case DialogFocus::kAddress:
-    case DialogFocus::kFeed:
-    case DialogFocus::kSitemap:
-    case DialogFocus::kAllDays:
-    case DialogFocus::kSearchDays:
-      return "Command5";
+FaultControl ControlOfFault(DialogFocus focus) {
+  using namespace dialog_control;
+  using namespace options_control;
+  static constexpr struct {
+    DialogFocus focus;
+    FaultControl control;
+  } kControls[] = {
+      // clang-format off
+      {DialogFocus::kBaseFolder, {kBaseFolderField}},
+      {DialogFocus::kExcludedFolder, {kExcludedFolderField}},
+      {DialogFocus::kNewsPage, {kNewsPageField}},
+      {DialogFocus::kAllPage, {kAllPageField}},
+      {DialogFocus::kSearchPage, {kSearchPageField}},
+      {DialogFocus::kAddress, {kAddressField, true}},
+      {DialogFocus::kFeed, {kFeedField, true}},
+      {DialogFocus::kSitemap, {kSitemapField, true}},
+      {DialogFocus::kAllDays, {kAllDaysField, true}},
+      {DialogFocus::kSearchDays, {kSearchDaysField, true}},
+      // clang-format on
+  };
+  for (const auto& c : kControls) {
+    if (c.focus == focus) return c.control;
   }
-  return nullptr;
+  return {};
+}
+
+const char* FocusedControl(DialogFocus focus) {
+  const FaultControl at = ControlOfFault(focus);
+  return at.option ? dialog_control::kOptionsButton : at.control;
 }
 
 const char* FocusedOption(DialogFocus focus) {
-  switch (focus) {
-    case DialogFocus::kAddress:
-      return "Text1";
-    case DialogFocus::kFeed:
-      return "Text2";
-    case DialogFocus::kSitemap:
-      return "Text3";
-    case DialogFocus::kAllDays:
-      return "Text5";
-    case DialogFocus::kSearchDays:
-      return "Text6";
-    default:
-      return nullptr;
-  }
+  const FaultControl at = ControlOfFault(focus);
+  return at.option ? at.control : nullptr;
 }
 
 std::string ParametersDialog::DefaultLibre() {

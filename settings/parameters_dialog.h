@@ -61,9 +61,17 @@ enum class DialogFocus {
   kSearchDays,
 };
 
-// The control of the dialog (settings/form_description.h) that takes the
-// focus; nullptr for kUnchanged. For an option's field, the button that opens
-// the options' window.
+// The control a fault puts the focus on (settings/controls.h), in the dialog
+// or in the options' window; no control for kUnchanged. Every front end
+// finds its field from this one mapping.
+struct FaultControl {
+  const char* control = nullptr;
+  bool option = false;  // a control of the options' window
+};
+FaultControl ControlOfFault(DialogFocus focus);
+
+// The control of the dialog that takes the focus; nullptr for kUnchanged.
+// For an option's field, the button that opens the options' window.
 const char* FocusedControl(DialogFocus focus);
 // The control of the options' window that takes the focus; nullptr for a
 // focus outside it.

@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "settings/controls.h"
 #include "testing/fixtures.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -66,7 +67,7 @@ TEST_F(ParametersDialogTest, TheOptionsOfTheFileStayWhenTheDialogSaves) {
   DialogOutcome out = dialog_.Ok(f);
   EXPECT_FALSE(out.start_run);
   EXPECT_EQ(out.focus, DialogFocus::kSitemap);
-  EXPECT_STREQ(FocusedControl(out.focus), "Command5");  // the button of the options' window
+  EXPECT_STREQ(FocusedControl(out.focus), dialog_control::kOptionsButton);  // the button of the options' window
   // So too a window of days the run would refuse, on OK as on Apply: the
   // file keeps what it held.
   for (const auto& [all, search, focus] :
@@ -79,7 +80,7 @@ TEST_F(ParametersDialogTest, TheOptionsOfTheFileStayWhenTheDialogSaves) {
     EXPECT_FALSE(ok.start_run) << all << search;
     EXPECT_EQ(ok.focus, focus) << all << search;
     EXPECT_NE(ok.message.text.find("JOURS_"), std::string::npos) << ok.message.text;
-    EXPECT_STREQ(FocusedControl(ok.focus), "Command5");
+    EXPECT_STREQ(FocusedControl(ok.focus), dialog_control::kOptionsButton);
     EXPECT_EQ(dialog_.Apply(days).focus, focus) << all << search;
     EXPECT_EQ(Ini(), before);
   }
@@ -233,13 +234,45 @@ TEST_F(ParametersDialogTest, TheOptionsWindowRefusesItsOwnFaultsOnTheirField) {
     f.search_days = search;
     EXPECT_EQ(dialog_.CheckOptions(f).focus, focus) << all << " " << search;
   }
-  EXPECT_STREQ(FocusedOption(DialogFocus::kAllDays), "Text5");
-  EXPECT_STREQ(FocusedOption(DialogFocus::kSearchDays), "Text6");
+  EXPECT_STREQ(FocusedOption(DialogFocus::kAllDays), options_control::kAllDaysField);
+  EXPECT_STREQ(FocusedOption(DialogFocus::kSearchDays), options_control::kSearchDaysField);
   // In the parameters window, a fault of the days goes to the options' button.
-  EXPECT_STREQ(FocusedControl(DialogFocus::kAllDays), "Command5");
-  EXPECT_STREQ(FocusedControl(DialogFocus::kSearchDays), "Command5");
-  EXPECT_STREQ(FocusedOption(DialogFocus::kFeed), "Text2");
+  EXPECT_STREQ(FocusedControl(DialogFocus::kAllDays), dialog_control::kOptionsButton);
+  EXPECT_STREQ(FocusedControl(DialogFocus::kSearchDays), dialog_control::kOptionsButton);
+  EXPECT_STREQ(FocusedOption(DialogFocus::kFeed), options_control::kFeedField);
   EXPECT_EQ(FocusedOption(DialogFocus::kNewsPage), nullptr);
+}
+
+// Each fault's control, in the dialog or in the options' window: an option's
+// fault puts the dialog's focus on the button that opens their window.
+TEST(FaultControlTest, EachFaultHasTheControlOfItsField) {
+  using namespace dialog_control;
+  using namespace options_control;
+  const struct {
+    DialogFocus focus;
+    const char* in_dialog;
+    const char* in_options;
+  } kCases[] = {
+      {DialogFocus::kUnchanged, nullptr, nullptr},
+      {DialogFocus::kBaseFolder, kBaseFolderField, nullptr},
+      {DialogFocus::kExcludedFolder, kExcludedFolderField, nullptr},
+      {DialogFocus::kNewsPage, kNewsPageField, nullptr},
+      {DialogFocus::kAllPage, kAllPageField, nullptr},
+      {DialogFocus::kSearchPage, kSearchPageField, nullptr},
+      {DialogFocus::kAddress, kOptionsButton, kAddressField},
+      {DialogFocus::kFeed, kOptionsButton, kFeedField},
+      {DialogFocus::kSitemap, kOptionsButton, kSitemapField},
+      {DialogFocus::kAllDays, kOptionsButton, kAllDaysField},
+      {DialogFocus::kSearchDays, kOptionsButton, kSearchDaysField},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.focus));
+    EXPECT_STREQ(FocusedControl(c.focus), c.in_dialog);
+    EXPECT_STREQ(FocusedOption(c.focus), c.in_options);
+    const FaultControl at = ControlOfFault(c.focus);
+    EXPECT_STREQ(at.control, c.in_options != nullptr ? c.in_options : c.in_dialog);
+    EXPECT_EQ(at.option, c.in_options != nullptr);
+  }
 }
 
 // One rule whatever the form: the base folder, the page names and the
@@ -488,21 +521,22 @@ TEST_F(ParametersDialogTest, AnUnreadableFileIsToldAndTheBaseFolderShownWithSlas
 }
 
 TEST_F(ParametersDialogTest, HelpTexts) {
-  EXPECT_NE(ParametersDialog::HelpText("Label1")->find("6 derniers jours"), std::string::npos);
-  EXPECT_NE(ParametersDialog::HelpText("Text1")->find("4 derniers jours"), std::string::npos);
-  EXPECT_EQ(*ParametersDialog::HelpText("Frame2"), "");
-  EXPECT_FALSE(ParametersDialog::HelpText("Check1"));
-  EXPECT_FALSE(ParametersDialog::HelpText("Command1"));
-  EXPECT_EQ(ParametersDialog::HelpText("Check5")->back(), ' ');
-  EXPECT_EQ(*ParametersDialog::HelpText("Text6"),
+  EXPECT_NE(ParametersDialog::HelpText(dialog_control::kNewsPageLabel)->find("6 derniers jours"), std::string::npos);
+  EXPECT_NE(ParametersDialog::HelpText(dialog_control::kNewsPageField)->find("4 derniers jours"), std::string::npos);
+  EXPECT_EQ(*ParametersDialog::HelpText(dialog_control::kPageNamesGroup), "");
+  EXPECT_FALSE(ParametersDialog::HelpText(dialog_control::kImagesCheck));
+  EXPECT_FALSE(ParametersDialog::HelpText(dialog_control::kOkButton));
+  EXPECT_EQ(ParametersDialog::HelpText(dialog_control::kExcludeCheck)->back(), ' ');
+  EXPECT_EQ(*ParametersDialog::HelpText(dialog_control::kExcludedFolderField),
             Cp1252Literal("Vous pouvez exclure un répertoire lors de la création des pages de recherche... "
                           "ATTENTION les majuscules/minuscules sont à respecter !"));
-  std::string about = *ParametersDialog::HelpText("Picture1");
+  std::string about = *ParametersDialog::HelpText(dialog_control::kPicture);
   EXPECT_EQ(about.rfind(Cp1252Literal("Auteur de ce programme : "), 0), 0u);
   EXPECT_NE(about.find("\r\nAuteur du code Javascript de recherche : Orlimo\r\n"), std::string::npos);
-  EXPECT_NE(ParametersDialog::OptionsHelpText("Text2")->find("nouveautes.xml"), std::string::npos);
-  EXPECT_EQ(ParametersDialog::OptionsHelpText("Label2"), ParametersDialog::OptionsHelpText("Text2"));
-  EXPECT_FALSE(ParametersDialog::OptionsHelpText("Command1"));
+  EXPECT_NE(ParametersDialog::OptionsHelpText(options_control::kFeedField)->find("nouveautes.xml"), std::string::npos);
+  EXPECT_EQ(ParametersDialog::OptionsHelpText(options_control::kFeedLabel),
+            ParametersDialog::OptionsHelpText(options_control::kFeedField));
+  EXPECT_FALSE(ParametersDialog::OptionsHelpText(options_control::kOkButton));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "settings/controls.h"
 #include "settings/form_description.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -33,44 +34,46 @@ struct Item {
   }
 };
 
+namespace dialog = dialog_control;
+namespace options = options_control;
+
 const Item kItems[] = {
-    {"Text4", "Label4", &DialogFields::base_folder},
-    {"Text1", "Label1", &DialogFields::news_page},
-    {"Text2", "Label2", &DialogFields::all_page},
-    {"Text3", "Label3", &DialogFields::search_page},
-    {"Text5", "Label6", &DialogFields::text_under_title},
-    {"Check1", "Check1", nullptr, &DialogFields::include_images},
-    {"Check2", "Check2", nullptr, &DialogFields::include_frame},
-    {"Check3", "Check3", nullptr, &DialogFields::include_java},
-    {"Check4", "Check4", nullptr, &DialogFields::include_sound},
-    {"Check5", "Check5", nullptr, &DialogFields::exclude_folder},
-    {"Text6", nullptr, &DialogFields::excluded_folder, nullptr, "Répertoire à exclure"},
-    {"Text1", "Label1", &DialogFields::address, nullptr, nullptr, true},
-    {"Check1", "Check1", nullptr, &DialogFields::mobile, nullptr, true},
-    {"Text2", "Label2", &DialogFields::feed_file, nullptr, nullptr, true},
-    {"Text3", "Label3", &DialogFields::sitemap_file, nullptr, nullptr, true},
+    {dialog::kBaseFolderField, dialog::kBaseFolderLabel, &DialogFields::base_folder},
+    {dialog::kNewsPageField, dialog::kNewsPageLabel, &DialogFields::news_page},
+    {dialog::kAllPageField, dialog::kAllPageLabel, &DialogFields::all_page},
+    {dialog::kSearchPageField, dialog::kSearchPageLabel, &DialogFields::search_page},
+    {dialog::kTextUnderTitleField, dialog::kTextUnderTitleLabel, &DialogFields::text_under_title},
+    {dialog::kImagesCheck, dialog::kImagesCheck, nullptr, &DialogFields::include_images},
+    {dialog::kFrameCheck, dialog::kFrameCheck, nullptr, &DialogFields::include_frame},
+    {dialog::kJavaCheck, dialog::kJavaCheck, nullptr, &DialogFields::include_java},
+    {dialog::kSoundCheck, dialog::kSoundCheck, nullptr, &DialogFields::include_sound},
+    {dialog::kExcludeCheck, dialog::kExcludeCheck, nullptr, &DialogFields::exclude_folder},
+    {dialog::kExcludedFolderField, nullptr, &DialogFields::excluded_folder, nullptr, "Répertoire à exclure"},
+    {options::kAddressField, options::kAddressLabel, &DialogFields::address, nullptr, nullptr, true},
+    {options::kMobileCheck, options::kMobileCheck, nullptr, &DialogFields::mobile, nullptr, true},
+    {options::kFeedField, options::kFeedLabel, &DialogFields::feed_file, nullptr, nullptr, true},
+    {options::kSitemapField, options::kSitemapLabel, &DialogFields::sitemap_file, nullptr, nullptr, true},
     // The text index.
-    {"Check3", "Check3", nullptr, &DialogFields::text_search, nullptr, true},
+    {options::kTextSearchCheck, options::kTextSearchCheck, nullptr, &DialogFields::text_search, nullptr, true},
     // A site as it is kept today.
-    {"Check2", "Check2", nullptr, &DialogFields::today, nullptr, true},
-    {"Text4", "Label4", &DialogFields::site_name, nullptr, nullptr, true},
-    {"Text5", "Label5", &DialogFields::all_days, nullptr, nullptr, true},
-    {"Text6", "Label6", &DialogFields::search_days, nullptr, nullptr, true},
+    {options::kTodayCheck, options::kTodayCheck, nullptr, &DialogFields::today, nullptr, true},
+    {options::kSiteNameField, options::kSiteNameLabel, &DialogFields::site_name, nullptr, nullptr, true},
+    {options::kAllDaysField, options::kAllDaysLabel, &DialogFields::all_days, nullptr, nullptr, true},
+    {options::kSearchDaysField, options::kSearchDaysLabel, &DialogFields::search_days, nullptr, nullptr, true},
 };
 constexpr int kCount = static_cast<int>(std::size(kItems));
 
 // The number a control of the dialog, or of the options' window, has on the
-// form, from 1.
+// form, from 1; 0 for none.
 constexpr int FieldNumber(std::string_view control, bool option = false) {
   for (int i = 0; i < kCount; ++i) {
     if (control == kItems[i].control && option == kItems[i].option) return i + 1;
   }
   return 0;
 }
-constexpr int kBaseFolder = FieldNumber("Text4");
-constexpr int kExcludeBox = FieldNumber("Check5");
-constexpr int kExcludedName = FieldNumber("Text6");  // usable when the exclude box is ticked
-static_assert(kBaseFolder > 0 && kExcludeBox > 0 && kExcludedName > 0);
+constexpr int kExcludeBox = FieldNumber(dialog::kExcludeCheck);
+constexpr int kExcludedName = FieldNumber(dialog::kExcludedFolderField);  // usable when the exclude box is ticked
+static_assert(kExcludeBox > 0 && kExcludedName > 0);
 
 // The text in lines of at most `width` characters, cut between words; its
 // own line breaks (CR LF or LF) stay.
@@ -192,16 +195,9 @@ class TerminalForm {
     if (!outcome.message.text.empty()) {
       out_ << Wrapped("Quorvo : " + Utf8FromCp1252(outcome.message.text), width_) << "\n";
     }
-    const struct {
-      DialogFocus focus;
-      int field;
-    } fields[] = {
-        {DialogFocus::kBaseFolder, kBaseFolder},          {DialogFocus::kExcludedFolder, kExcludedName},
-        {DialogFocus::kNewsPage, FieldNumber("Text1")},   {DialogFocus::kAllPage, FieldNumber("Text2")},
-        {DialogFocus::kSearchPage, FieldNumber("Text3")}, {DialogFocus::kAddress, FieldNumber("Text1", true)},
-        {DialogFocus::kFeed, FieldNumber("Text2", true)}, {DialogFocus::kSitemap, FieldNumber("Text3", true)}};
-    for (const auto& f : fields) {
-      if (outcome.focus == f.focus) out_ << "(champ " << f.field << ")\n";
+    // The field of the control the fault is on.
+    if (const FaultControl at = ControlOfFault(outcome.focus); at.control != nullptr) {
+      if (const int field = FieldNumber(at.control, at.option); field > 0) out_ << "(champ " << field << ")\n";
     }
   }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "testing/fixtures.h"
 #include "util/encoding.h"
@@ -72,6 +74,43 @@ TEST_F(TerminalDialogTest, TheOptionsAreFieldsOfTheirOwn) {
             std::string::npos)
       << out;
   EXPECT_TRUE(Ini().ends_with("ADRESSE=https://www.exemple.fr/\r\nFLUX=nouveautes.xml\r\nACTUEL=1\r\nTEXTE=1\r\n")) << Ini();
+}
+
+// The numbers of the fields that the output names as at fault: "(champ N)".
+std::vector<int> FieldsAtFault(const std::string& out) {
+  std::vector<int> fields;
+  for (size_t at = out.find("(champ "); at != std::string::npos; at = out.find("(champ ", at + 1)) {
+    fields.push_back(std::stoi(out.substr(at + 7)));
+  }
+  return fields;
+}
+
+// Each refusal of "o" names the one field at fault, in the dialog or among
+// the options.
+TEST_F(TerminalDialogTest, EachFaultNamesItsField) {
+  const struct {
+    const char* edits;  // after the base folder
+    int field;
+  } kCases[] = {
+      {"", 0},
+      {"2\nrecent.htm\n3\nrecent.htm\n", 3},
+      {"4\nrecent.htm\n", 4},
+      {"2\na/b.htm\n", 2},
+      {"12\nexemple\n", 12},
+      {"14\nrecent.htm\n", 14},
+      {"12\nhttps://www.exemple.fr\n15\nall.htm\n", 15},
+      {"19\ntrois\n", 19},
+      {"20\n-1\n", 20},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.edits);
+    out_.str("");
+    Run(std::string("1\n/srv/site\n") + c.edits + "o\n");
+    EXPECT_EQ(FieldsAtFault(out_.str()), c.field == 0 ? std::vector<int>{} : std::vector<int>{c.field}) << out_.str();
+  }
+  out_.str("");
+  Run("1\n/nowhere\no\n");
+  EXPECT_EQ(FieldsAtFault(out_.str()), std::vector<int>{1});
 }
 
 TEST_F(TerminalDialogTest, APageNameThatNamesAHandMadePageIsAskedAbout) {

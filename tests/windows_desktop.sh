@@ -195,6 +195,7 @@ shot|box|C:\\question.png
 key|box|7|return
 gone|box
 expect|QuorvoForm2|205|plan.htm
+focused|QuorvoForm2|205
 set|QuorvoForm2|205|nouveau.htm
 hover|QuorvoForm2|205|222|4 derniers jours
 shot|QuorvoForm2|C:\\form2.png

@@ -46,12 +46,11 @@ void OptionsForm::Ok() {
   const DialogOutcome out = dialog_.CheckOptions(typed);
   if (!out.message.text.empty()) {
     ui_.ShowMessage(out.message.text);
-    const char* control = FocusedOption(out.focus);
-    for (const NamedNumber& n : kOptionsNumbers) {
-      if (control != nullptr && std::string_view(n.name) == control) {
-        ::SetFocus(Item(n.id));
-        ::SendMessageW(Item(n.id), EM_SETSEL, 0, -1);
-      }
+    HWND field = nullptr;
+    if (const char* control = FocusedOption(out.focus)) field = Item(NumberOf(kOptionsNumbers, control));
+    if (field != nullptr) {
+      ::SetFocus(field);
+      ::SendMessageW(field, EM_SETSEL, 0, -1);
     }
     return;
   }

@@ -146,11 +146,7 @@ void ParametersForm::Command(int id, int code, HWND control) {
 }
 
 void ParametersForm::Focus(DialogFocus focus) {
-  const char* control = FocusedControl(focus);
-  if (control == nullptr) return;
-  for (const NamedNumber& n : kParametersNumbers) {
-    if (std::string_view(n.name) == control) FocusOn(Item(n.id));
-  }
+  if (const char* control = FocusedControl(focus)) FocusOn(Item(NumberOf(kParametersNumbers, control)));
 }
 
 void ParametersForm::Ok() {

@@ -7,92 +7,54 @@
 #include "app/run.h"
 #include "testing/fixed_clock.h"
 #include "testing/gated_file_system.h"
+#include "testing/status_run_scenario.h"
 #include "util/encoding.h"
 #include "win32/controls.h"
 #include "win32/status_window.h"
+#include "win32/window_kit.h"
 
 namespace quorvo {
 namespace {
 
-// What the test's timer sees and does, on the windows' thread.
+// The scenario's steps, taken by the test's timer on the windows' thread.
 struct Script {
-  GatedFileSystem* fs;
-  StatusWindow* window;
-  int step = 0;
-  int ticks = 0;
-  int ticks_held = 0;
-  bool alive_while_held = false;
-  bool counted = false;
-  std::wstring Label() const {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(window->Item(controls::kStatusLine), text, 256);
-    return text;
-  }
+  StatusRunScenario* scenario;
+  StatusRunScenario::Window window;
 };
 Script* script = nullptr;
 
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-  Script& s = *script;
-  ++s.ticks;
-  const std::wstring label = s.Label();
-  if (s.step == 0 && s.fs->Waiting() && label == L"Lecture des titres : 0 / 4") {
-    s.ticks_held = s.ticks;
-    s.step = 1;
-  } else if (s.step == 1 && s.ticks >= s.ticks_held + 10) {
-    s.alive_while_held = s.fs->Waiting();  // still held: the window went on regardless
-    s.fs->Let(2);
-    s.step = 2;
-  } else if (s.step == 2 && label == L"Lecture des titres : 2 / 4" && s.fs->Waiting()) {
-    s.counted = true;
-    // For a picture of the window mid-run: held until the file named by
-    // QUORVO_HOLD_FOR_SHOT exists.
-    const char* hold = std::getenv("QUORVO_HOLD_FOR_SHOT");
-    if (hold != nullptr && ::GetFileAttributesA(hold) == INVALID_FILE_ATTRIBUTES && s.ticks < 5000) return;
-    ::SendMessageW(s.window->hwnd(), WM_CLOSE, 0, 0);  // the close box, the third page still waited for
-    s.fs->Let(1000);
-    s.step = 3;
-  } else if (s.ticks > 6000 && s.step < 3) {
-    // A safeguard, never a measure: a run that never gets there is let go.
-    ::SendMessageW(s.window->hwnd(), WM_CLOSE, 0, 0);
-    s.fs->Let(1000);
-  }
-}
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { script->scenario->Tick(script->window); }
 
 TEST(Win32RunWindowTest, TheStatusWindowCountsWhileTheDiskWaitsAndItsCloseBoxIsHeard) {
-  GatedFileSystem fs;
-  FixedClock clock(DateTime{2024, 3, 6, 15, 30, 0});
-  clock.set_steady_step(200'000'000);
-  ProgramInfo program;
-  program.directory = "C:\\prog";
-  program.base_name = "quorvo";
-  program.settings_beside_when_writable = true;
-  program.major = 1;
-  fs.AddDirectory("C:\\prog");
-  fs.AddFile("C:\\prog\\meta_r.txt", "script();");
-  fs.AddFile("C:\\prog\\quorvo.INI",
-             "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
-  for (const char* page : {"C:\\site\\a.htm", "C:\\site\\b.htm", "C:\\site\\c.htm", "C:\\site\\d.htm"}) {
-    fs.AddFile(page, "<title>T</title>", {2024, 3, 5});
-  }
+  // At a tick every 10 ms, given up after a minute at least.
+  StatusRunScenario scenario(6000);
   StatusWindow window;
   ASSERT_TRUE(window.Open("quorvo v1.0.0 - Indexation en cours"));
   Win32WindowSystem ui(window, false, 120);
   ui.ShowStatusWindow();
-  Script s{&fs, &window};
+  Script s{&scenario,
+           {
+               .status_line = [&] { return TypedText(window.Item(controls::kStatusLine)); },
+               .held = [] {},
+               // Its timer's ticks are the window's thread handling its events.
+               .alive = [] { return true; },
+               // For a picture of the window mid-run: held until the file
+               // named by QUORVO_HOLD_FOR_SHOT exists.
+               .counted =
+                   [] {
+                     const char* hold = std::getenv("QUORVO_HOLD_FOR_SHOT");
+                     return hold == nullptr || ::GetFileAttributesA(hold) != INVALID_FILE_ATTRIBUTES;
+                   },
+               .close = [&] { ::SendMessageW(window.hwnd(), WM_CLOSE, 0, 0); },
+           }};
   script = &s;
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, Tick);
   RunState state;
-  const Host host{fs, clock, ui, program};
+  const Host host{scenario.fs, scenario.clock, ui, scenario.program};
   const int status = RunBesideTheWindows([&] { return RunSequence(host, state); });
   ::KillTimer(nullptr, timer);
   script = nullptr;
-  EXPECT_TRUE(s.alive_while_held);
-  EXPECT_TRUE(s.counted);
-  EXPECT_EQ(status, kPageFailed);
-  EXPECT_FALSE(fs.Exists("C:\\site\\recent.htm"));  // stopped while the titles were read
-  const RunEnd end = ui.run_end();
-  EXPECT_TRUE(end.ended);
-  EXPECT_NE(end.summary.find(Cp1252Literal("(arrêt demandé)")), std::string::npos) << end.summary;
+  scenario.ExpectStoppedByTheCloseBox(status, ui.run_end());
 }
 
 // Closes the window once the run waits on the disk, which never answers.
@@ -118,15 +80,7 @@ void CALLBACK CloseTick(HWND, UINT, UINT_PTR, DWORD) {
 TEST(Win32RunWindowTest, AClosedWindowEndsTheProgramWhenTheDiskNeverAnswers) {
   GatedFileSystem fs;
   FixedClock clock(DateTime{2024, 3, 6, 15, 30, 0});
-  ProgramInfo program;
-  program.directory = "C:\\prog";
-  program.base_name = "quorvo";
-  program.settings_beside_when_writable = true;
-  program.major = 1;
-  fs.AddDirectory("C:\\prog");
-  fs.AddFile("C:\\prog\\meta_r.txt", "script();");
-  fs.AddFile("C:\\prog\\quorvo.INI",
-             "SEARCH=search.htm\r\nALL=all.htm\r\nNEWS=recent.htm\r\nREPERTOIRE=C:\\site\\\r\nACTIF=0\r\n");
+  const ProgramInfo program = AddGatedProgram(fs);
   fs.AddFile("C:\\site\\recent.htm", "before");
   fs.AddFile("C:\\site\\a.htm", "<title>T</title>", {2024, 3, 5});
   StatusWindow window;

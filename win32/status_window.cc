@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/real_file_system.h"
+#include "settings/controls.h"
 #include "util/encoding.h"
 #include "util/text.h"
 #include "win32/controls.h"
@@ -65,14 +66,14 @@ bool StatusWindow::Open(const std::string& caption) {
   if (!Create(controls::kStatusClass, caption, -1, -1, 6705, 810, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, nullptr)) {
     return false;
   }
-  Add(controls::kStatusLine, "E", L"STATIC", " ", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 120, 120, 6375, 615);
-  // The window's design has four buttons, Command1 ("Execute") to Command4,
-  // one per stage of the run; the run calls its stages itself, so they are
-  // never shown. They stay so that the window holds the controls of its
-  // design under their names.
-  static const char* const kNames[] = {"Command1", "Command2", "Command3", "Command4"};
+  Add(controls::kStatusLine, status_control::kStatusLine, L"STATIC", " ", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 120, 120,
+      6375, 615);
+  // The window's design has four buttons, the first "Execute", one per stage
+  // of the run (settings/controls.h), never shown; they stay so that the
+  // window holds the controls of its design under their names.
   for (int i = 0; i < 4; ++i) {
-    Add(controls::kStage1 + i, kNames[i], L"BUTTON", i == 0 ? "Execute" : "", BS_PUSHBUTTON, 0, 0, 0, 0);
+    Add(controls::kStage1 + i, status_control::kStageButtons[i], L"BUTTON", i == 0 ? "Execute" : "", BS_PUSHBUTTON, 0,
+        0, 0, 0);
   }
   Layout();
   return true;

@@ -163,10 +163,7 @@ bool Form::Create(const wchar_t* window_class, const FormDescription& form,
     return false;
   }
   for (const ControlDescription& c : form.controls) {
-    int id = 0;
-    for (const controls::NamedNumber& n : numbers) {
-      if (std::string_view(n.name) == c.name) id = n.id;
-    }
+    const int id = controls::NumberOf(numbers, c.name);
     constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
     const wchar_t* control_class = L"BUTTON";
     DWORD control_style = kTab | BS_PUSHBUTTON | BS_NOTIFY;
