@@ -7,7 +7,8 @@ namespace quorvo {
 
 bool ChunkedLineReader::Refill() {
   if (eof_) return false;
-  if (taken_ >= limit_) {  // what was read stays, so that a rewind reads nothing again
+  if (taken_ >= limit_ || (size_known_ > 0 && taken_ >= size_known_)) {
+    // What was read stays, so that a rewind reads nothing again.
     eof_ = true;
     return false;
   }
