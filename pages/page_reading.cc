@@ -175,13 +175,18 @@ size_t ControlReferenceLength(std::string_view text) {
 std::string BlankControlReferences(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  // What lies between two "&" goes as it is, in one piece.
   for (size_t i = 0; i < text.size();) {
-    const size_t length = text[i] == '&' ? ControlReferenceLength(text.substr(i)) : 0;
+    const size_t amp = std::min(text.find('&', i), text.size());
+    out.append(text.substr(i, amp - i));
+    if (amp == text.size()) break;
+    const size_t length = ControlReferenceLength(text.substr(amp));
     if (length > 0) {
       out.push_back(' ');
-      i += length;
+      i = amp + length;
     } else {
-      out.push_back(text[i++]);
+      out.push_back('&');
+      i = amp + 1;
     }
   }
   return out;
