@@ -11,6 +11,7 @@
 
 #include "pages/page_reading.h"
 #include "testing/line_page_reading.h"
+#include "testing/lines_only_file_system.h"
 #include "testing/memory_file_system.h"
 #include "testing/recording_window_system.h"
 
@@ -62,7 +63,8 @@ std::string Differences(const std::string& page, const Disk& disk) {
   fs.set_read_size(disk.read_size);
   if (disk.fail_at != SIZE_MAX) fs.FailReadAfter(kPath, disk.fail_at);
   std::string err;
-  compare("ReadTitle", ReadTitle(*fs.OpenForReading(kPath, &err)), line_reading::Title(*fs.OpenForReading(kPath, &err)));
+  compare("ReadTitle", ReadTitle(*fs.OpenForReading(kPath, &err)),
+          line_reading::Title(*fs.OpenForReading(kPath, &err)));
   compare("ReadKeywords", ReadKeywords(*fs.OpenForReading(kPath, &err)),
           line_reading::Keywords(*fs.OpenForReading(kPath, &err)));
   return out;
@@ -96,13 +98,18 @@ TEST(PageReadingBytesTest, TrickyPagesReadAsByLines) {
       {"slash at the start", "<title>t</title>" + kMeta + "\"/ />"},
       {"no end anywhere", "<title> a \r\n b \r\n" + kMeta + "c\r\nd"},
       {"tabs and blanks", "<title> \t a \t </title>" + kMeta + " \t k \t\">"},
-      {"byte 0x81", "<title>a\x81" "00FFFE\x81</title>" + kMeta + "\x81" "01F600\">"},
+      {"byte 0x81",
+       "<title>a\x81"
+       "00FFFE\x81</title>" +
+           kMeta +
+           "\x81"
+           "01F600\">"},
       {"UTF-8", "<title>\xC3\xA9t\xC3\xA9 \xE2\x82\xAC</title>" + kMeta + "\xC3\xA9\">"},
       {"Windows-1252", "<title>\xE9t\xE9 \x80</title>" + kMeta + "\xE9\">"},
       {"references", "<title>a&#10;b&Tab;c&#13&eacute;&#128512;</title>" + kMeta + "&NewLine;&#x0D;k\">"},
       {"NUL bytes", std::string("<title>a\0b</title>", 15) + kMeta + std::string("\0\">", 3)},
-      {"long texts cut", "<title>" + std::string(5000, 'a') + "&#233;</title>" + kMeta + std::string(4093, 'k') +
-                             "&#123;\">"},
+      {"long texts cut",
+       "<title>" + std::string(5000, 'a') + "&#233;</title>" + kMeta + std::string(4093, 'k') + "&#123;\">"},
       {"a long line before", std::string(200000, 'x') + "<title>t</title>"},
       {"a title over a long line", "<title>" + std::string(70000, 'x') + "\r\n" + std::string(70000, 'y')},
       {"title cut by the first MiB", mib.substr(7) + "<title>Tard</title>"},
@@ -133,14 +140,17 @@ TEST(PageReadingBytesTest, TrickyPagesReadAsByLines) {
 
 // A page made of pieces of HTML, drawn by `random`.
 std::string RandomPage(std::mt19937& random) {
+  // clang-format off
   static const std::vector<std::string> pieces = {
-      "<title>", "<TITLE>", "<Title>", "</title>", "</TITLE>", "<title lang=fr>", "<titl", "<meta name=\"keywords\" content=\"",
-      "<META NAME=\"KEYWORDS\" CONTENT=\"", "<Meta Name=\"Keywords\" Content='", "<meta content=\"x\" name=\"keywords\">",
-      "<meta name=\"description\" content=\"d\">", "\">", "\" />", "/>", "'>", ">", "<", "<b>", "</b>", "\r", "\n",
-      "\r\n", "\n\r", "\r\r", " ", "  ", "\t", "Mon", "site", "voyage", "Rome", "a, b", "\x81", "\x81" "00FFFE",
-      "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3", "\xE9", "\x80", "&#10;", "&#x0D;", "&Tab;", "&NewLine;",
-      "&eacute;", "&#233;", "&#128512;", "&amp;", "&", "&#", std::string(1, '\0'), "<html><head>", "</head><body>",
+      "<title>", "<TITLE>", "<Title>", "</title>", "</TITLE>", "<title lang=fr>", "<titl",
+      "<meta name=\"keywords\" content=\"", "<META NAME=\"KEYWORDS\" CONTENT=\"", "<Meta Name=\"Keywords\" Content='",
+      "<meta content=\"x\" name=\"keywords\">", "<meta name=\"description\" content=\"d\">",
+      "\">", "\" />", "/>", "'>", ">", "<", "<b>", "</b>", "\r", "\n", "\r\n", "\n\r", "\r\r", " ", "  ", "\t",
+      "Mon", "site", "voyage", "Rome", "a, b", "\x81", "\x81" "00FFFE", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+      "\xC3", "\xE9", "\x80", "&#10;", "&#x0D;", "&Tab;", "&NewLine;", "&eacute;", "&#233;", "&#128512;", "&amp;", "&",
+      "&#", std::string(1, '\0'), "<html><head>", "</head><body>",
   };
+  // clang-format on
   std::string page;
   const size_t count = std::uniform_int_distribution<size_t>(0, 40)(random);
   for (size_t i = 0; i < count; ++i) {
@@ -182,31 +192,10 @@ TEST(PageReadingBytesTest, RandomPagesAboutTheFirstMebibyteReadAsByLines) {
 // A reader of lines alone (one that keeps no buffer of its own) gives the
 // same texts: its lines are gathered.
 TEST(PageReadingBytesTest, AReaderOfLinesAloneGivesTheSameTexts) {
-  class LinesAlone : public LineReader {
-   public:
-    explicit LinesAlone(std::unique_ptr<LineReader> reader) : reader_(std::move(reader)) {}
-    bool ReadLine(std::string* line) override { return reader_->ReadLine(line); }
-    bool failed() const override { return reader_->failed(); }
-    bool limited() const override { return reader_->limited(); }
-    void Rewind() override { reader_->Rewind(); }
-    void LimitTo(uint64_t bytes) override { reader_->LimitTo(bytes); }
-    void LimitLinesTo(size_t bytes) override { reader_->LimitLinesTo(bytes); }
-
-   private:
-    std::unique_ptr<LineReader> reader_;
-  };
-  class LinesAloneDisk : public MemoryFileSystem {
-   public:
-    using MemoryFileSystem::OpenForReading;
-    std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) override {
-      std::unique_ptr<LineReader> reader = MemoryFileSystem::OpenForReading(path, err, limited);
-      return reader ? std::make_unique<LinesAlone>(std::move(reader)) : nullptr;
-    }
-  };
   std::mt19937 random(44);
   for (int i = 0; i < 500; ++i) {
     const std::string page = RandomPage(random);
-    LinesAloneDisk fs;
+    LinesOnlyFileSystem fs;
     RecordingWindowSystem ui;
     fs.AddFile(kPath, page);
     const size_t fail_at = i % 4 == 0 ? page.size() / 2 : SIZE_MAX;
@@ -235,8 +224,7 @@ TEST(PageReadingBytesTest, APageIsReadOnceAndNoFurtherThanNeeded) {
       // Reads of 16 KiB, then of what the buffer's room allows; the line
       // where a text ends is read to its end.
       {"keywords early in a large page", "<title>t</title>" + kMeta + "k\">\r\n" + std::string(100000, 'x'), 1, 16384},
-      {"a text that ends on a long line", "<title>t</title>" + kMeta + "k\">" + std::string(20000, 'x'), 2,
-       20050},
+      {"a text that ends on a long line", "<title>t</title>" + kMeta + "k\">" + std::string(20000, 'x'), 2, 20050},
       {"a large page without keywords: its first MiB", "<title>t</title>" + std::string(3 * kPageReadBytes, 'x'), 7,
        kPageReadBytes},
   };
