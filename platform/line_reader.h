@@ -35,9 +35,9 @@ class ChunkedLineReader : public LineReader {
   static constexpr long kLimited = -2;
   // Goes back to the first byte of the source; false when it cannot.
   virtual bool Restart() = 0;
-  // The source's size as it was opened, when known (0: not known): a read
-  // that reaches it is taken for the last, so that the end costs no read of
-  // its own. A file grown since is read to that size.
+  // The source's size as it was opened, when known (0: not known): the
+  // source is read no further, and a read that reaches it is taken for the
+  // last, so that the end costs no read of its own.
   void KnowSize(uint64_t bytes) { size_known_ = bytes; }
 
  private:
