@@ -106,7 +106,8 @@ TEST(FramePartsTest, EveryLineEndSeparatesAttributesFromBytesOrLines) {
       SiteRecord record;
       RecordSite(fs, ui, "C:\\site\\", &record);
       // menu.htm is a part; x.htm, linked to, is not.
-      EXPECT_EQ(PartsOf(fs, record), (std::map<std::string, std::string>{{"C:\\site\\menu.htm", "C:\\site\\cadres.htm"}}))
+      EXPECT_EQ(PartsOf(fs, record),
+                (std::map<std::string, std::string>{{"C:\\site\\menu.htm", "C:\\site\\cadres.htm"}}))
           << c.name << (lines_only ? ", lines alone" : ", bytes");
     }
   }
