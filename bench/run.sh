@@ -33,7 +33,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test time findutils strace >/dev/null
 . tests/lib.sh
 scripts/build.sh default >/dev/null
-(cd bench/indexer && npm ci --no-audit --no-fund --loglevel=error)
+# The indexer is installed only when it is measured.
+[ "${INDEXER_MAX:-100000}" -eq 0 ] || (cd bench/indexer && npm ci --no-audit --no-fund --loglevel=error)
 sizes="${SIZES:-10000 100000 1000000}"
 runs="${RUNS:-3}"
 bytes="${PAGE_BYTES:-6000}"

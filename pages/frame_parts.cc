@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "util/text.h"
 
@@ -51,6 +53,32 @@ int HexValue(char c) {
   c = Lower(c);
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+// The page's text, each line end one LF: its bytes as they are where the
+// reader gives them and they hold no CR, else gathered in `joined`.
+std::string_view PageText(LineReader& in, std::string* joined) {
+  if (!in.GivesBytes()) {
+    std::string line;
+    while (in.ReadLine(&line)) {
+      *joined += line;
+      *joined += '\n';
+    }
+    return *joined;
+  }
+  while (in.ReadMore()) {
+  }
+  const std::string_view bytes = in.Bytes();
+  if (bytes.find('\r') == std::string_view::npos) return bytes;
+  joined->reserve(bytes.size());
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t cr = std::min(bytes.find('\r', at), bytes.size());
+    joined->append(bytes.substr(at, cr - at));
+    if (cr == bytes.size()) break;
+    joined->push_back('\n');
+    at = cr + (cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? 2 : 1);
+  }
+  return *joined;
 }
 
 }  // namespace
@@ -143,12 +171,8 @@ std::map<int32_t, int32_t> FindFrameParts(FileSystem& fs, const PageTable& table
     std::unique_ptr<LineReader> in = fs.OpenForReading(row.path, &err);
     if (!in) continue;
     in->LimitTo(byte_limit);
-    std::string text, line;
-    while (in->ReadLine(&line)) {
-      text += line;
-      text += '\n';
-    }
-    const NamedPages named = NamedIn(text);
+    std::string joined;
+    const NamedPages named = NamedIn(PageText(*in, &joined));
     for (const std::string& src : named.frame_sources) {
       // A page framing itself is no part: only another page makes one.
       const std::string path = ReferencedPath(row.path, base_folder, src);

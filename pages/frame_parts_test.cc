@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/lines_only_file_system.h"
 #include "testing/memory_file_system.h"
 #include "testing/recording_window_system.h"
 #include "walk/walk.h"
@@ -77,6 +78,39 @@ TEST(FramePartsTest, FrameSourcesNoPageLinksTo) {
   std::set<std::string> parts;
   for (const auto& [part, framing] : PartsOf(fs, record)) parts.insert(part);
   EXPECT_EQ(parts, (std::set<std::string>{"C:\\site\\menu.htm", "C:\\site\\pied.htm"}));
+}
+
+// Line ends are blanks between a tag's name and its attributes, whether
+// the disk gives the page's bytes or its lines alone.
+TEST(FramePartsTest, EveryLineEndSeparatesAttributesFromBytesOrLines) {
+  struct Case {
+    const char* name;
+    std::string framing;
+  } cases[] = {
+      {"CR alone", "<FRAME\rSRC=menu.htm>\r<A\rHREF=x.htm>"},
+      {"LF", "<FRAME\nSRC=menu.htm>\n<A\nHREF=x.htm>"},
+      {"CR LF", "<FRAME\r\nSRC=menu.htm>\r\n<A\r\nHREF=x.htm>"},
+      {"CR LF around the value", "<FRAME SRC=\r\nmenu.htm\r\n><A HREF\r=\rx.htm>"},
+      {"LF CR", "<FRAME\n\rSRC=menu.htm><A\n\rHREF=x.htm>\n\r"},
+  };
+  for (const Case& c : cases) {
+    for (const bool lines_only : {false, true}) {
+      LinesOnlyFileSystem lines_fs;
+      MemoryFileSystem bytes_fs;
+      MemoryFileSystem& fs = lines_only ? lines_fs : bytes_fs;
+      RecordingWindowSystem ui;
+      fs.AddFile("C:\\site\\cadres.htm", c.framing, {2024, 1, 1});
+      fs.AddFile("C:\\site\\menu.htm", "", {2024, 1, 1});
+      fs.AddFile("C:\\site\\x.htm", "<FRAME SRC=\"menu.htm\">", {2024, 1, 1});
+      fs.AddFile("C:\\site\\index.htm", "<A HREF=cadres.htm>", {2024, 1, 1});
+      SiteRecord record;
+      RecordSite(fs, ui, "C:\\site\\", &record);
+      // menu.htm is a part; x.htm, linked to, is not.
+      EXPECT_EQ(PartsOf(fs, record),
+                (std::map<std::string, std::string>{{"C:\\site\\menu.htm", "C:\\site\\cadres.htm"}}))
+          << c.name << (lines_only ? ", lines alone" : ", bytes");
+    }
+  }
 }
 
 // A page that names itself as a frame's source (an empty source, a fragment,

@@ -10,20 +10,95 @@ namespace quorvo {
 
 namespace {
 
+// The bytes of a page as read so far, and more on demand: the reader's own
+// buffer where it keeps one, else its lines gathered here, each followed by
+// LF (which cuts them as their own ends did).
+class PageBytes {
+ public:
+  explicit PageBytes(LineReader& page) : page_(page), held_(page.GivesBytes()) {}
+  std::string_view bytes() const { return held_ ? page_.Bytes() : std::string_view(lines_); }
+  // False at the end of what may be read, or on a read error.
+  bool More() {
+    if (held_) return page_.ReadMore();
+    if (!page_.ReadLine(&line_)) return false;
+    lines_ += line_;
+    lines_ += '\n';
+    return true;
+  }
+
+ private:
+  LineReader& page_;
+  const bool held_;
+  std::string lines_, line_;
+};
+
+// The lines of the bytes from a place on, cut at CR LF, a lone LF or a lone
+// CR as LineReader::ReadLine cuts them: each line is read to its end before
+// it is given.
+class LineCursor {
+ public:
+  LineCursor(PageBytes& page, size_t from) : page_(page), pos_(from) {}
+  // The place [*begin, *end) of the next line; false at the end.
+  bool Next(size_t* begin, size_t* end) {
+    for (;;) {
+      if (pos_ == page_.bytes().size() && !page_.More()) return false;
+      if (!skip_lf_) break;
+      skip_lf_ = false;
+      if (page_.bytes()[pos_] != '\n') break;
+      ++pos_;
+    }
+    *begin = pos_;
+    for (size_t i = pos_;;) {
+      const std::string_view bytes = page_.bytes();
+      while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') ++i;
+      if (i < bytes.size()) {
+        skip_lf_ = bytes[i] == '\r';
+        *end = i;
+        pos_ = i + 1;
+        return true;
+      }
+      if (!page_.More()) {
+        *end = pos_ = page_.bytes().size();
+        return true;
+      }
+    }
+  }
+
+ private:
+  PageBytes& page_;
+  size_t pos_;
+  bool skip_lf_ = false;  // the last line ended with CR: a following LF belongs to it
+};
+
 // The text after the first `marker` (any letter case) and `skip` characters
 // more, up to the next `end` less the `cut` characters before it; pieces of
 // several lines trimmed and joined by one blank, the whole trimmed. A marker
 // met again before the end moves the start of that line's piece. Reads no
 // further than the line with the end.
-std::string ReadMarkedText(LineReader& page, std::string_view marker, size_t skip, char end, size_t cut) {
+std::string ReadMarkedText(PageBytes& page, std::string_view marker, size_t skip, char end, size_t cut) {
+  // Before the first marker no line matters: the first line that holds a
+  // marker holds the first one of the bytes, and its piece starts there.
+  size_t at = 0;
+  for (size_t from = 0;;) {
+    const std::string_view bytes = page.bytes();
+    const size_t found = FindUpper(bytes.substr(from), marker);
+    if (found != std::string_view::npos) {
+      at = from + found;
+      break;
+    }
+    // A marker the end of what was read cuts is looked for again.
+    if (bytes.size() >= marker.size()) from = bytes.size() - marker.size() + 1;
+    if (!page.More()) return std::string();
+  }
   std::string result;
-  std::string line;
   bool inside = false;
-  while (page.ReadLine(&line)) {
-    std::string_view text = line;
-    const size_t at = FindUpper(line, marker);
-    if (at != std::string_view::npos) {
-      const size_t from = at + marker.size() + skip;
+  LineCursor lines(page, at);
+  size_t begin = 0, line_end = 0;
+  while (lines.Next(&begin, &line_end)) {
+    std::string_view text = page.bytes().substr(begin, line_end - begin);
+    const size_t marked = FindUpper(text, marker);
+    if (marked != std::string_view::npos) {
+      const size_t from = marked + marker.size() + skip;
       text = from <= text.size() ? text.substr(from) : std::string_view();
       inside = true;
     }
@@ -48,14 +123,24 @@ std::string ReadMarkedText(LineReader& page, std::string_view marker, size_t ski
   return std::string(TrimBlanks(result));
 }
 
-}  // namespace
+std::string ReadTitle(PageBytes& page) { return ReadMarkedText(page, "<TITLE>", 0, '<', 0); }
 
-std::string ReadTitle(LineReader& page) { return ReadMarkedText(page, "<TITLE>", 0, '<', 0); }
-
-std::string ReadKeywords(LineReader& page) {
+std::string ReadKeywords(PageBytes& page) {
   // The character after the marker, the content's opening quote, and the one
   // before ">", its closing quote, are dropped.
   return ReadMarkedText(page, "<META NAME=\"KEYWORDS\" CONTENT=", 1, '>', 1);
+}
+
+}  // namespace
+
+std::string ReadTitle(LineReader& page) {
+  PageBytes bytes(page);
+  return ReadTitle(bytes);
+}
+
+std::string ReadKeywords(LineReader& page) {
+  PageBytes bytes(page);
+  return ReadKeywords(bytes);
 }
 
 namespace {
@@ -90,13 +175,18 @@ size_t ControlReferenceLength(std::string_view text) {
 std::string BlankControlReferences(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  // What lies between two "&" goes as it is, in one piece.
   for (size_t i = 0; i < text.size();) {
-    const size_t length = text[i] == '&' ? ControlReferenceLength(text.substr(i)) : 0;
+    const size_t amp = std::min(text.find('&', i), text.size());
+    out.append(text.substr(i, amp - i));
+    if (amp == text.size()) break;
+    const size_t length = ControlReferenceLength(text.substr(amp));
     if (length > 0) {
       out.push_back(' ');
-      i += length;
+      i = amp + length;
     } else {
-      out.push_back(text[i++]);
+      out.push_back('&');
+      i = amp + 1;
     }
   }
   return out;
@@ -218,10 +308,12 @@ TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const st
   std::unique_ptr<LineReader> page = OpenPage(fs, ui, path, &out.limit);
   if (!page) return out;
   page->LimitTo(kPageReadBytes);
-  out.title = ReadTitle(*page);
+  // Both texts from the same bytes: the keywords looked for from the start
+  // of what the title's reading read.
+  PageBytes bytes(*page);
+  out.title = ReadTitle(bytes);
   if (!Finish(ui, *page, path, &out.title, &out.limit)) return out;
-  page->Rewind();
-  out.keywords = ReadKeywords(*page);
+  out.keywords = ReadKeywords(bytes);
   if (!Finish(ui, *page, path, &out.keywords, &out.limit)) {
     out.title.clear();
     return out;

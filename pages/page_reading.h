@@ -17,11 +17,14 @@ namespace quorvo {
 
 // The text of the first <TITLE> (any letter case) up to the next "<", pieces
 // of several lines joined by one blank; a later <TITLE> starts over. Reads no
-// further than the end of the title. Trimmed of blanks.
+// further than the end of the line where the title ends. Trimmed of blanks.
+// Of a page just opened: from its first byte where the reader gives its
+// bytes (LineReader::GivesBytes), with no copy of its lines.
 std::string ReadTitle(LineReader& page);
 
 // The content of the keywords meta, pieces of several lines trimmed and joined
-// by one blank; empty when the page has none.
+// by one blank; empty when the page has none. Of a page just opened, as
+// ReadTitle.
 std::string ReadKeywords(LineReader& page);
 
 // The text with each character reference to a control character ("&#10;",
@@ -72,7 +75,9 @@ bool CouldBeRead(std::string_view title, std::string_view keywords);
 
 // Opens the page and reads its title, then its keywords again from the
 // page's start, with one opening of the page and no more than its first
-// kPageReadBytes; UTF-8 texts are converted to Windows-1252 and cut to
+// kPageReadBytes, each byte read once (a page whose size the reader knows,
+// shorter than a read, is read in one); the lines cut at CR LF, a lone LF or a
+// lone CR, however long; UTF-8 texts are converted to Windows-1252 and cut to
 // kPageTextChars, never inside a character reference; each byte 0x81 of the
 // page becomes the wide form of U+0081, so that nothing a page holds is ever
 // taken for a wide character. A page that cannot be opened or read gives empty texts and

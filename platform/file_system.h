@@ -63,6 +63,18 @@ class LineReader {
   // there (the caller tells it by its size), the rest of it passed over
   // without being held in memory.
   virtual void LimitLinesTo(size_t bytes) = 0;
+
+  // Byte access, for a reader that keeps what it read in one buffer
+  // (GivesBytes): Bytes() is the file from its first byte as far as read, no
+  // further than LimitTo allows, line ends and long lines as they are;
+  // ReadMore() reads more onto it, false at the end, at the limit or on a
+  // read error (failed()). What Bytes() gave holds until the next ReadMore()
+  // or ReadLine(). Once ReadLine() has passed the first MiB, Bytes() no
+  // longer starts at the file's first byte. A reader of lines alone gives
+  // no bytes and reads none.
+  virtual bool GivesBytes() const { return false; }
+  virtual std::string_view Bytes() const { return {}; }
+  virtual bool ReadMore() { return false; }
 };
 
 // Writes a text file line by line, each line followed by CR LF.

@@ -7,7 +7,8 @@ namespace quorvo {
 
 bool ChunkedLineReader::Refill() {
   if (eof_) return false;
-  if (taken_ >= limit_) {  // what was read stays, so that a rewind reads nothing again
+  if (taken_ >= limit_ || (size_known_ > 0 && taken_ >= size_known_)) {
+    // What was read stays, so that a rewind reads nothing again.
     eof_ = true;
     return false;
   }
@@ -23,7 +24,7 @@ bool ChunkedLineReader::Refill() {
     data_ = std::move(grown);
     capacity_ = capacity;
   }
-  const uint64_t left = limit_ - taken_;
+  const uint64_t left = std::min(limit_, size_known_ > 0 ? size_known_ : UINT64_MAX) - taken_;
   const size_t room = capacity_ - size_;
   const size_t want = left < room ? static_cast<size_t>(left) : room;
   const long n = Fill(data_.get() + size_, want);

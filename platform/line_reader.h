@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 
@@ -22,6 +23,9 @@ class ChunkedLineReader : public LineReader {
   void Rewind() override;
   void LimitTo(uint64_t bytes) override { limit_ = bytes; }
   void LimitLinesTo(size_t bytes) override { line_limit_ = bytes; }
+  bool GivesBytes() const override { return true; }
+  std::string_view Bytes() const override { return std::string_view(data_.get(), size_); }
+  bool ReadMore() override { return Refill(); }
 
  protected:
   // Fills `buf` with up to `capacity` bytes; returns the count, 0 at the end,
@@ -31,6 +35,10 @@ class ChunkedLineReader : public LineReader {
   static constexpr long kLimited = -2;
   // Goes back to the first byte of the source; false when it cannot.
   virtual bool Restart() = 0;
+  // The source's size as it was opened, when known (0: not known): the
+  // source is read no further, and a read that reaches it is taken for the
+  // last, so that the end costs no read of its own.
+  void KnowSize(uint64_t bytes) { size_known_ = bytes; }
 
  private:
   bool Refill();
@@ -43,6 +51,7 @@ class ChunkedLineReader : public LineReader {
   uint64_t limit_ = UINT64_MAX;
   size_t line_limit_ = SIZE_MAX - 1;
   uint64_t taken_ = 0;  // bytes read from the source since its start
+  uint64_t size_known_ = 0;
   // Every byte read so far, in a buffer filled only by reading.
   std::unique_ptr<char[]> data_;
   size_t size_ = 0;

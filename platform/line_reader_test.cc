@@ -102,5 +102,51 @@ TEST(LineReaderTest, RewindStartsOverBeforeAndAfterTheKeptBytes) {
   }
 }
 
+// The bytes as read, line ends and all, up to the limit; lines read after
+// them start at the first line.
+TEST(LineReaderTest, BytesAreTheFileAsReadUpToTheLimit) {
+  const std::string text = "ab\r\ncd\re\n" + std::string(40000, 'x') + "\r\nlast";
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\f.txt", text);
+  fs.set_read_size(3);
+  std::string err;
+  auto reader = fs.OpenForReading("C:\\f.txt", &err);
+  ASSERT_TRUE(reader->GivesBytes());
+  EXPECT_EQ(reader->Bytes(), "");
+  reader->LimitTo(20000);
+  ASSERT_TRUE(reader->ReadMore());
+  EXPECT_EQ(reader->Bytes(), "ab\r");
+  while (reader->ReadMore()) {
+  }
+  EXPECT_EQ(reader->Bytes(), text.substr(0, 20000));
+  EXPECT_FALSE(reader->failed());
+  std::string line;
+  ASSERT_TRUE(reader->ReadLine(&line));
+  EXPECT_EQ(line, "ab");
+  ASSERT_TRUE(reader->ReadLine(&line));
+  EXPECT_EQ(line, "cd");
+}
+
+// A source whose size is known ends at it without a read of its own; one
+// that fails midway says so.
+TEST(LineReaderTest, MoreBytesEndAtTheKnownSizeOrOnAnError) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\f.txt", std::string(100, 'x'));
+  fs.AddFile("C:\\g.txt", std::string(100, 'x'));
+  fs.FailReadAfter("C:\\g.txt", 60);
+  std::string err;
+  auto reader = fs.OpenForReading("C:\\f.txt", &err);
+  ASSERT_TRUE(reader->ReadMore());
+  EXPECT_FALSE(reader->ReadMore());
+  EXPECT_EQ(reader->Bytes().size(), 100u);
+  EXPECT_FALSE(reader->failed());
+  EXPECT_EQ(fs.reads(), 1u);
+  auto failing = fs.OpenForReading("C:\\g.txt", &err);
+  while (failing->ReadMore()) {
+  }
+  EXPECT_EQ(failing->Bytes().size(), 60u);
+  EXPECT_TRUE(failing->failed());
+}
+
 }  // namespace
 }  // namespace quorvo

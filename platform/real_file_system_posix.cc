@@ -45,7 +45,8 @@ EntryKind KindOf(mode_t mode) {
 
 class FdLineReader : public ChunkedLineReader {
  public:
-  explicit FdLineReader(int fd) : fd_(fd) {}
+  // `size`: the file's as it was opened, 0 when not known.
+  FdLineReader(int fd, uint64_t size) : fd_(fd) { KnowSize(size); }
   ~FdLineReader() override { ::close(fd_); }
 
  protected:
@@ -363,7 +364,7 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<FdLineReader>(fd);
+  return std::make_unique<FdLineReader>(fd, st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0);
 }
 
 std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,

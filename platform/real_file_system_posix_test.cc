@@ -541,5 +541,26 @@ TEST(RealProgramsTest, AMissingProgramIsToldFromOneThatCannotStart) {
   EXPECT_FALSE(starved.missing) << err;
 }
 
+// A file is read to the size it had when opened, so that its end costs no
+// read of its own; one empty then is read to its end.
+TEST_F(RealFileSystemTest, AFileIsReadToTheSizeItHadWhenOpened) {
+  std::ofstream(host_dir_ + "/a.htm") << "<title>a</title>";
+  std::ofstream(host_dir_ + "/vide.htm").flush();
+  std::string err;
+  std::unique_ptr<LineReader> sized = fs_.OpenForReading(dir_ + "\\a.htm", &err);
+  std::unique_ptr<LineReader> empty = fs_.OpenForReading(dir_ + "\\vide.htm", &err);
+  ASSERT_TRUE(sized && empty) << err;
+  std::ofstream(host_dir_ + "/a.htm", std::ios::app) << " grown";
+  std::ofstream(host_dir_ + "/vide.htm", std::ios::app) << "later";
+  for (LineReader* reader : {sized.get(), empty.get()}) {
+    ASSERT_TRUE(reader->GivesBytes());
+    while (reader->ReadMore()) {
+    }
+    EXPECT_FALSE(reader->failed());
+  }
+  EXPECT_EQ(sized->Bytes(), "<title>a</title>");
+  EXPECT_EQ(empty->Bytes(), "later");
+}
+
 }  // namespace
 }  // namespace quorvo

@@ -1,6 +1,7 @@
 #include "testing/memory_file_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +15,21 @@ namespace {
 
 class StringLineReader : public ChunkedLineReader {
  public:
-  StringLineReader(std::string content, size_t read_size, size_t fail_at)
-      : content_(std::move(content)), read_size_(read_size == 0 ? SIZE_MAX : read_size), fail_at_(fail_at) {}
+  // The file's size is known, as a disk's is once the file is opened.
+  StringLineReader(std::string content, size_t read_size, size_t fail_at, std::shared_ptr<MemoryReadCounts> reads)
+      : content_(std::move(content)),
+        read_size_(read_size == 0 ? SIZE_MAX : read_size),
+        fail_at_(fail_at),
+        reads_(std::move(reads)) {
+    KnowSize(content_.size());
+  }
 
  protected:
   long Fill(char* buf, size_t capacity) override {
+    ++reads_->reads;
     if (pos_ >= fail_at_) return -1;
     size_t n = std::min({capacity, read_size_, content_.size() - pos_, fail_at_ - pos_});
+    reads_->bytes += n;
     std::memcpy(buf, content_.data() + pos_, n);
     pos_ += n;
     return static_cast<long>(n);
@@ -34,6 +43,7 @@ class StringLineReader : public ChunkedLineReader {
   std::string content_;
   size_t read_size_;
   size_t fail_at_;
+  std::shared_ptr<MemoryReadCounts> reads_;
   size_t pos_ = 0;
 };
 
@@ -335,7 +345,7 @@ std::unique_ptr<LineReader> MemoryFileSystem::OpenForReading(std::string_view pa
   }
   const auto fail = read_failures_.find(Key(path));
   return std::make_unique<StringLineReader>(node->content, read_size_,
-                                            fail == read_failures_.end() ? SIZE_MAX : fail->second);
+                                            fail == read_failures_.end() ? SIZE_MAX : fail->second, reads_.count);
 }
 
 std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std::string* err) {

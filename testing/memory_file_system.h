@@ -5,7 +5,9 @@
 #ifndef QUORVO_TESTING_MEMORY_FILE_SYSTEM_H_
 #define QUORVO_TESTING_MEMORY_FILE_SYSTEM_H_
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -14,6 +16,11 @@
 #include "platform/file_system.h"
 
 namespace quorvo {
+
+// The reads the readers of a MemoryFileSystem made, shared with them.
+struct MemoryReadCounts {
+  std::atomic<size_t> reads{0}, bytes{0};
+};
 
 class MemoryFileSystem : public FileSystem {
  public:
@@ -71,6 +78,10 @@ class MemoryFileSystem : public FileSystem {
   const std::vector<std::string>& opened() const { return opened_; }
   const std::vector<std::string>& created() const { return created_; }
   const std::vector<std::string>& removed() const { return removed_; }
+  // How many reads the readers opened here made (each asks the disk once),
+  // and how many bytes they gave.
+  size_t reads() const { return reads_.count->reads; }
+  size_t bytes_read() const { return reads_.count->bytes; }
 
   bool ListDirectory(std::string_view path, std::vector<DirEntry>* entries, std::vector<std::string>* warnings,
                      std::string* err) override;
@@ -118,6 +129,13 @@ class MemoryFileSystem : public FileSystem {
     std::recursive_mutex mutex;
   };
   std::unique_lock<std::recursive_mutex> Hold() const { return std::unique_lock(guard_.mutex); }
+  // The readers' counts of reads, shared with them; a copy counts its own.
+  struct ReadCount {
+    ReadCount() = default;
+    ReadCount(const ReadCount&) {}
+    ReadCount& operator=(const ReadCount&) { return *this; }
+    std::shared_ptr<MemoryReadCounts> count = std::make_shared<MemoryReadCounts>();
+  };
 
   static std::string Key(std::string_view path);
   static std::string Parent(const std::string& key);
@@ -135,6 +153,7 @@ class MemoryFileSystem : public FileSystem {
   int open_files_left_ = 1 << 16;
   int concurrent_reads_ = 1;
   mutable Guard guard_;
+  ReadCount reads_;
   std::set<std::string> owner_only_;
   DateTime write_time_;
   size_t read_size_ = 0;

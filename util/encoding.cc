@@ -271,6 +271,14 @@ std::string TitleToCp1252(std::string_view text) {
   out.reserve(text.size());
   size_t pos = 0;
   while (pos < text.size()) {
+    // Runs of ASCII, as most of a title is, go in one piece.
+    size_t ascii = pos;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    if (ascii > pos) {
+      out.append(text.substr(pos, ascii - pos));
+      pos = ascii;
+      continue;
+    }
     char32_t cp;
     if (!NextUtf8(text, &pos, &cp)) return std::string(text);
     std::optional<unsigned char> b = Cp1252OfCodePoint(cp);

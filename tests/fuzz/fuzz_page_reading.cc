@@ -2,11 +2,14 @@
 // and reading both with one opening gives what two openings give, once
 // converted, each control reference a blank, trimmed, cut and each byte 0x81
 // made its wide form; texts the
-// titles cache takes back as a page's.
+// titles cache takes back as a page's. And the reading from the page's bytes
+// gives what the plain reading line by line gives, read in pieces of any
+// size, whether a read fails midway or not.
 #include <cstdlib>
 #include <string>
 
 #include "pages/page_reading.h"
+#include "testing/line_page_reading.h"
 #include "testing/memory_file_system.h"
 #include "testing/recording_window_system.h"
 #include "util/encoding.h"
@@ -46,5 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
   if (!as_read(title, both.title) || !as_read(keywords, both.keywords)) std::abort();
   // What a page gives, the titles cache takes back.
   if (!quorvo::CouldBeRead(both.title, both.keywords)) std::abort();
+  // The same page from a disk that gives a few bytes a read and may fail:
+  // both readings alike. The first byte chooses how.
+  if (size > 0) {
+    const size_t read_size = 1 + data[0] % 8;
+    if (data[0] & 0x80) fs.FailReadAfter(path, (data[0] & 0x7F) * size / 127);
+    fs.set_read_size(read_size);
+    quorvo::RecordingWindowSystem line_ui, byte_ui;
+    const quorvo::TitleAndKeywords by_bytes = quorvo::PageTitleAndKeywords(fs, byte_ui, path);
+    const quorvo::TitleAndKeywords by_lines = quorvo::line_reading::TitleAndKeywordsByLines(fs, line_ui, path);
+    if (by_bytes.title != by_lines.title || by_bytes.keywords != by_lines.keywords ||
+        by_bytes.unreadable != by_lines.unreadable ||
+        byte_ui.Texts(quorvo::RecordingWindowSystem::Event::kWarning) !=
+            line_ui.Texts(quorvo::RecordingWindowSystem::Event::kWarning)) {
+      std::abort();
+    }
+  }
   return 0;
 }
