@@ -531,18 +531,7 @@ class SiteRun {
     batch.clear();
     cached_index_ = KeptIndexPages();
     std::string err;
-    uint64_t generation = 1;
-    {
-      // A new number for the files of this index: one more than the one in place.
-      std::unique_ptr<LineReader> reader = host_.fs.OpenForReading(folder + "\\index.js", &err);
-      std::string line;
-      if (reader && reader->ReadLine(&line) && reader->ReadLine(&line)) {
-        const size_t at = line.find("\"g\":");
-        if (at != std::string::npos) generation = std::strtoull(line.c_str() + at + 4, nullptr, 10) + 1;
-      }
-      err.clear();
-    }
-    const bool written = WriteTextIndex(host_.fs, folder, index, generation, &err, &*threads_,
+    const bool written = WriteTextIndex(host_.fs, folder, index, &err, &*threads_,
                                         std::max(sizes_.readers, sizes_.makers));
     NoteFile(folder, written, Counted(static_cast<int64_t>(index.pages()), "page", "pages"),
              "L'index du texte des pages n'a pas pu être écrit (l'ancien reste en place) : ", err);

@@ -779,9 +779,11 @@ void RemoveTextIndexLeftovers(FileSystem& fs, const std::string& folder) {
   }
 }
 
-bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, uint64_t generation,
-                    std::string* err, Threads* threads, int width) {
+bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, std::string* err,
+                    Threads* threads, int width) {
   if (!DirectoryExists(fs, folder) && !MakeDirectories(fs, folder, err)) return false;
+  bool marked = false;
+  const uint64_t generation = CurrentGeneration(fs, folder, &marked).value_or(0) + 1;
   const auto files = index.Files(generation);
   // The shards, by several threads when given (a disk answers each file's
   // sync alone), then index.js.

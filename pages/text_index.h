@@ -126,12 +126,13 @@ class TextIndex {
 };
 
 // Writes the index into `folder` (a path, the folder made when missing) as
-// one: the new files first, then index.js, then the files of any other
+// one, its generation one more than that of the index in place (1 when
+// there is none with the mark): the new files first, then index.js, then the files of any other
 // generation removed. A failure leaves the previous index as it was, the new
 // files removed; false with a message.
 // The shards are written by `threads`, `width` at once, when given.
-bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, uint64_t generation,
-                    std::string* err, Threads* threads = nullptr, int width = 1);
+bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, std::string* err,
+                    Threads* threads = nullptr, int width = 1);
 
 // Whether `folder` may be taken by the index: missing, empty, or holding
 // index.js with the mark. `ours` tells whether the mark is there.

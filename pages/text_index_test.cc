@@ -45,20 +45,20 @@ TEST(TextIndexTest, WritesShardsOfWordsAndPages) {
   MemoryFileSystem fs;
   fs.AddDirectory("C:\\site");
   std::string err;
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 7, &err)) << err;
-  EXPECT_EQ(Names(fs), (std::vector<std::string>{"7-d-0.js", "7-w-li.js", "7-w-mo.js", "7-w-ro.js", "7-w-to.js",
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err)) << err;
+  EXPECT_EQ(Names(fs), (std::vector<std::string>{"1-d-0.js", "1-w-li.js", "1-w-mo.js", "1-w-ro.js", "1-w-to.js",
                                                  "index.js"}));
   EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"),
-            "/* Quorvo : index du texte des pages */\r\nquorvoTexte.start({\"g\":7,\"pages\":2,\"per\":32,"
+            "/* Quorvo : index du texte des pages */\r\nquorvoTexte.start({\"g\":1,\"pages\":2,\"per\":32,"
             "\"split\":[],\"shards\":[\"li\",\"mo\",\"ro\",\"to\"]});\r\n");
-  const std::string roue = fs.Content(std::string(kFolder) + "\\7-w-ro.js");
+  const std::string roue = fs.Content(std::string(kFolder) + "\\1-w-ro.js");
   // Both pages, the second (more often, in its title) weighing more.
   ASSERT_EQ(roue.find("quorvoTexte.w(\"ro\",{\r\n\"roue\":\""), 0u) << roue;
   const size_t at = roue.find("\"roue\":\"") + 8;
   EXPECT_EQ(roue[at + 1], '0');
   EXPECT_EQ(roue[at + 3], '1');
   EXPECT_LT(roue[at], roue[at + 2]) << roue;
-  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\7-d-0.js"),
+  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\1-d-0.js"),
             "quorvoTexte.d(0,[\r\n[\"a/moulin.htm\",\"Le moulin\",\"La roue tourne.\"],\r\n"
             "[\"b.htm\",\"Roue\",\"roue roue libre\"]]);\r\n");
 }
@@ -73,7 +73,7 @@ TEST(TextIndexTest, EveryTextIsEscapedForAClassicScript) {
   const std::u32string nasty = U"a\"b\\c\u2028d\u2029e &lt;/script&gt;&lt;!--f--&gt; g\U0001F600h";
   index.Add(Page(U"x\"</script>.htm", U"<title>" + nasty + U"</title><body>" + nasty + U"</body>"));
   std::string err;
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, index, 1, &err)) << err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, index, &err)) << err;
   for (const std::string& name : Names(fs)) {
     const std::string content = fs.Content(std::string(kFolder) + "\\" + name);
     for (size_t i = 0; i < content.size(); ++i) {
@@ -144,12 +144,12 @@ TEST(TextIndexTest, ReplacesTheWholeIndexAndRemovesLeftovers) {
   MemoryFileSystem fs;
   fs.AddDirectory("C:\\site");
   std::string err;
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err)) << err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err)) << err;
   fs.AddFile(std::string(kFolder) + "\\5-w-zz.js", "left by a killed run");
   fs.AddFile(std::string(kFolder) + "\\notes.txt", "the owner's");
   TextIndex one;
   one.Add(Page(U"c.htm", U"<body>lanterne</body>"));
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, one, 2, &err)) << err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, one, &err)) << err;
   EXPECT_EQ(Names(fs), (std::vector<std::string>{"2-d-0.js", "2-w-la.js", "index.js", "notes.txt"}));
 }
 
@@ -163,11 +163,11 @@ TEST(TextIndexTest, AFailureKeepsThePreviousIndex) {
       MemoryFileSystem fs;
       fs.AddDirectory("C:\\site");
       std::string err;
-      ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err, &threads, width)) << err;
+      ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err, &threads, width)) << err;
       const std::vector<std::string> before = Names(fs);
       const std::string index = fs.Content(std::string(kFolder) + "\\index.js");
       fs.FailOn(MemoryFileSystem::Op::kRename, std::string(kFolder) + "\\" + failing);
-      EXPECT_FALSE(WriteTextIndex(fs, kFolder, TwoPages(), 2, &err, &threads, width)) << failing;
+      EXPECT_FALSE(WriteTextIndex(fs, kFolder, TwoPages(), &err, &threads, width)) << failing;
       EXPECT_FALSE(err.empty());
       EXPECT_EQ(Names(fs), before) << width << " " << failing;
       EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"), index);
