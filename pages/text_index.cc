@@ -97,13 +97,14 @@ size_t FindLower(std::u32string_view text, size_t from, std::u32string_view lowe
 
 // UTF-8 as code points; false when not valid.
 bool DecodeUtf8(std::string_view bytes, std::u32string* out, bool* beyond_ascii) {
-  out->clear();
-  out->reserve(bytes.size());
+  out->resize(bytes.size());
+  char32_t* to = out->data();
   *beyond_ascii = false;
-  for (size_t i = 0; i < bytes.size();) {
+  const size_t size = bytes.size();
+  for (size_t i = 0; i < size;) {
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      *out += b;
+      *to++ = b;
       ++i;
       continue;
     }
@@ -112,7 +113,7 @@ bool DecodeUtf8(std::string_view bytes, std::u32string* out, bool* beyond_ascii)
     if (n < 0) return false;
     char32_t c = b & (0x3f >> n);
     for (int k = 1; k <= n; ++k) {
-      if (i + k >= bytes.size()) return false;
+      if (i + k >= size) return false;
       const unsigned char t = static_cast<unsigned char>(bytes[i + k]);
       if ((t & 0xc0) != 0x80) return false;
       c = (c << 6) | (t & 0x3f);
@@ -120,9 +121,10 @@ bool DecodeUtf8(std::string_view bytes, std::u32string* out, bool* beyond_ascii)
     if ((n == 2 && c < 0x800) || (n == 3 && (c < 0x10000 || c > 0x10ffff)) || (c >= 0xd800 && c <= 0xdfff)) {
       return false;
     }
-    *out += c;
+    *to++ = c;
     i += n + 1;
   }
+  out->resize(static_cast<size_t>(to - out->data()));
   return true;
 }
 
@@ -184,23 +186,6 @@ char32_t Reference(std::u32string_view text, size_t at, size_t* length) {
   return code;
 }
 
-// The text with its references decoded.
-std::u32string Decoded(std::u32string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    size_t length = 0;
-    const char32_t code = text[i] == U'&' ? Reference(text, i, &length) : 0;
-    if (code != 0) {
-      out += code;
-      i += length;
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
-
 // The value of attribute `name` in the tag text `tag` (after "<"), or none.
 bool Attribute(std::u32string_view tag, std::u32string_view name, std::u32string* value) {
   size_t i = 0;
@@ -236,12 +221,22 @@ bool Attribute(std::u32string_view tag, std::u32string_view name, std::u32string
   return false;
 }
 
-// Blanks in a row made one, none at the ends.
-std::u32string Collapsed(std::u32string_view text) {
+// The text with its references decoded, then its blanks in a row made one,
+// none at the ends.
+std::u32string DecodedAndCollapsed(std::u32string_view text) {
   std::u32string out;
   out.reserve(text.size());
   bool blank = false;
-  for (char32_t c : text) {
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = text[i];
+    size_t length = 0;
+    const char32_t code = c == U'&' ? Reference(text, i, &length) : 0;
+    if (code != 0) {
+      c = code;
+      i += length;
+    } else {
+      ++i;
+    }
     const bool is_blank = c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xa0 || c == 0x200b;
     if (is_blank) {
       blank = !out.empty();
@@ -320,7 +315,7 @@ std::string ShardName(std::u32string_view start) {
   return out;
 }
 
-uint64_t HashOf(const std::u32string& s) {
+uint64_t HashOf(std::u32string_view s) {
   uint64_t h = 1469598103934665603ull;
   for (char32_t c : s) h = (h ^ c) * 1099511628211ull;
   return h;
@@ -332,24 +327,26 @@ constexpr size_t kShardSplitBytes = 96 * 1024;
 
 std::u32string DecodePage(std::string_view bytes) {
   const std::string charset = DeclaredCharset(bytes);
-  std::u32string utf8;
+  std::u32string text;
   bool beyond = false;
-  const bool valid = DecodeUtf8(bytes, &utf8, &beyond);
-  if (valid && (beyond || charset.empty() || charset == "utf-8" || charset == "utf8")) return utf8;
-  std::u32string out;
-  out.reserve(bytes.size());
+  const bool valid = DecodeUtf8(bytes, &text, &beyond);
+  if (valid && (beyond || charset.empty() || charset == "utf-8" || charset == "utf8")) return text;
+  // Byte by byte, over what the UTF-8 reading left.
+  text.resize(bytes.size());
   const bool latin = charset.empty() || IsSingleByteLatin(charset) || charset == "utf-8" || charset == "utf8";
-  for (const char b : bytes) {
-    const unsigned char u = static_cast<unsigned char>(b);
-    out += u < 0x80 ? static_cast<char32_t>(u) : latin ? CodePointOfCp1252(u) : U' ';
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char u = static_cast<unsigned char>(bytes[i]);
+    text[i] = u < 0x80 ? static_cast<char32_t>(u) : latin ? CodePointOfCp1252(u) : U' ';
   }
-  return out;
+  return text;
 }
 
 PageText ReadPageText(std::u32string_view page) {
   PageText out;
-  std::u32string body;
-  body.reserve(page.size() / 2);
+  // The body's text before its references are decoded: one buffer for
+  // every page a thread reads.
+  thread_local std::u32string body;
+  body.clear();
   bool title_seen = false;
   bool in_head = false;
   size_t i = 0;
@@ -371,12 +368,20 @@ PageText ReadPageText(std::u32string_view page) {
     size_t n = i + 1;
     const bool closing = n < page.size() && page[n] == U'/';
     if (closing) ++n;
-    std::u32string name;
+    // Its name, lower case; a name longer than any the reading knows is one
+    // it does not know.
+    char32_t name_chars[12];
+    size_t name_size = 0;
     while (n < page.size() && ((page[n] >= U'a' && page[n] <= U'z') || (page[n] >= U'A' && page[n] <= U'Z') ||
                                (page[n] >= U'0' && page[n] <= U'9'))) {
-      name += Lower(page[n++]);
+      if (name_size < std::size(name_chars)) name_chars[name_size] = Lower(page[n]);
+      ++name_size;
+      ++n;
     }
-    if (name.empty() && !(n < page.size() && (page[n] == U'!' || page[n] == U'?'))) {
+    const std::u32string_view name = name_size <= std::size(name_chars)
+                                         ? std::u32string_view(name_chars, name_size)
+                                         : std::u32string_view(U"\x1");
+    if (name_size == 0 && !(n < page.size() && (page[n] == U'!' || page[n] == U'?'))) {
       // A "<" that starts no tag is text.
       if (!in_head) body += U'<';
       ++i;
@@ -396,11 +401,11 @@ PageText ReadPageText(std::u32string_view page) {
     } else if (name == U"body" || name == U"frameset" || name == U"noframes") {
       in_head = false;
     } else if (name == U"script" || name == U"style" || name == U"title" || name == U"textarea") {
-      const std::u32string close = U"</" + name;
+      const std::u32string close = U"</" + std::u32string(name);
       const size_t stop = FindLower(page, i, close);
       const std::u32string_view inner = page.substr(i, (stop == std::u32string_view::npos ? page.size() : stop) - i);
       if (name == U"title" && !title_seen) {
-        out.title = Collapsed(Decoded(inner));
+        out.title = DecodedAndCollapsed(inner);
         title_seen = true;
       } else if (name == U"textarea" && !in_head) {
         body.append(inner);
@@ -419,7 +424,7 @@ PageText ReadPageText(std::u32string_view page) {
         for (char32_t x : meta_name) low += Lower(x);
         if (low == U"keywords") {
           if (!out.keywords.empty()) out.keywords += U' ';
-          out.keywords += Collapsed(Decoded(content));
+          out.keywords += DecodedAndCollapsed(content);
         }
       }
     } else if (name == U"img" || name == U"area") {
@@ -428,7 +433,7 @@ PageText ReadPageText(std::u32string_view page) {
     }
     if (!IsInline(name)) body += U' ';
   }
-  out.body = Collapsed(Decoded(body));
+  out.body = DecodedAndCollapsed(body);
   return out;
 }
 
@@ -452,21 +457,82 @@ int32_t TextIndex::Slot(const std::u32string& key) {
   return slots_[s];
 }
 
+namespace {
+
+// A page's words and their counts, in the order they first come: a table
+// that one thread reuses from page to page, its keys one after another in
+// one buffer.
+class WordCounts {
+ public:
+  void Clear() {
+    keys_.clear();
+    entries_.clear();
+    if (slots_.size() > 4096) slots_.assign(4096, -1);  // a large page's table is not kept
+    std::fill(slots_.begin(), slots_.end(), -1);
+  }
+  void Add(std::u32string_view key, uint32_t weight) {
+    if (slots_.size() < 2 * entries_.size() + 16) Grow();
+    const uint64_t hash = HashOf(key);
+    size_t s = hash & (slots_.size() - 1);
+    while (slots_[s] >= 0) {
+      Entry& e = entries_[static_cast<size_t>(slots_[s])];
+      if (e.hash == hash && KeyOf(e) == key) {
+        e.count += weight;
+        return;
+      }
+      s = (s + 1) & (slots_.size() - 1);
+    }
+    slots_[s] = static_cast<int32_t>(entries_.size());
+    entries_.push_back({hash, static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), weight});
+    keys_.append(key);
+  }
+  // The words, in the order they first came.
+  void Into(std::vector<std::pair<std::u32string, uint32_t>>* out) const {
+    out->clear();
+    out->reserve(entries_.size());
+    for (const Entry& e : entries_) out->emplace_back(KeyOf(e), e.count);
+  }
+
+ private:
+  struct Entry {
+    uint64_t hash;
+    uint32_t offset;
+    uint32_t size;
+    uint32_t count;
+  };
+  std::u32string_view KeyOf(const Entry& e) const { return std::u32string_view(keys_).substr(e.offset, e.size); }
+  void Grow() {
+    std::vector<int32_t> grown(std::max<size_t>(256, slots_.size() * 2), -1);
+    for (size_t k = 0; k < entries_.size(); ++k) {
+      size_t s = entries_[k].hash & (grown.size() - 1);
+      while (grown[s] >= 0) s = (s + 1) & (grown.size() - 1);
+      grown[s] = static_cast<int32_t>(k);
+    }
+    slots_.swap(grown);
+  }
+  std::u32string keys_;
+  std::vector<Entry> entries_;
+  std::vector<int32_t> slots_;
+};
+
+}  // namespace
+
 void CountWords(IndexedPage* page) {
-  std::unordered_map<std::u32string, uint32_t> counts;
-  counts.reserve(page->text.body.size() / 16 + 64);
+  thread_local WordCounts counts;
+  thread_local WordWalker walker;
+  counts.Clear();
   uint32_t length = 0;
   auto add = [&](std::u32string_view text, uint32_t weight) {
-    for (TextWord& w : TextWords(text)) {
-      counts[std::move(w.key)] += weight;
+    walker.Walk(text, 0, [&](std::u32string_view key, int32_t) {
+      counts.Add(key, weight);
       length += weight;
-    }
+    });
   };
   add(page->text.title.empty() ? std::u32string_view(page->title) : std::u32string_view(page->text.title), 3);
   add(page->text.keywords, 2);
   add(page->words_of_address, 2);
   add(page->text.body, 1);
-  page->counts.assign(counts.begin(), counts.end());
+  counts.Into(&page->counts);
   page->length = length;
   page->counted = true;
 }

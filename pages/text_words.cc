@@ -40,6 +40,13 @@ constexpr std::array<std::u32string_view, 50> kCommonWords = {
     U"se",   U"sa",  U"son", U"ses", U"the",  U"and", U"of",  U"to",   U"in",  U"is",  U"for", U"on",  U"it",
     U"by",   U"with", U"as", U"at",  U"or",   U"be",  U"this", U"that", U"are", U"a",   U"y"};
 
+// The ASCII word characters.
+constexpr std::array<bool, 128> kAsciiWord = [] {
+  std::array<bool, 128> table{};
+  for (int c = 0; c < 128; ++c) table[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return table;
+}();
+
 bool IsCommon(std::u32string_view w) {
   if (w.size() > 4) return false;  // none is longer
   return std::find(kCommonWords.begin(), kCommonWords.end(), w) != kCommonWords.end();
@@ -59,14 +66,42 @@ bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsUpper(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7); }
 bool IsLower(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 0xdf && c <= 0xff && c != 0xf7); }
 
-void Push(std::u32string&& word, int32_t position, std::vector<TextWord>* out) {
-  if (word.size() < 2 || word.size() > 32 || IsCommon(word)) return;
-  out->push_back({PluralKey(std::move(word)), position});
+// Folds `run` into `out`, cleared first.
+void FoldInto(std::u32string_view run, std::u32string* out) {
+  out->clear();
+  for (const char32_t c : run) {
+    if (c < 0x80) {
+      out->push_back(c >= U'A' && c <= U'Z' ? c + 32 : c);
+    } else {
+      AppendFolded(c, out);
+    }
+  }
+}
+
+// The key of a folded word in place (step 7).
+void ToPluralKey(std::u32string* w) {
+  if (w->size() < 4 || std::any_of(w->begin(), w->end(), IsDigit)) return;
+  if (w->ends_with(U"eaux")) {
+    w->pop_back();
+  } else if (w->ends_with(U"aux") && w->size() >= 5) {
+    w->resize(w->size() - 3);
+    *w += U"al";
+  } else if ((w->back() == U's' || w->back() == U'x') && (*w)[w->size() - 2] != U's') {
+    w->pop_back();
+  }
+}
+
+// Whether the folded `word` is kept (step 6); if so, made its key.
+bool Keep(std::u32string* word) {
+  if (word->size() < 2 || word->size() > 32 || IsCommon(*word)) return false;
+  ToPluralKey(word);
+  return true;
 }
 
 }  // namespace
 
 bool IsWordCharacter(char32_t c) {
+  if (c < 0x80) return kAsciiWord[c];
   return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
          (c >= 0xc0 && c <= 0xd6) || (c >= 0xd8 && c <= 0xf6) || (c >= 0xf8 && c <= 0x1fff) ||
          (c >= 0x2c00 && c <= 0xd7ff) || (c >= 0xf900 && c <= 0xffef);
@@ -83,59 +118,64 @@ void AppendFolded(char32_t c, std::u32string* out) {
 }
 
 std::u32string PluralKey(std::u32string w) {
-  if (w.size() < 4 || std::any_of(w.begin(), w.end(), IsDigit)) return w;
-  if (w.ends_with(U"eaux")) {
-    w.pop_back();
-  } else if (w.ends_with(U"aux") && w.size() >= 5) {
-    w.resize(w.size() - 3);
-    w += U"al";
-  } else if ((w.back() == U's' || w.back() == U'x') && w[w.size() - 2] != U's') {
-    w.pop_back();
-  }
+  ToPluralKey(&w);
   return w;
 }
 
-std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position) {
-  std::vector<TextWord> out;
+void WordWalker::Walk(std::u32string_view text, int32_t first_position, const WordSink& sink) {
   int32_t position = first_position;
   size_t i = 0;
-  while (i < text.size()) {
+  const size_t size = text.size();
+  while (i < size) {
     if (!IsWordCharacter(text[i])) {
       ++i;
       continue;
     }
-    size_t end = i;
-    while (end < text.size() && IsWordCharacter(text[end])) ++end;
+    size_t end = i + 1;
+    while (end < size && IsWordCharacter(text[end])) ++end;
     const std::u32string_view run = text.substr(i, end - i);
-    const bool elided = end + 1 < text.size() && (text[end] == U'\'' || text[end] == 0x2019) &&
+    const bool elided = end + 1 < size && (text[end] == U'\'' || text[end] == 0x2019) &&
                         IsWordCharacter(text[end + 1]) && IsElided(run);
     i = end;
     if (elided) continue;
-    std::u32string whole;
-    whole.reserve(run.size() + 2);
-    for (char32_t c : run) AppendFolded(c, &whole);
-    const size_t before = out.size();
-    Push(std::move(whole), position, &out);
+    bool pushed = false;
+    FoldInto(run, &word_);
+    if (Keep(&word_)) {
+      sink(word_, position);
+      pushed = true;
+    }
     // The pieces (step 5).
     size_t from = 0;
-    std::vector<std::u32string_view> pieces;
+    bool cut = false;
     for (size_t k = 1; k < run.size(); ++k) {
       const char32_t a = run[k - 1], b = run[k];
       if ((IsLower(a) && IsUpper(b)) || IsDigit(a) != IsDigit(b)) {
-        pieces.push_back(run.substr(from, k - from));
+        FoldInto(run.substr(from, k - from), &word_);
+        if (Keep(&word_)) {
+          sink(word_, position);
+          pushed = true;
+        }
         from = k;
+        cut = true;
       }
     }
-    if (!pieces.empty()) {
-      pieces.push_back(run.substr(from));
-      for (std::u32string_view piece : pieces) {
-        std::u32string folded;
-        for (char32_t c : piece) AppendFolded(c, &folded);
-        Push(std::move(folded), position, &out);
+    if (cut) {
+      FoldInto(run.substr(from), &word_);
+      if (Keep(&word_)) {
+        sink(word_, position);
+        pushed = true;
       }
     }
-    if (out.size() > before) ++position;
+    if (pushed) ++position;
   }
+}
+
+std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position) {
+  std::vector<TextWord> out;
+  WordWalker walker;
+  walker.Walk(text, first_position, [&](std::u32string_view key, int32_t position) {
+    out.push_back({std::u32string(key), position});
+  });
   return out;
 }
 
