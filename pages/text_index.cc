@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include "pages/text_words.h"
@@ -322,6 +323,15 @@ uint64_t HashOf(std::u32string_view s) {
 }
 
 constexpr size_t kShardSplitBytes = 96 * 1024;
+
+// The hash of a shard's content (FNV-1a, 64 bits), in 16 hex digits.
+std::string ContentHash(std::string_view content) {
+  uint64_t h = 1469598103934665603ull;
+  for (const char c : content) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
 
 }  // namespace
 
@@ -741,7 +751,7 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
         text += lines[order[k]];
       }
       text += "});\r\n";
-      files.push_back({g + "-w-" + ShardName(key) + ".js", std::move(text)});
+      files.push_back({"w-" + ShardName(key), std::move(text)});
       names.push_back("\"" + ShardName(key) + "\"");
     };
     if (bytes <= kShardSplitBytes) {
@@ -768,7 +778,16 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
       text += pages_[k].address + "," + pages_[k].title + "," + pages_[k].excerpt + "]";
     }
     text += "]);\r\n";
-    files.push_back({g + "-d-" + std::to_string(s) + ".js", std::move(text)});
+    files.push_back({"d-" + std::to_string(s), std::move(text)});
+  }
+  // Each shard named by its content: "w-ta" holding C is "HHHH-w-ta.js", H
+  // the hash of C, as index.js tells it ("wta":"HHHH").
+  std::string hashes;
+  for (auto& [name, content] : files) {
+    const std::string hash = ContentHash(content);
+    const size_t dash = name.find('-');
+    hashes += (hashes.empty() ? "\"" : ",\"") + name.substr(0, dash) + name.substr(dash + 1) + "\":\"" + hash + "\"";
+    name = hash + "-" + name + ".js";
   }
   std::string list, shards;
   for (size_t k = 0; k < split.size(); ++k) list += (k ? "," : "") + split[k];
@@ -776,23 +795,11 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
   files.push_back({"index.js", std::string(kTextIndexMark) + "\r\nquorvoTexte.start({\"g\":" + g +
                                    ",\"pages\":" + std::to_string(pages_.size()) +
                                    ",\"per\":" + std::to_string(kTextIndexPagesPerShard) + ",\"split\":[" + list +
-                                   "],\"shards\":[" + shards + "]});\r\n"});
+                                   "],\"shards\":[" + shards + "],\"h\":{" + hashes + "}});\r\n"});
   return files;
 }
 
 namespace {
-
-// The generation a file of the index belongs to ("12-w-ta.js": 12), or none.
-std::optional<uint64_t> GenerationOf(std::string_view name) {
-  const size_t dash = name.find('-');
-  if (dash == 0 || dash == std::string_view::npos || !name.ends_with(".js")) return std::nullopt;
-  uint64_t g = 0;
-  for (size_t i = 0; i < dash; ++i) {
-    if (name[i] < '0' || name[i] > '9') return std::nullopt;
-    g = g * 10 + static_cast<uint64_t>(name[i] - '0');
-  }
-  return g;
-}
 
 // The generation index.js names, or none.
 std::optional<uint64_t> CurrentGeneration(FileSystem& fs, const std::string& folder, bool* marked) {
@@ -807,7 +814,11 @@ std::optional<uint64_t> CurrentGeneration(FileSystem& fs, const std::string& fol
   if (!reader->ReadLine(&line)) return std::nullopt;
   const size_t at = line.find("\"g\":");
   if (at == std::string::npos) return std::nullopt;
-  return GenerationOf(line.substr(at + 4, line.find(',', at) - at - 4) + "-.js");
+  uint64_t g = 0;
+  size_t i = at + 4;
+  for (; i < line.size() && i < at + 24 && line[i] >= '0' && line[i] <= '9'; ++i) g = g * 10 + static_cast<uint64_t>(line[i] - '0');
+  if (i == at + 4) return std::nullopt;
+  return g;
 }
 
 }  // namespace
@@ -829,21 +840,35 @@ bool TextIndexFolderIsOurs(FileSystem& fs, const std::string& folder, bool* empt
   return marked;
 }
 
-void RemoveTextIndexLeftovers(FileSystem& fs, const std::string& folder) {
-  bool marked = false;
-  const std::optional<uint64_t> current = CurrentGeneration(fs, folder, &marked);
-  if (!marked) return;
+namespace {
+
+// Whether `name` is that of a shard of an index: "P-w-K.js" or "P-d-S.js",
+// P in hex digits (a content's hash, or the generation of an index of old).
+bool IsShardName(std::string_view name) {
+  const size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 20 || !name.ends_with(".js")) return false;
+  for (size_t i = 0; i < dash; ++i) {
+    if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
+  }
+  return name.compare(dash, 3, "-w-") == 0 || name.compare(dash, 3, "-d-") == 0;
+}
+
+// Removes the shards of `folder` that are not `kept`, and the files that
+// runs which ended before renaming them left.
+void RemoveLeftovers(FileSystem& fs, const std::string& folder, const std::set<std::string>& kept) {
   std::vector<DirEntry> entries;
   std::vector<std::string> warnings;
   std::string err;
   if (!fs.ListDirectory(folder, &entries, &warnings, &err)) return;
   for (const DirEntry& e : entries) {
     if (e.kind != EntryKind::kFile) continue;
-    const std::optional<uint64_t> g = GenerationOf(e.name);
-    const bool replacement = ReplacedFileName(e.name).has_value();
-    if ((g && g != current) || replacement) fs.RemoveFile(folder + "\\" + e.name, &err);
+    if ((IsShardName(e.name) && !kept.contains(e.name)) || ReplacedFileName(e.name).has_value()) {
+      fs.RemoveFile(folder + "\\" + e.name, &err);
+    }
   }
 }
+
+}  // namespace
 
 bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, std::string* err,
                     Threads* threads, int width) {
@@ -851,6 +876,19 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
   bool marked = false;
   const uint64_t generation = CurrentGeneration(fs, folder, &marked).value_or(0) + 1;
   const auto files = index.Files(generation);
+  // A shard whose name (its content's hash) is there already is kept as it
+  // is: a run after a few pages changed writes only the shards they change.
+  std::set<std::string> there;
+  {
+    std::vector<DirEntry> entries;
+    std::vector<std::string> warnings;
+    std::string list_err;
+    if (marked && fs.ListDirectory(folder, &entries, &warnings, &list_err)) {
+      for (const DirEntry& e : entries) {
+        if (e.kind == EntryKind::kFile && IsShardName(e.name)) there.insert(e.name);
+      }
+    }
+  }
   // The shards, by several threads when given (a disk answers each file's
   // sync alone), then index.js.
   std::vector<char> written(files.size(), 0);
@@ -862,6 +900,7 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
     // compiler the project builds with.
     const std::string& name = files[i].first;
     const std::string& content = files[i].second;
+    if (there.contains(name)) return;
     std::string file_err;
     const bool ok = ReplaceFile(
         fs, folder + "\\" + name,
@@ -903,7 +942,9 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
     drop();
     return false;
   }
-  RemoveTextIndexLeftovers(fs, folder);
+  std::set<std::string> kept;
+  for (const auto& file : files) kept.insert(file.first);
+  RemoveLeftovers(fs, folder, kept);
   return true;
 }
 

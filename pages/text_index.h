@@ -7,8 +7,11 @@
 // takes anew):
 //  - "index.js", written last, whose first line is kTextIndexMark (the mark
 //    that the folder is this program's): quorvoTexte.start({"g":G,
-//    "pages":N,"per":P,"split":[...],"shards":[every word shard's K]});
-//  - word shards "G-w-K.js": quorvoTexte.w("K",{"word":"postings",...});
+//    "pages":N,"per":P,"split":[...],"shards":[every word shard's K],
+//    "h":{"wK":H,...,"dS":H,...}}); H the hash of each shard's content
+//    (16 hex digits), which names its file: a shard that did not change
+//    keeps its file from run to run;
+//  - word shards "H-w-K.js": quorvoTexte.w("K",{"word":"postings",...});
 //    where K is the word's first two characters, or three for a two-letter
 //    start listed in "split" (a shard that would be too large), each
 //    character a-z or 0-9 as it is and any other "_" and its hex code and
@@ -16,7 +19,7 @@
 //    postings of a word: for each page holding it, in the order of the pages,
 //    a weight letter A-Z (its BM25 impact in 26 steps, A the least) then the
 //    page's number less the previous one's in base 36 (the first: the number).
-//  - page shards "G-d-S.js": quorvoTexte.d(S,[[address,title,text],...]);
+//  - page shards "H-d-S.js": quorvoTexte.d(S,[[address,title,text],...]);
 //    pages S*P to S*P+P-1: the address from the search page, the title (or
 //    ""), and the start of the text (kTextIndexExcerptChars characters).
 // Every text is ASCII, other characters as \uXXXX escapes. The words are
@@ -127,8 +130,10 @@ class TextIndex {
 
 // Writes the index into `folder` (a path, the folder made when missing) as
 // one, its generation one more than that of the index in place (1 when
-// there is none with the mark): the new files first, then index.js, then the files of any other
-// generation removed. A failure leaves the previous index as it was, the new
+// there is none with the mark): the new shards first (a shard whose file is
+// there already, in a folder with the mark, is not written again), then
+// index.js, then the shards it does not name removed, and what runs killed
+// while they wrote left. A failure leaves the previous index as it was, the new
 // files removed; false with a message.
 // The shards are written by `threads`, `width` at once, when given.
 bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, std::string* err,
@@ -137,10 +142,6 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
 // Whether `folder` may be taken by the index: missing, empty, or holding
 // index.js with the mark. `ours` tells whether the mark is there.
 bool TextIndexFolderIsOurs(FileSystem& fs, const std::string& folder, bool* empty);
-
-// Removes the files of `folder` of a generation that its index.js does not
-// name (what a run killed while it wrote the index left).
-void RemoveTextIndexLeftovers(FileSystem& fs, const std::string& folder);
 
 }  // namespace quorvo
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "testing/memory_file_system.h"
 
 namespace quorvo {
@@ -27,6 +31,30 @@ TextIndex TwoPages() {
   return index;
 }
 
+// A shard's file name less its hash ("0123456789abcdef-w-ro.js": "w-ro");
+// the name itself when it has none.
+std::string Unhashed(const std::string& name) {
+  const size_t dash = name.find('-');
+  if (dash != 16 || name.find_first_not_of("0123456789abcdef") != 16) return name;
+  return name.substr(17, name.size() - 17 - 3);
+}
+
+// The text with every run of 16 hex digits made "#".
+std::string HashesHidden(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 0;
+    while (i + n < text.size() && std::string_view("0123456789abcdef").find(text[i + n]) != std::string::npos) ++n;
+    if (n == 16) {
+      out += '#';
+      i += n;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> Names(MemoryFileSystem& fs) {
   std::vector<DirEntry> entries;
   std::vector<std::string> warnings;
@@ -34,6 +62,34 @@ std::vector<std::string> Names(MemoryFileSystem& fs) {
   fs.ListDirectory(kFolder, &entries, &warnings, &err);
   std::vector<std::string> names;
   for (const DirEntry& e : entries) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The files of the index by their names less the hashes, and what index.js
+// tells of each shard's hash.
+struct Files {
+  std::map<std::string, std::string> content;  // "w-ro": its content
+  std::map<std::string, std::string> file;     // "w-ro": its file's name
+};
+Files FilesOf(MemoryFileSystem& fs) {
+  Files files;
+  for (const std::string& name : Names(fs)) {
+    files.content[Unhashed(name)] = fs.Content(std::string(kFolder) + "\\" + name);
+    files.file[Unhashed(name)] = name;
+  }
+  return files;
+}
+
+// The file names that writes made since `from` writes (their replacements'
+// names told back).
+std::vector<std::string> Written(const MemoryFileSystem& fs, size_t from) {
+  std::vector<std::string> names;
+  for (size_t i = from; i < fs.created().size(); ++i) {
+    const std::string& path = fs.created()[i];
+    const std::string name = path.substr(path.rfind('\\') + 1);
+    names.push_back(Unhashed(ReplacedFileName(name).value_or(name)));
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -46,19 +102,35 @@ TEST(TextIndexTest, WritesShardsOfWordsAndPages) {
   fs.AddDirectory("C:\\site");
   std::string err;
   ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err)) << err;
-  EXPECT_EQ(Names(fs), (std::vector<std::string>{"1-d-0.js", "1-w-li.js", "1-w-mo.js", "1-w-ro.js", "1-w-to.js",
-                                                 "index.js"}));
-  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"),
+  Files files = FilesOf(fs);
+  std::vector<std::string> shards;
+  for (const auto& [name, content] : files.content) shards.push_back(name);
+  EXPECT_EQ(shards, (std::vector<std::string>{"d-0", "index.js", "w-li", "w-mo", "w-ro", "w-to"}));
+  const std::string index = files.content["index.js"];
+  EXPECT_EQ(HashesHidden(index),
             "/* Quorvo : index du texte des pages */\r\nquorvoTexte.start({\"g\":1,\"pages\":2,\"per\":32,"
-            "\"split\":[],\"shards\":[\"li\",\"mo\",\"ro\",\"to\"]});\r\n");
-  const std::string roue = fs.Content(std::string(kFolder) + "\\1-w-ro.js");
+            "\"split\":[],\"shards\":[\"li\",\"mo\",\"ro\",\"to\"],"
+            "\"h\":{\"wli\":\"#\",\"wmo\":\"#\",\"wro\":\"#\",\"wto\":\"#\",\"d0\":\"#\"}});\r\n");
+  // Each shard's file is named by the hash index.js gives it, the hashes
+  // of different contents different.
+  std::set<std::string> hashes;
+  for (const char* id : {"wli", "wmo", "wro", "wto", "d0"}) {
+    const size_t at = index.find(std::string("\"") + id + "\":\"");
+    ASSERT_NE(at, std::string::npos) << id;
+    const std::string hash = index.substr(at + std::strlen(id) + 4, 16);
+    const std::string shard = std::string(1, id[0]) + "-" + (id + 1);
+    EXPECT_EQ(files.file[shard], hash + "-" + shard + ".js");
+    hashes.insert(hash);
+  }
+  EXPECT_EQ(hashes.size(), 5u);
+  const std::string roue = files.content["w-ro"];
   // Both pages, the second (more often, in its title) weighing more.
   ASSERT_EQ(roue.find("quorvoTexte.w(\"ro\",{\r\n\"roue\":\""), 0u) << roue;
   const size_t at = roue.find("\"roue\":\"") + 8;
   EXPECT_EQ(roue[at + 1], '0');
   EXPECT_EQ(roue[at + 3], '1');
   EXPECT_LT(roue[at], roue[at + 2]) << roue;
-  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\1-d-0.js"),
+  EXPECT_EQ(files.content["d-0"],
             "quorvoTexte.d(0,[\r\n[\"a/moulin.htm\",\"Le moulin\",\"La roue tourne.\"],\r\n"
             "[\"b.htm\",\"Roue\",\"roue roue libre\"]]);\r\n");
 }
@@ -83,7 +155,7 @@ TEST(TextIndexTest, EveryTextIsEscapedForAClassicScript) {
     }
     EXPECT_EQ(content.find('<'), std::string::npos) << name;
   }
-  const std::string pages = fs.Content(std::string(kFolder) + "\\1-d-0.js");
+  const std::string pages = FilesOf(fs).content["d-0"];
   EXPECT_NE(pages.find("\"a\\\"b\\\\c\\u2028d\\u2029e \\u003c/script\\u003e\\u003c!--f--\\u003e g\\ud83d\\ude00h\""),
             std::string::npos)
       << pages;
@@ -138,28 +210,77 @@ TEST(TextIndexTest, KeptPagesComeBackAndOnlyTheyDo) {
   EXPECT_TRUE(PageFromKept({"t", "a", "tarte:2 pomme"}, &out));
 }
 
-// A new index replaces the old one as a whole: the old generation's files
-// go once index.js names the new one; leftovers of a killed run go too.
+// A new index replaces the old one as a whole: the old index's shards go
+// once index.js names the new ones; leftovers of a killed run go too, the
+// owner's other files stay.
 TEST(TextIndexTest, ReplacesTheWholeIndexAndRemovesLeftovers) {
   MemoryFileSystem fs;
   fs.AddDirectory("C:\\site");
   std::string err;
   ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err)) << err;
   fs.AddFile(std::string(kFolder) + "\\5-w-zz.js", "left by a killed run");
+  fs.AddFile(std::string(kFolder) + "\\0123456789abcdef-d-3.js", "left by a killed run");
+  fs.AddFile(std::string(kFolder) + "\\" + ReplacementName("index.js", "a1b2c3"), "left by a killed run");
   fs.AddFile(std::string(kFolder) + "\\notes.txt", "the owner's");
+  fs.AddFile(std::string(kFolder) + "\\x-w-ab.js", "the owner's");
   TextIndex one;
   one.Add(Page(U"c.htm", U"<body>lanterne</body>"));
   ASSERT_TRUE(WriteTextIndex(fs, kFolder, one, &err)) << err;
-  EXPECT_EQ(Names(fs), (std::vector<std::string>{"2-d-0.js", "2-w-la.js", "index.js", "notes.txt"}));
+  std::vector<std::string> names;
+  for (const std::string& name : Names(fs)) names.push_back(Unhashed(name));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"d-0", "index.js", "notes.txt", "w-la", "x-w-ab.js"}));
+  EXPECT_NE(FilesOf(fs).content["index.js"].find("{\"g\":2,"), std::string::npos);
+}
+
+// A run after one page changed writes only the shards that hold what
+// changed, and index.js; the index is the same as one written anew.
+TEST(TextIndexTest, ARunWritesOnlyTheShardsThatChanged) {
+  auto three = [](const char32_t* third) {
+    TextIndex index;
+    index.Add(Page(U"a.htm", U"<title>Moulin</title><body>roue</body>"));
+    index.Add(Page(U"b.htm", U"<title>Lanterne</title><body>tarte</body>"));
+    index.Add(Page(U"c.htm", third));
+    return index;
+  };
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  std::string err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, three(U"<title>Verger</title><body>tarte pomme</body>"), &err)) << err;
+  const size_t before = fs.created().size();
+  const TextIndex changed = three(U"<title>Verger</title><body>tarte poire</body>");
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, changed, &err)) << err;
+  EXPECT_EQ(Written(fs, before), (std::vector<std::string>{"d-0", "index.js", "w-po"}));
+  MemoryFileSystem anew;
+  anew.AddDirectory("C:\\site");
+  ASSERT_TRUE(WriteTextIndex(anew, kFolder, changed, &err)) << err;
+  Files kept = FilesOf(fs), fresh = FilesOf(anew);
+  EXPECT_EQ(kept.file, fresh.file);
+  for (Files* files : {&kept, &fresh}) {
+    std::string& index = files->content["index.js"];
+    index.erase(index.find("\"g\":") + 4, 1);
+  }
+  EXPECT_EQ(kept.content, fresh.content);
+  EXPECT_NE(kept.content["w-po"].find("\"poire\""), std::string::npos);
+  EXPECT_EQ(kept.content["w-po"].find("\"pomme\""), std::string::npos);
 }
 
 // A failure keeps the previous index whole, and nothing of the new one.
 // Written by one thread or several, a failure on any shard keeps the
 // previous index whole.
 TEST(TextIndexTest, AFailureKeepsThePreviousIndex) {
+  TextIndex changed = TwoPages();
+  changed.Add(Page(U"c.htm", U"<body>route mouette</body>"));
+  const auto new_files = changed.Files(2);
+  auto file_of = [&](const std::string& shard) {
+    for (const auto& [name, content] : new_files) {
+      if (Unhashed(name) == shard) return name;
+    }
+    return std::string("none");
+  };
   for (const int width : {1, 4}) {
     Threads threads(4);
-    for (const char* failing : {"2-w-ro.js", "2-d-0.js", "index.js"}) {
+    for (const std::string& failing : {file_of("w-ro"), file_of("d-0"), std::string("index.js")}) {
       MemoryFileSystem fs;
       fs.AddDirectory("C:\\site");
       std::string err;
@@ -167,7 +288,7 @@ TEST(TextIndexTest, AFailureKeepsThePreviousIndex) {
       const std::vector<std::string> before = Names(fs);
       const std::string index = fs.Content(std::string(kFolder) + "\\index.js");
       fs.FailOn(MemoryFileSystem::Op::kRename, std::string(kFolder) + "\\" + failing);
-      EXPECT_FALSE(WriteTextIndex(fs, kFolder, TwoPages(), &err, &threads, width)) << failing;
+      EXPECT_FALSE(WriteTextIndex(fs, kFolder, changed, &err, &threads, width)) << failing;
       EXPECT_FALSE(err.empty());
       EXPECT_EQ(Names(fs), before) << width << " " << failing;
       EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"), index);
