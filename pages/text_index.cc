@@ -131,15 +131,21 @@ bool DecodeUtf8(std::string_view bytes, std::u32string* out, bool* beyond_ascii)
 
 std::string DeclaredCharset(std::string_view bytes) {
   const std::string_view head = bytes.substr(0, std::min<size_t>(bytes.size(), 4096));
-  std::string low(head);
-  for (char& c : low) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-  const size_t at = low.find("charset=");
-  if (at == std::string::npos) return "";
-  size_t i = at + 8;
-  while (i < low.size() && (low[i] == '"' || low[i] == '\'' || low[i] == ' ')) ++i;
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  constexpr std::string_view kCharset = "charset=";
+  size_t at = std::string_view::npos;
+  for (size_t k = 0; k + kCharset.size() <= head.size() && at == std::string_view::npos; ++k) {
+    if (head[k] != 'c' && head[k] != 'C') continue;
+    size_t n = 1;
+    while (n < kCharset.size() && lower(head[k + n]) == kCharset[n]) ++n;
+    if (n == kCharset.size()) at = k;
+  }
+  if (at == std::string_view::npos) return "";
+  size_t i = at + kCharset.size();
+  while (i < head.size() && (head[i] == '"' || head[i] == '\'' || head[i] == ' ')) ++i;
   std::string name;
-  while (i < low.size() && (std::isalnum(static_cast<unsigned char>(low[i])) || low[i] == '-' || low[i] == '_')) {
-    name += low[i++];
+  while (i < head.size() && (std::isalnum(static_cast<unsigned char>(head[i])) || head[i] == '-' || head[i] == '_')) {
+    name += lower(head[i++]);
   }
   return name;
 }
@@ -225,10 +231,15 @@ bool Attribute(std::u32string_view tag, std::u32string_view name, std::u32string
 // The text with its references decoded, then its blanks in a row made one,
 // none at the ends.
 std::u32string DecodedAndCollapsed(std::u32string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
+  // Never longer than the text: a reference is one character, a blank
+  // written stands for one at least.
+  thread_local std::u32string scratch;
+  if (scratch.size() < text.size()) scratch.resize(text.size());
+  char32_t* const first = scratch.data();
+  char32_t* to = first;
   bool blank = false;
-  for (size_t i = 0; i < text.size();) {
+  const size_t size = text.size();
+  for (size_t i = 0; i < size;) {
     char32_t c = text[i];
     size_t length = 0;
     const char32_t code = c == U'&' ? Reference(text, i, &length) : 0;
@@ -238,16 +249,15 @@ std::u32string DecodedAndCollapsed(std::u32string_view text) {
     } else {
       ++i;
     }
-    const bool is_blank = c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xa0 || c == 0x200b;
-    if (is_blank) {
-      blank = !out.empty();
+    if (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xa0 || c == 0x200b) {
+      blank = to != first;
       continue;
     }
-    if (blank) out += U' ';
+    if (blank) *to++ = U' ';
     blank = false;
-    out += c;
+    *to++ = c;
   }
-  return out;
+  return std::u32string(first, to);
 }
 
 // Inline elements, which part no word.
@@ -529,11 +539,10 @@ class WordCounts {
 
 void CountWords(IndexedPage* page) {
   thread_local WordCounts counts;
-  thread_local WordWalker walker;
   counts.Clear();
   uint32_t length = 0;
   auto add = [&](std::u32string_view text, uint32_t weight) {
-    walker.Walk(text, 0, [&](std::u32string_view key, int32_t) {
+    WalkWords(text, 0, [&](std::u32string_view key, int32_t) {
       counts.Add(key, weight);
       length += weight;
     });

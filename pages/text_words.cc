@@ -66,34 +66,50 @@ bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsUpper(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7); }
 bool IsLower(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 0xdf && c <= 0xff && c != 0xf7); }
 
-// Folds `run` into `out`, cleared first.
-void FoldInto(std::u32string_view run, std::u32string* out) {
-  out->clear();
+// A word being made: at most 64 characters, the fold of a run of 32 at
+// most (a longer run's fold is longer than any word kept).
+struct Word {
+  char32_t chars[64];
+  size_t size = 0;
+  std::u32string_view view() const { return std::u32string_view(chars, size); }
+  bool EndsWith(std::u32string_view end) const { return size >= end.size() && view().ends_with(end); }
+};
+
+// Folds `run` (32 characters at most) into `out`.
+void FoldInto(std::u32string_view run, Word* out) {
+  char32_t* to = out->chars;
   for (const char32_t c : run) {
     if (c < 0x80) {
-      out->push_back(c >= U'A' && c <= U'Z' ? c + 32 : c);
+      *to++ = c >= U'A' && c <= U'Z' ? c + 32 : c;
+    } else if (c >= 0xc0 && c <= 0x17f) {
+      for (const char32_t* f = kFolded[c - 0xc0]; *f != 0; ++f) *to++ = *f;
     } else {
-      AppendFolded(c, out);
+      *to++ = c;
     }
   }
+  out->size = static_cast<size_t>(to - out->chars);
 }
 
 // The key of a folded word in place (step 7).
-void ToPluralKey(std::u32string* w) {
-  if (w->size() < 4 || std::any_of(w->begin(), w->end(), IsDigit)) return;
-  if (w->ends_with(U"eaux")) {
-    w->pop_back();
-  } else if (w->ends_with(U"aux") && w->size() >= 5) {
-    w->resize(w->size() - 3);
-    *w += U"al";
-  } else if ((w->back() == U's' || w->back() == U'x') && (*w)[w->size() - 2] != U's') {
-    w->pop_back();
+void ToPluralKey(Word* w) {
+  const std::u32string_view v = w->view();
+  if (w->size < 4 || std::any_of(v.begin(), v.end(), IsDigit)) return;
+  if (w->EndsWith(U"eaux")) {
+    --w->size;
+  } else if (w->EndsWith(U"aux") && w->size >= 5) {
+    w->chars[w->size - 2] = U'l';  // "...aux": "...al"
+    --w->size;
+  } else if ((v.back() == U's' || v.back() == U'x') && v[w->size - 2] != U's') {
+    --w->size;
   }
 }
 
-// Whether the folded `word` is kept (step 6); if so, made its key.
-bool Keep(std::u32string* word) {
-  if (word->size() < 2 || word->size() > 32 || IsCommon(*word)) return false;
+// Folds `run` and tells whether its fold is kept (step 6); if so, `word`
+// is its key.
+bool Keep(std::u32string_view run, Word* word) {
+  if (run.size() > 32) return false;  // folded, longer still
+  FoldInto(run, word);
+  if (word->size < 2 || word->size > 32 || IsCommon(word->view())) return false;
   ToPluralKey(word);
   return true;
 }
@@ -118,11 +134,19 @@ void AppendFolded(char32_t c, std::u32string* out) {
 }
 
 std::u32string PluralKey(std::u32string w) {
-  ToPluralKey(&w);
+  if (w.size() < 4 || std::any_of(w.begin(), w.end(), IsDigit)) return w;
+  if (w.ends_with(U"eaux")) {
+    w.pop_back();
+  } else if (w.ends_with(U"aux") && w.size() >= 5) {
+    w.resize(w.size() - 3);
+    w += U"al";
+  } else if ((w.back() == U's' || w.back() == U'x') && w[w.size() - 2] != U's') {
+    w.pop_back();
+  }
   return w;
 }
 
-void WordWalker::Walk(std::u32string_view text, int32_t first_position, const WordSink& sink) {
+void WalkWords(std::u32string_view text, int32_t first_position, const WordSink& sink) {
   int32_t position = first_position;
   size_t i = 0;
   const size_t size = text.size();
@@ -139,9 +163,9 @@ void WordWalker::Walk(std::u32string_view text, int32_t first_position, const Wo
     i = end;
     if (elided) continue;
     bool pushed = false;
-    FoldInto(run, &word_);
-    if (Keep(&word_)) {
-      sink(word_, position);
+    Word word;
+    if (Keep(run, &word)) {
+      sink(word.view(), position);
       pushed = true;
     }
     // The pieces (step 5).
@@ -150,9 +174,8 @@ void WordWalker::Walk(std::u32string_view text, int32_t first_position, const Wo
     for (size_t k = 1; k < run.size(); ++k) {
       const char32_t a = run[k - 1], b = run[k];
       if ((IsLower(a) && IsUpper(b)) || IsDigit(a) != IsDigit(b)) {
-        FoldInto(run.substr(from, k - from), &word_);
-        if (Keep(&word_)) {
-          sink(word_, position);
+        if (Keep(run.substr(from, k - from), &word)) {
+          sink(word.view(), position);
           pushed = true;
         }
         from = k;
@@ -160,9 +183,8 @@ void WordWalker::Walk(std::u32string_view text, int32_t first_position, const Wo
       }
     }
     if (cut) {
-      FoldInto(run.substr(from), &word_);
-      if (Keep(&word_)) {
-        sink(word_, position);
+      if (Keep(run.substr(from), &word)) {
+        sink(word.view(), position);
         pushed = true;
       }
     }
@@ -172,8 +194,7 @@ void WordWalker::Walk(std::u32string_view text, int32_t first_position, const Wo
 
 std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position) {
   std::vector<TextWord> out;
-  WordWalker walker;
-  walker.Walk(text, first_position, [&](std::u32string_view key, int32_t position) {
+  WalkWords(text, first_position, [&](std::u32string_view key, int32_t position) {
     out.push_back({std::u32string(key), position});
   });
   return out;

@@ -57,17 +57,10 @@ bool IsWordCharacter(char32_t c);
 // The folded form of one character (step 4), appended to `out`.
 void AppendFolded(char32_t c, std::u32string* out);
 
-// Walks the words of texts (steps 2 to 7) into a sink, one after another,
-// each key in a buffer the walker keeps and reuses (valid in the sink only):
-// no allocation once the buffer has grown.
+// The words of `text` (steps 2 to 7) into a sink, one after another, each
+// key valid in the sink only: no allocation.
 using WordSink = std::function<void(std::u32string_view key, int32_t position)>;
-class WordWalker {
- public:
-  void Walk(std::u32string_view text, int32_t first_position, const WordSink& sink);
-
- private:
-  std::u32string word_;
-};
+void WalkWords(std::u32string_view text, int32_t first_position, const WordSink& sink);
 
 // The words of `text` (steps 2 to 7), positions from `first_position`.
 std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position = 0);
