@@ -457,24 +457,29 @@ PageText ReadPageText(std::u32string_view page) {
   return out;
 }
 
-int32_t TextIndex::Slot(const std::u32string& key) {
-  if (slots_.size() < 2 * words_.size() + 16) {
-    std::vector<int32_t> grown(std::max<size_t>(1024, slots_.size() * 2), -1);
-    for (size_t w = 0; w < words_.size(); ++w) {
-      size_t s = HashOf(words_[w].first) & (grown.size() - 1);
+TextIndex::Word& TextIndex::Part::Of(std::u32string_view key) {
+  if (slots.size() < 2 * words.size() + 16) {
+    std::vector<int32_t> grown(std::max<size_t>(1024, slots.size() * 2), -1);
+    for (size_t w = 0; w < words.size(); ++w) {
+      size_t s = HashOf(words[w].first) & (grown.size() - 1);
       while (grown[s] >= 0) s = (s + 1) & (grown.size() - 1);
       grown[s] = static_cast<int32_t>(w);
     }
-    slots_.swap(grown);
+    slots.swap(grown);
   }
-  size_t s = HashOf(key) & (slots_.size() - 1);
-  while (slots_[s] >= 0) {
-    if (words_[slots_[s]].first == key) return slots_[s];
-    s = (s + 1) & (slots_.size() - 1);
+  size_t s = HashOf(key) & (slots.size() - 1);
+  while (slots[s] >= 0) {
+    if (words[static_cast<size_t>(slots[s])].first == key) return words[static_cast<size_t>(slots[s])];
+    s = (s + 1) & (slots.size() - 1);
   }
-  slots_[s] = static_cast<int32_t>(words_.size());
-  words_.push_back({key, {}});
-  return slots_[s];
+  slots[s] = static_cast<int32_t>(words.size());
+  words.push_back({std::u32string(key), {}});
+  return words.back();
+}
+
+size_t TextIndex::PartOf(std::u32string_view key) {
+  const uint32_t a = key.empty() ? 0 : key[0], b = key.size() < 2 ? 0 : key[1];
+  return (a * 131 + b) % kParts;
 }
 
 namespace {
@@ -688,26 +693,41 @@ bool PageFromKept(const KeptPage& kept, IndexedPage* page) {
   return true;
 }
 
+void TextIndex::Resize(size_t pages) { pages_.resize(pages); }
+
+void TextIndex::Put(size_t number, const IndexedPage& page) {
+  Page& p = pages_[number];
+  p.address = ScriptText(page.address);
+  p.title = ScriptText(page.text.title.empty() ? page.title : page.text.title);
+  p.excerpt = ScriptText(ExcerptOf(page.text.body));
+  p.length = page.length;
+  // Part by part, each locked once.
+  uint32_t parts = 0;
+  for (const auto& [key, count] : page.counts) parts |= 1u << PartOf(key);
+  for (size_t part = 0; part < kParts; ++part) {
+    if ((parts & (1u << part)) == 0) continue;
+    std::lock_guard<std::mutex> hold(locks_[part]);
+    Part& into = parts_[part];
+    for (const auto& [key, count] : page.counts) {
+      if (PartOf(key) != part) continue;
+      into.Of(key).second.push_back(
+          {static_cast<uint32_t>(number), static_cast<uint16_t>(std::min<uint32_t>(count, 65535))});
+    }
+  }
+}
+
 void TextIndex::Add(const IndexedPage& given) {
   IndexedPage counted;
   if (!given.counted) {
     counted = given;
     CountWords(&counted);
   }
-  const IndexedPage& page = given.counted ? given : counted;
-  const uint32_t number = static_cast<uint32_t>(pages_.size());
-  Page p;
-  p.address = ScriptText(page.address);
-  p.title = ScriptText(page.text.title.empty() ? page.title : page.text.title);
-  p.excerpt = ScriptText(ExcerptOf(page.text.body));
-  p.length = page.length;
-  for (const auto& [key, count] : page.counts) {
-    words_[Slot(key)].second.push_back({number, static_cast<uint16_t>(std::min<uint32_t>(count, 65535))});
-  }
-  pages_.push_back(std::move(p));
+  const size_t number = pages_.size();
+  Resize(number + 1);
+  Put(number, given.counted ? given : counted);
 }
 
-std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t generation) const {
+std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t generation, Threads* threads, int width) const {
   std::vector<std::pair<std::string, std::string>> files;
   const std::string g = std::to_string(generation);
   const double n = static_cast<double>(pages_.size());
@@ -725,14 +745,18 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
     return static_cast<char>('A' + std::clamp(static_cast<int>(std::lround(score / kTop * 25)), 0, 25));
   };
   // The words by shard, in a shard by word.
-  std::vector<size_t> order(words_.size());
+  std::vector<const Word*> words;
+  for (const Part& part : parts_) {
+    for (const Word& word : part.words) words.push_back(&word);
+  }
+  std::vector<size_t> order(words.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t c) { return words_[a].first < words_[c].first; });
-  std::vector<std::string> lines(words_.size());
-  for (size_t w : order) {
-    std::vector<Posting> postings = words_[w].second;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t c) { return words[a]->first < words[c]->first; });
+  std::vector<std::string> lines(words.size());
+  auto line_of = [&](size_t w) {
+    std::vector<Posting> postings = words[w]->second;
     std::sort(postings.begin(), postings.end(), [](const Posting& x, const Posting& y) { return x.page < y.page; });
-    std::string line = ScriptText(words_[w].first) + ":\"";
+    std::string line = ScriptText(words[w]->first) + ":\"";
     uint32_t previous = 0;
     for (const Posting& posting : postings) {
       line += impact(posting, postings.size());
@@ -741,14 +765,19 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
     }
     line += '"';
     lines[w] = std::move(line);
+  };
+  if (threads != nullptr && width > 1) {
+    threads->ForEach(words.size(), width, line_of);
+  } else {
+    for (size_t w = 0; w < words.size(); ++w) line_of(w);
   }
   std::vector<std::string> split, names;
   size_t i = 0;
   while (i < order.size()) {
-    const std::u32string start = words_[order[i]].first.substr(0, 2);
+    const std::u32string start = words[order[i]]->first.substr(0, 2);
     size_t j = i, bytes = 0;
-    while (j < order.size() && words_[order[j]].first.compare(0, 2, start) == 0 &&
-           words_[order[j]].first.size() >= 2) {
+    while (j < order.size() && words[order[j]]->first.compare(0, 2, start) == 0 &&
+           words[order[j]]->first.size() >= 2) {
       bytes += lines[order[j]].size() + 3;
       ++j;
     }
@@ -768,12 +797,12 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
     } else {
       split.push_back("\"" + ShardName(start) + "\"");
       size_t k = i;
-      while (k < j && words_[order[k]].first.size() == 2) ++k;
+      while (k < j && words[order[k]]->first.size() == 2) ++k;
       if (k > i) shard(i, k, start);
       while (k < j) {
-        const std::u32string three = words_[order[k]].first.substr(0, 3);
+        const std::u32string three = words[order[k]]->first.substr(0, 3);
         size_t m = k;
-        while (m < j && words_[order[m]].first.compare(0, 3, three) == 0) ++m;
+        while (m < j && words[order[m]]->first.compare(0, 3, three) == 0) ++m;
         shard(k, m, three);
         k = m;
       }
@@ -884,7 +913,7 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
   if (!DirectoryExists(fs, folder) && !MakeDirectories(fs, folder, err)) return false;
   bool marked = false;
   const uint64_t generation = CurrentGeneration(fs, folder, &marked).value_or(0) + 1;
-  const auto files = index.Files(generation);
+  const auto files = index.Files(generation, threads, width);
   // A shard whose name (its content's hash) is there already is kept as it
   // is: a run after a few pages changed writes only the shards they change.
   std::set<std::string> there;

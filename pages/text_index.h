@@ -27,7 +27,9 @@
 #ifndef QUORVO_PAGES_TEXT_INDEX_H_
 #define QUORVO_PAGES_TEXT_INDEX_H_
 
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,10 +108,17 @@ class TextIndex {
  public:
   // Adds a page; keeps its words and the start of its text only.
   void Add(const IndexedPage& page);
+  // Makes room for `pages` pages, numbered from 0, that Put gives.
+  void Resize(size_t pages);
+  // Gives page `number` (below the size given to Resize), counted
+  // (CountWords): from any thread, each page from one.
+  void Put(size_t number, const IndexedPage& page);
   size_t pages() const { return pages_.size(); }
 
-  // The files of the index, name and content, for generation `generation`.
-  std::vector<std::pair<std::string, std::string>> Files(uint64_t generation) const;
+  // The files of the index, name and content, for generation `generation`;
+  // made by `threads`, `width` at once, when given.
+  std::vector<std::pair<std::string, std::string>> Files(uint64_t generation, Threads* threads = nullptr,
+                                                         int width = 1) const;
 
  private:
   struct Page {
@@ -122,10 +131,20 @@ class TextIndex {
     uint32_t page;
     uint16_t count;  // the word's weighed count in the page
   };
+  using Word = std::pair<std::u32string, std::vector<Posting>>;
+  // The words, in parts by their first two characters (PartOf), each with
+  // its hash table and its lock: threads fill the parts at once. A word's
+  // postings come in any order.
+  static constexpr size_t kParts = 16;
+  struct Part {
+    std::vector<Word> words;
+    std::vector<int32_t> slots;
+    Word& Of(std::u32string_view key);
+  };
+  static size_t PartOf(std::u32string_view key);
   std::vector<Page> pages_;
-  std::vector<std::pair<std::u32string, std::vector<Posting>>> words_;  // in order of first appearance
-  std::vector<int32_t> slots_;                                          // hash table into words_
-  int32_t Slot(const std::u32string& key);
+  std::array<Part, kParts> parts_;
+  std::vector<std::mutex> locks_ = std::vector<std::mutex>(kParts);
 };
 
 // Writes the index into `folder` (a path, the folder made when missing) as
