@@ -296,6 +296,31 @@ TEST(TextIndexTest, AFailureKeepsThePreviousIndex) {
   }
 }
 
+// Pages put by several threads, in any order, make the same files as pages
+// added one after the other.
+TEST(TextIndexTest, PagesPutByThreadsMakeTheSameIndex) {
+  const char32_t* words[] = {U"moulin", U"roue", U"tarte", U"pomme", U"lanterne", U"verger", U"rivière", U"château"};
+  std::vector<IndexedPage> pages;
+  for (int n = 0; n < 200; ++n) {
+    std::u32string body;
+    for (int k = 0; k < 1 + n % 7; ++k) body += std::u32string(words[(n * 5 + k * 3) % 8]) + U" ";
+    IndexedPage page = Page(U"p" + std::u32string(1, U'a' + n % 26) + U".htm",
+                            U"<title>" + std::u32string(words[n % 8]) + U"</title><body>" + body + U"</body>");
+    CountWords(&page);
+    pages.push_back(page);
+  }
+  TextIndex in_order;
+  for (const IndexedPage& page : pages) in_order.Add(page);
+  Threads threads(4);
+  TextIndex by_threads;
+  by_threads.Resize(pages.size());
+  threads.ForEach(pages.size(), 4, [&](size_t i) {
+    const size_t number = pages.size() - 1 - i;  // the last first
+    by_threads.Put(number, pages[number]);
+  });
+  EXPECT_EQ(by_threads.Files(3, &threads, 4), in_order.Files(3));
+}
+
 TEST(TextIndexTest, AFolderIsOursByTheMarkOfItsIndex) {
   MemoryFileSystem fs;
   bool empty = false;
