@@ -103,6 +103,14 @@ bool DecodeUtf8(std::string_view bytes, std::u32string* out, bool* beyond_ascii)
   *beyond_ascii = false;
   const size_t size = bytes.size();
   for (size_t i = 0; i < size;) {
+    // Eight ASCII bytes at once.
+    uint64_t eight = 0;
+    if (i + 8 <= size && (std::memcpy(&eight, bytes.data() + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+      for (size_t k = 0; k < 8; ++k) to[k] = static_cast<unsigned char>(bytes[i + k]);
+      to += 8;
+      i += 8;
+      continue;
+    }
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
       *to++ = b;

@@ -47,9 +47,30 @@ constexpr std::array<bool, 128> kAsciiWord = [] {
   return table;
 }();
 
+// A word of two to four ASCII characters as one number, 0 for any other.
+constexpr uint32_t Packed(std::u32string_view w) {
+  if (w.size() < 2 || w.size() > 4) return 0;
+  uint32_t packed = 0;
+  for (const char32_t c : w) {
+    if (c >= 0x80) return 0;
+    packed = packed << 8 | c;
+  }
+  return packed;
+}
+
+// The common words of two characters or more, packed and sorted.
+constexpr auto kCommonPacked = [] {
+  std::array<uint32_t, kCommonWords.size()> packed{};
+  size_t n = 0;
+  for (const std::u32string_view w : kCommonWords) packed[n++] = Packed(w);  // 0 for "a" and "y"
+  std::sort(packed.begin(), packed.end());
+  return packed;
+}();
+
 bool IsCommon(std::u32string_view w) {
-  if (w.size() > 4) return false;  // none is longer
-  return std::find(kCommonWords.begin(), kCommonWords.end(), w) != kCommonWords.end();
+  if (w.size() == 1) return std::find(kCommonWords.begin(), kCommonWords.end(), w) != kCommonWords.end();
+  const uint32_t packed = Packed(w);
+  return packed != 0 && std::binary_search(kCommonPacked.begin(), kCommonPacked.end(), packed);
 }
 
 bool IsElided(std::u32string_view run) {
