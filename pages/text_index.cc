@@ -599,6 +599,7 @@ void AppendSystemText(std::string* out, std::u32string_view text) {
 // character or a wide form of a character the code page has.
 bool FromSystemText(std::string_view text, std::u32string* out) {
   out->clear();
+  out->reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     if (text[i] != kWideMark) {
       *out += CodePointOfCp1252(static_cast<unsigned char>(text[i]));
@@ -642,6 +643,10 @@ bool IsKey(std::u32string_view key) {
   std::u32string folded;
   for (const char32_t c : key) {
     if (!IsWordCharacter(c)) return false;
+    if (c < 0x80) {
+      if (c >= U'A' && c <= U'Z') return false;  // folds to its lower case
+      continue;
+    }
     folded.clear();
     AppendFolded(c, &folded);
     if (folded.size() != 1 || folded[0] != c) return false;
