@@ -520,10 +520,10 @@ class WordCounts {
     keys_.append(key);
   }
   // The words, in the order they first came.
-  void Into(std::vector<std::pair<std::u32string, uint32_t>>* out) const {
+  void Into(CountedWords* out) const {
     out->clear();
     out->reserve(entries_.size());
-    for (const Entry& e : entries_) out->emplace_back(KeyOf(e), e.count);
+    for (const Entry& e : entries_) out->push_back(KeyOf(e), e.count);
   }
 
  private:
@@ -660,7 +660,9 @@ KeptPage KeepOf(const IndexedPage& counted) {
   KeptPage kept;
   AppendSystemText(&kept.title, counted.text.title.empty() ? counted.title : counted.text.title);
   AppendSystemText(&kept.excerpt, ExcerptOf(counted.text.body));
-  for (const auto& [key, count] : counted.counts) {
+  for (size_t k = 0; k < counted.counts.size(); ++k) {
+    const std::u32string_view key = counted.counts.word(k);
+    const uint32_t count = counted.counts.count(k);
     if (!kept.words.empty()) kept.words += ' ';
     AppendSystemText(&kept.words, key);
     if (count != 1) kept.words += ":" + std::to_string(count);
@@ -699,7 +701,7 @@ bool PageFromKept(const KeptPage& kept, IndexedPage* page) {
       word = word.substr(0, colon);
     }
     if (!FromSystemText(word, &key) || !IsKey(key)) return false;
-    page->counts.emplace_back(key, count);
+    page->counts.push_back(key, count);
     page->length += count;
   }
   page->counted = true;
@@ -716,15 +718,17 @@ void TextIndex::Put(size_t number, const IndexedPage& page) {
   p.length = page.length;
   // Part by part, each locked once.
   uint32_t parts = 0;
-  for (const auto& [key, count] : page.counts) parts |= 1u << PartOf(key);
+  const CountedWords& counts = page.counts;
+  for (size_t k = 0; k < counts.size(); ++k) parts |= 1u << PartOf(counts.word(k));
   for (size_t part = 0; part < kParts; ++part) {
     if ((parts & (1u << part)) == 0) continue;
     std::lock_guard<std::mutex> hold(locks_[part]);
     Part& into = parts_[part];
-    for (const auto& [key, count] : page.counts) {
+    for (size_t k = 0; k < counts.size(); ++k) {
+      const std::u32string_view key = counts.word(k);
       if (PartOf(key) != part) continue;
       into.Of(key).second.push_back(
-          {static_cast<uint32_t>(number), static_cast<uint16_t>(std::min<uint32_t>(count, 65535))});
+          {static_cast<uint32_t>(number), static_cast<uint16_t>(std::min<uint32_t>(counts.count(k), 65535))});
     }
   }
 }

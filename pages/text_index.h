@@ -63,6 +63,35 @@ std::u32string DecodePage(std::string_view bytes);
 // The texts of a page's decoded content.
 PageText ReadPageText(std::u32string_view page);
 
+// Words and their counts, the words one after another in one text: no
+// allocation for each word.
+class CountedWords {
+ public:
+  void clear() {
+    text_.clear();
+    entries_.clear();
+  }
+  void reserve(size_t words) { entries_.reserve(words); }
+  void push_back(std::u32string_view word, uint32_t count) {
+    text_.append(word);
+    entries_.push_back({static_cast<uint32_t>(text_.size()), count});
+  }
+  size_t size() const { return entries_.size(); }
+  std::u32string_view word(size_t i) const {
+    const uint32_t from = i == 0 ? 0 : entries_[i - 1].end;
+    return std::u32string_view(text_).substr(from, entries_[i].end - from);
+  }
+  uint32_t count(size_t i) const { return entries_[i].count; }
+
+ private:
+  struct Entry {
+    uint32_t end;  // where the word ends in text_
+    uint32_t count;
+  };
+  std::u32string text_;
+  std::vector<Entry> entries_;
+};
+
 // One page of the index.
 struct IndexedPage {
   std::u32string address;  // from the search page, "/" between names
@@ -71,7 +100,7 @@ struct IndexedPage {
   PageText text;
   // Its words with their weighed counts, and their sum: made by CountWords
   // (on any thread), else by TextIndex::Add.
-  std::vector<std::pair<std::u32string, uint32_t>> counts;
+  CountedWords counts;
   uint32_t length = 0;
   bool counted = false;
 };

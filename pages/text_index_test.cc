@@ -174,7 +174,9 @@ TEST(TextIndexTest, KeptPagesComeBackAndOnlyTheyDo) {
   EXPECT_EQ(back.text.title, page.text.title);
   EXPECT_EQ(back.text.body, page.text.body);
   EXPECT_EQ(back.length, page.length);
-  auto sorted = [](auto counts) {
+  auto sorted = [](const CountedWords& words) {
+    std::vector<std::pair<std::u32string, uint32_t>> counts;
+    for (size_t k = 0; k < words.size(); ++k) counts.emplace_back(words.word(k), words.count(k));
     std::sort(counts.begin(), counts.end());
     return counts;
   };
