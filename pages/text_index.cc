@@ -601,8 +601,14 @@ bool FromSystemText(std::string_view text, std::u32string* out) {
   out->clear();
   out->reserve(text.size());
   for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      out->push_back(b);
+      ++i;
+      continue;
+    }
     if (text[i] != kWideMark) {
-      *out += CodePointOfCp1252(static_cast<unsigned char>(text[i]));
+      out->push_back(CodePointOfCp1252(b));
       ++i;
       continue;
     }
