@@ -490,60 +490,31 @@ class SiteRun {
       }
     }
     TextIndex index;
+    // Each page read (or taken from the cache) and put into the index by
+    // the same thread, in batches between which the run answers.
     constexpr size_t kBatch = 1024;
-    std::vector<IndexedPage> batch, adding;
-    // A batch is added to the index while the next one is read.
-    Threads::Task<bool> added;
-    const auto add = [&] {
-      if (added.valid()) added.Get();
-      added = Threads::Task<bool>();
-    };
+    index.Resize(rows.size());
     if (!cache_file_.empty()) kept_index_.assign(static_cast<size_t>(record_.pages.last_serial()) + 1, std::string());
     for (size_t from = 0; from < rows.size(); from += kBatch) {
       if (host_.ui.StopRequested()) {
-        add();
         ending_ = Ending::kStopped;
         return;
       }
       const size_t count = std::min(kBatch, rows.size() - from);
-      batch.assign(count, IndexedPage{});
-      try {
-        threads_->ForEach(count, std::max(sizes_.readers, sizes_.makers), [&](size_t i) {
-          const PageRow& row = record_.pages.row(rows[from + i]);
-          // Kept for the next run only when there is a cache to write.
-          batch[i] = IndexedPageOf(row, cache_file_.empty() ? nullptr : &kept_index_[static_cast<size_t>(row.serial)]);
-          const auto framing = shown_in.find(row.serial);
-          if (framing != shown_in.end()) ShowInFramingPage(framing->second, &batch[i]);
-        });
-      } catch (...) {
-        add();
-        throw;
-      }
-      add();
-      adding.swap(batch);
-      added = threads_->Aside([&index, &adding] {
-        for (const IndexedPage& page : adding) index.Add(page);
-        return true;
+      threads_->ForEach(count, std::max(sizes_.readers, sizes_.makers), [&](size_t i) {
+        const PageRow& row = record_.pages.row(rows[from + i]);
+        // Kept for the next run only when there is a cache to write.
+        IndexedPage page =
+            IndexedPageOf(row, cache_file_.empty() ? nullptr : &kept_index_[static_cast<size_t>(row.serial)]);
+        const auto framing = shown_in.find(row.serial);
+        if (framing != shown_in.end()) ShowInFramingPage(framing->second, &page);
+        index.Put(from + i, page);
       });
       host_.ui.Yield();
     }
-    add();
-    adding.clear();
-    batch.clear();
     cached_index_ = KeptIndexPages();
     std::string err;
-    uint64_t generation = 1;
-    {
-      // A new number for the files of this index: one more than the one in place.
-      std::unique_ptr<LineReader> reader = host_.fs.OpenForReading(folder + "\\index.js", &err);
-      std::string line;
-      if (reader && reader->ReadLine(&line) && reader->ReadLine(&line)) {
-        const size_t at = line.find("\"g\":");
-        if (at != std::string::npos) generation = std::strtoull(line.c_str() + at + 4, nullptr, 10) + 1;
-      }
-      err.clear();
-    }
-    const bool written = WriteTextIndex(host_.fs, folder, index, generation, &err, &*threads_,
+    const bool written = WriteTextIndex(host_.fs, folder, index, &err, &*threads_,
                                         std::max(sizes_.readers, sizes_.makers));
     NoteFile(folder, written, Counted(static_cast<int64_t>(index.pages()), "page", "pages"),
              "L'index du texte des pages n'a pas pu être écrit (l'ancien reste en place) : ", err);

@@ -941,7 +941,7 @@ TEST_P(RunTextCacheTest, AnIndexTextNoPageGivesMakesTheCacheUnusable) {
   };
   const Case cases[] = {
       {"two blanks", "Tarte aux", "Tarte  aux"},
-      {"a word with markup", "\tpomme", "\t</script><pomme"},
+      {"a word with markup", "\tpage:3", "\t</script><page:3"},
       {"a count of nought", "page:3", "page:0"},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include "pages/text_words.h"
@@ -97,13 +98,22 @@ size_t FindLower(std::u32string_view text, size_t from, std::u32string_view lowe
 
 // UTF-8 as code points; false when not valid.
 bool DecodeUtf8(std::string_view bytes, std::u32string* out, bool* beyond_ascii) {
-  out->clear();
-  out->reserve(bytes.size());
+  out->resize(bytes.size());
+  char32_t* to = out->data();
   *beyond_ascii = false;
-  for (size_t i = 0; i < bytes.size();) {
+  const size_t size = bytes.size();
+  for (size_t i = 0; i < size;) {
+    // Eight ASCII bytes at once.
+    uint64_t eight = 0;
+    if (i + 8 <= size && (std::memcpy(&eight, bytes.data() + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+      for (size_t k = 0; k < 8; ++k) to[k] = static_cast<unsigned char>(bytes[i + k]);
+      to += 8;
+      i += 8;
+      continue;
+    }
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      *out += b;
+      *to++ = b;
       ++i;
       continue;
     }
@@ -112,7 +122,7 @@ bool DecodeUtf8(std::string_view bytes, std::u32string* out, bool* beyond_ascii)
     if (n < 0) return false;
     char32_t c = b & (0x3f >> n);
     for (int k = 1; k <= n; ++k) {
-      if (i + k >= bytes.size()) return false;
+      if (i + k >= size) return false;
       const unsigned char t = static_cast<unsigned char>(bytes[i + k]);
       if ((t & 0xc0) != 0x80) return false;
       c = (c << 6) | (t & 0x3f);
@@ -120,23 +130,30 @@ bool DecodeUtf8(std::string_view bytes, std::u32string* out, bool* beyond_ascii)
     if ((n == 2 && c < 0x800) || (n == 3 && (c < 0x10000 || c > 0x10ffff)) || (c >= 0xd800 && c <= 0xdfff)) {
       return false;
     }
-    *out += c;
+    *to++ = c;
     i += n + 1;
   }
+  out->resize(static_cast<size_t>(to - out->data()));
   return true;
 }
 
 std::string DeclaredCharset(std::string_view bytes) {
   const std::string_view head = bytes.substr(0, std::min<size_t>(bytes.size(), 4096));
-  std::string low(head);
-  for (char& c : low) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-  const size_t at = low.find("charset=");
-  if (at == std::string::npos) return "";
-  size_t i = at + 8;
-  while (i < low.size() && (low[i] == '"' || low[i] == '\'' || low[i] == ' ')) ++i;
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  constexpr std::string_view kCharset = "charset=";
+  size_t at = std::string_view::npos;
+  for (size_t k = 0; k + kCharset.size() <= head.size() && at == std::string_view::npos; ++k) {
+    if (head[k] != 'c' && head[k] != 'C') continue;
+    size_t n = 1;
+    while (n < kCharset.size() && lower(head[k + n]) == kCharset[n]) ++n;
+    if (n == kCharset.size()) at = k;
+  }
+  if (at == std::string_view::npos) return "";
+  size_t i = at + kCharset.size();
+  while (i < head.size() && (head[i] == '"' || head[i] == '\'' || head[i] == ' ')) ++i;
   std::string name;
-  while (i < low.size() && (std::isalnum(static_cast<unsigned char>(low[i])) || low[i] == '-' || low[i] == '_')) {
-    name += low[i++];
+  while (i < head.size() && (std::isalnum(static_cast<unsigned char>(head[i])) || head[i] == '-' || head[i] == '_')) {
+    name += lower(head[i++]);
   }
   return name;
 }
@@ -184,23 +201,6 @@ char32_t Reference(std::u32string_view text, size_t at, size_t* length) {
   return code;
 }
 
-// The text with its references decoded.
-std::u32string Decoded(std::u32string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    size_t length = 0;
-    const char32_t code = text[i] == U'&' ? Reference(text, i, &length) : 0;
-    if (code != 0) {
-      out += code;
-      i += length;
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
-
 // The value of attribute `name` in the tag text `tag` (after "<"), or none.
 bool Attribute(std::u32string_view tag, std::u32string_view name, std::u32string* value) {
   size_t i = 0;
@@ -236,22 +236,36 @@ bool Attribute(std::u32string_view tag, std::u32string_view name, std::u32string
   return false;
 }
 
-// Blanks in a row made one, none at the ends.
-std::u32string Collapsed(std::u32string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
+// The text with its references decoded, then its blanks in a row made one,
+// none at the ends.
+std::u32string DecodedAndCollapsed(std::u32string_view text) {
+  // Never longer than the text: a reference is one character, a blank
+  // written stands for one at least.
+  thread_local std::u32string scratch;
+  if (scratch.size() < text.size()) scratch.resize(text.size());
+  char32_t* const first = scratch.data();
+  char32_t* to = first;
   bool blank = false;
-  for (char32_t c : text) {
-    const bool is_blank = c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xa0 || c == 0x200b;
-    if (is_blank) {
-      blank = !out.empty();
+  const size_t size = text.size();
+  for (size_t i = 0; i < size;) {
+    char32_t c = text[i];
+    size_t length = 0;
+    const char32_t code = c == U'&' ? Reference(text, i, &length) : 0;
+    if (code != 0) {
+      c = code;
+      i += length;
+    } else {
+      ++i;
+    }
+    if (c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == 0xa0 || c == 0x200b) {
+      blank = to != first;
       continue;
     }
-    if (blank) out += U' ';
+    if (blank) *to++ = U' ';
     blank = false;
-    out += c;
+    *to++ = c;
   }
-  return out;
+  return std::u32string(first, to);
 }
 
 // Inline elements, which part no word.
@@ -320,7 +334,7 @@ std::string ShardName(std::u32string_view start) {
   return out;
 }
 
-uint64_t HashOf(const std::u32string& s) {
+uint64_t HashOf(std::u32string_view s) {
   uint64_t h = 1469598103934665603ull;
   for (char32_t c : s) h = (h ^ c) * 1099511628211ull;
   return h;
@@ -328,28 +342,39 @@ uint64_t HashOf(const std::u32string& s) {
 
 constexpr size_t kShardSplitBytes = 96 * 1024;
 
+// The hash of a shard's content (FNV-1a, 64 bits), in 16 hex digits.
+std::string ContentHash(std::string_view content) {
+  uint64_t h = 1469598103934665603ull;
+  for (const char c : content) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
 }  // namespace
 
 std::u32string DecodePage(std::string_view bytes) {
   const std::string charset = DeclaredCharset(bytes);
-  std::u32string utf8;
+  std::u32string text;
   bool beyond = false;
-  const bool valid = DecodeUtf8(bytes, &utf8, &beyond);
-  if (valid && (beyond || charset.empty() || charset == "utf-8" || charset == "utf8")) return utf8;
-  std::u32string out;
-  out.reserve(bytes.size());
+  const bool valid = DecodeUtf8(bytes, &text, &beyond);
+  if (valid && (beyond || charset.empty() || charset == "utf-8" || charset == "utf8")) return text;
+  // Byte by byte, over what the UTF-8 reading left.
+  text.resize(bytes.size());
   const bool latin = charset.empty() || IsSingleByteLatin(charset) || charset == "utf-8" || charset == "utf8";
-  for (const char b : bytes) {
-    const unsigned char u = static_cast<unsigned char>(b);
-    out += u < 0x80 ? static_cast<char32_t>(u) : latin ? CodePointOfCp1252(u) : U' ';
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char u = static_cast<unsigned char>(bytes[i]);
+    text[i] = u < 0x80 ? static_cast<char32_t>(u) : latin ? CodePointOfCp1252(u) : U' ';
   }
-  return out;
+  return text;
 }
 
 PageText ReadPageText(std::u32string_view page) {
   PageText out;
-  std::u32string body;
-  body.reserve(page.size() / 2);
+  // The body's text before its references are decoded: one buffer for
+  // every page a thread reads.
+  thread_local std::u32string body;
+  body.clear();
   bool title_seen = false;
   bool in_head = false;
   size_t i = 0;
@@ -371,12 +396,20 @@ PageText ReadPageText(std::u32string_view page) {
     size_t n = i + 1;
     const bool closing = n < page.size() && page[n] == U'/';
     if (closing) ++n;
-    std::u32string name;
+    // Its name, lower case; a name longer than any the reading knows is one
+    // it does not know.
+    char32_t name_chars[12];
+    size_t name_size = 0;
     while (n < page.size() && ((page[n] >= U'a' && page[n] <= U'z') || (page[n] >= U'A' && page[n] <= U'Z') ||
                                (page[n] >= U'0' && page[n] <= U'9'))) {
-      name += Lower(page[n++]);
+      if (name_size < std::size(name_chars)) name_chars[name_size] = Lower(page[n]);
+      ++name_size;
+      ++n;
     }
-    if (name.empty() && !(n < page.size() && (page[n] == U'!' || page[n] == U'?'))) {
+    const std::u32string_view name = name_size <= std::size(name_chars)
+                                         ? std::u32string_view(name_chars, name_size)
+                                         : std::u32string_view(U"\x1");
+    if (name_size == 0 && !(n < page.size() && (page[n] == U'!' || page[n] == U'?'))) {
       // A "<" that starts no tag is text.
       if (!in_head) body += U'<';
       ++i;
@@ -396,11 +429,11 @@ PageText ReadPageText(std::u32string_view page) {
     } else if (name == U"body" || name == U"frameset" || name == U"noframes") {
       in_head = false;
     } else if (name == U"script" || name == U"style" || name == U"title" || name == U"textarea") {
-      const std::u32string close = U"</" + name;
+      const std::u32string close = U"</" + std::u32string(name);
       const size_t stop = FindLower(page, i, close);
       const std::u32string_view inner = page.substr(i, (stop == std::u32string_view::npos ? page.size() : stop) - i);
       if (name == U"title" && !title_seen) {
-        out.title = Collapsed(Decoded(inner));
+        out.title = DecodedAndCollapsed(inner);
         title_seen = true;
       } else if (name == U"textarea" && !in_head) {
         body.append(inner);
@@ -419,7 +452,7 @@ PageText ReadPageText(std::u32string_view page) {
         for (char32_t x : meta_name) low += Lower(x);
         if (low == U"keywords") {
           if (!out.keywords.empty()) out.keywords += U' ';
-          out.keywords += Collapsed(Decoded(content));
+          out.keywords += DecodedAndCollapsed(content);
         }
       }
     } else if (name == U"img" || name == U"area") {
@@ -428,45 +461,110 @@ PageText ReadPageText(std::u32string_view page) {
     }
     if (!IsInline(name)) body += U' ';
   }
-  out.body = Collapsed(Decoded(body));
+  out.body = DecodedAndCollapsed(body);
   return out;
 }
 
-int32_t TextIndex::Slot(const std::u32string& key) {
-  if (slots_.size() < 2 * words_.size() + 16) {
-    std::vector<int32_t> grown(std::max<size_t>(1024, slots_.size() * 2), -1);
-    for (size_t w = 0; w < words_.size(); ++w) {
-      size_t s = HashOf(words_[w].first) & (grown.size() - 1);
+TextIndex::Word& TextIndex::Part::Of(std::u32string_view key) {
+  if (slots.size() < 2 * words.size() + 16) {
+    std::vector<int32_t> grown(std::max<size_t>(1024, slots.size() * 2), -1);
+    for (size_t w = 0; w < words.size(); ++w) {
+      size_t s = HashOf(words[w].first) & (grown.size() - 1);
       while (grown[s] >= 0) s = (s + 1) & (grown.size() - 1);
       grown[s] = static_cast<int32_t>(w);
     }
-    slots_.swap(grown);
+    slots.swap(grown);
   }
-  size_t s = HashOf(key) & (slots_.size() - 1);
-  while (slots_[s] >= 0) {
-    if (words_[slots_[s]].first == key) return slots_[s];
-    s = (s + 1) & (slots_.size() - 1);
+  size_t s = HashOf(key) & (slots.size() - 1);
+  while (slots[s] >= 0) {
+    if (words[static_cast<size_t>(slots[s])].first == key) return words[static_cast<size_t>(slots[s])];
+    s = (s + 1) & (slots.size() - 1);
   }
-  slots_[s] = static_cast<int32_t>(words_.size());
-  words_.push_back({key, {}});
-  return slots_[s];
+  slots[s] = static_cast<int32_t>(words.size());
+  words.push_back({std::u32string(key), {}});
+  return words.back();
 }
 
+size_t TextIndex::PartOf(std::u32string_view key) {
+  const uint32_t a = key.empty() ? 0 : key[0], b = key.size() < 2 ? 0 : key[1];
+  return (a * 131 + b) % kParts;
+}
+
+namespace {
+
+// A page's words and their counts, in the order they first come: a table
+// that one thread reuses from page to page, its keys one after another in
+// one buffer.
+class WordCounts {
+ public:
+  void Clear() {
+    keys_.clear();
+    entries_.clear();
+    if (slots_.size() > 4096) slots_.assign(4096, -1);  // a large page's table is not kept
+    std::fill(slots_.begin(), slots_.end(), -1);
+  }
+  void Add(std::u32string_view key, uint32_t weight) {
+    if (slots_.size() < 2 * entries_.size() + 16) Grow();
+    const uint64_t hash = HashOf(key);
+    size_t s = hash & (slots_.size() - 1);
+    while (slots_[s] >= 0) {
+      Entry& e = entries_[static_cast<size_t>(slots_[s])];
+      if (e.hash == hash && KeyOf(e) == key) {
+        e.count += weight;
+        return;
+      }
+      s = (s + 1) & (slots_.size() - 1);
+    }
+    slots_[s] = static_cast<int32_t>(entries_.size());
+    entries_.push_back({hash, static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), weight});
+    keys_.append(key);
+  }
+  // The words, in the order they first came.
+  void Into(CountedWords* out) const {
+    out->clear();
+    out->reserve(entries_.size());
+    for (const Entry& e : entries_) out->push_back(KeyOf(e), e.count);
+  }
+
+ private:
+  struct Entry {
+    uint64_t hash;
+    uint32_t offset;
+    uint32_t size;
+    uint32_t count;
+  };
+  std::u32string_view KeyOf(const Entry& e) const { return std::u32string_view(keys_).substr(e.offset, e.size); }
+  void Grow() {
+    std::vector<int32_t> grown(std::max<size_t>(256, slots_.size() * 2), -1);
+    for (size_t k = 0; k < entries_.size(); ++k) {
+      size_t s = entries_[k].hash & (grown.size() - 1);
+      while (grown[s] >= 0) s = (s + 1) & (grown.size() - 1);
+      grown[s] = static_cast<int32_t>(k);
+    }
+    slots_.swap(grown);
+  }
+  std::u32string keys_;
+  std::vector<Entry> entries_;
+  std::vector<int32_t> slots_;
+};
+
+}  // namespace
+
 void CountWords(IndexedPage* page) {
-  std::unordered_map<std::u32string, uint32_t> counts;
-  counts.reserve(page->text.body.size() / 16 + 64);
+  thread_local WordCounts counts;
+  counts.Clear();
   uint32_t length = 0;
   auto add = [&](std::u32string_view text, uint32_t weight) {
-    for (TextWord& w : TextWords(text)) {
-      counts[std::move(w.key)] += weight;
+    WalkWords(text, 0, [&](std::u32string_view key, int32_t) {
+      counts.Add(key, weight);
       length += weight;
-    }
+    });
   };
   add(page->text.title.empty() ? std::u32string_view(page->title) : std::u32string_view(page->text.title), 3);
   add(page->text.keywords, 2);
   add(page->words_of_address, 2);
   add(page->text.body, 1);
-  page->counts.assign(counts.begin(), counts.end());
+  counts.Into(&page->counts);
   page->length = length;
   page->counted = true;
 }
@@ -501,9 +599,16 @@ void AppendSystemText(std::string* out, std::u32string_view text) {
 // character or a wide form of a character the code page has.
 bool FromSystemText(std::string_view text, std::u32string* out) {
   out->clear();
+  out->reserve(text.size());
   for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      out->push_back(b);
+      ++i;
+      continue;
+    }
     if (text[i] != kWideMark) {
-      *out += CodePointOfCp1252(static_cast<unsigned char>(text[i]));
+      out->push_back(CodePointOfCp1252(b));
       ++i;
       continue;
     }
@@ -544,6 +649,10 @@ bool IsKey(std::u32string_view key) {
   std::u32string folded;
   for (const char32_t c : key) {
     if (!IsWordCharacter(c)) return false;
+    if (c < 0x80) {
+      if (c >= U'A' && c <= U'Z') return false;  // folds to its lower case
+      continue;
+    }
     folded.clear();
     AppendFolded(c, &folded);
     if (folded.size() != 1 || folded[0] != c) return false;
@@ -557,7 +666,9 @@ KeptPage KeepOf(const IndexedPage& counted) {
   KeptPage kept;
   AppendSystemText(&kept.title, counted.text.title.empty() ? counted.title : counted.text.title);
   AppendSystemText(&kept.excerpt, ExcerptOf(counted.text.body));
-  for (const auto& [key, count] : counted.counts) {
+  for (size_t k = 0; k < counted.counts.size(); ++k) {
+    const std::u32string_view key = counted.counts.word(k);
+    const uint32_t count = counted.counts.count(k);
     if (!kept.words.empty()) kept.words += ' ';
     AppendSystemText(&kept.words, key);
     if (count != 1) kept.words += ":" + std::to_string(count);
@@ -596,22 +707,17 @@ bool PageFromKept(const KeptPage& kept, IndexedPage* page) {
       word = word.substr(0, colon);
     }
     if (!FromSystemText(word, &key) || !IsKey(key)) return false;
-    page->counts.emplace_back(key, count);
+    page->counts.push_back(key, count);
     page->length += count;
   }
   page->counted = true;
   return true;
 }
 
-void TextIndex::Add(const IndexedPage& given) {
-  IndexedPage counted;
-  if (!given.counted) {
-    counted = given;
-    CountWords(&counted);
-  }
-  const IndexedPage& page = given.counted ? given : counted;
-  const uint32_t number = static_cast<uint32_t>(pages_.size());
-  Page p;
+void TextIndex::Resize(size_t pages) { pages_.resize(pages); }
+
+void TextIndex::Put(size_t number, const IndexedPage& page) {
+  Page& p = pages_[number];
   p.address = ScriptText(page.address);
   p.title = ScriptText(page.text.title.empty() ? page.title : page.text.title);
   p.excerpt = ScriptText(ExcerptOf(page.text.body));
@@ -623,14 +729,36 @@ void TextIndex::Add(const IndexedPage& given) {
     named.push_back(std::move(w.key));
   }
   std::sort(named.begin(), named.end());
-  for (const auto& [key, count] : page.counts) {
-    words_[Slot(key)].second.push_back({number, static_cast<uint16_t>(std::min<uint32_t>(count, 65535)),
-                                        std::binary_search(named.begin(), named.end(), key)});
+  // Part by part, each locked once.
+  uint32_t parts = 0;
+  const CountedWords& counts = page.counts;
+  for (size_t k = 0; k < counts.size(); ++k) parts |= 1u << PartOf(counts.word(k));
+  for (size_t part = 0; part < kParts; ++part) {
+    if ((parts & (1u << part)) == 0) continue;
+    std::lock_guard<std::mutex> hold(locks_[part]);
+    Part& into = parts_[part];
+    for (size_t k = 0; k < counts.size(); ++k) {
+      const std::u32string_view key = counts.word(k);
+      if (PartOf(key) != part) continue;
+      into.Of(key).second.push_back(
+          {static_cast<uint32_t>(number), static_cast<uint16_t>(std::min<uint32_t>(counts.count(k), 65535)),
+           std::binary_search(named.begin(), named.end(), key)});
+    }
   }
-  pages_.push_back(std::move(p));
 }
 
-std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t generation) const {
+void TextIndex::Add(const IndexedPage& given) {
+  IndexedPage counted;
+  if (!given.counted) {
+    counted = given;
+    CountWords(&counted);
+  }
+  const size_t number = pages_.size();
+  Resize(number + 1);
+  Put(number, given.counted ? given : counted);
+}
+
+std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t generation, Threads* threads, int width) const {
   std::vector<std::pair<std::string, std::string>> files;
   const std::string g = std::to_string(generation);
   const double n = static_cast<double>(pages_.size());
@@ -648,14 +776,18 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
     return static_cast<char>('A' + std::clamp(static_cast<int>(std::lround(score / kTop * 25)), 0, 25));
   };
   // The words by shard, in a shard by word.
-  std::vector<size_t> order(words_.size());
+  std::vector<const Word*> words;
+  for (const Part& part : parts_) {
+    for (const Word& word : part.words) words.push_back(&word);
+  }
+  std::vector<size_t> order(words.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t c) { return words_[a].first < words_[c].first; });
-  std::vector<std::string> lines(words_.size());
-  for (size_t w : order) {
-    std::vector<Posting> postings = words_[w].second;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t c) { return words[a]->first < words[c]->first; });
+  std::vector<std::string> lines(words.size());
+  auto line_of = [&](size_t w) {
+    std::vector<Posting> postings = words[w]->second;
     std::sort(postings.begin(), postings.end(), [](const Posting& x, const Posting& y) { return x.page < y.page; });
-    std::string line = ScriptText(words_[w].first) + ":\"";
+    std::string line = ScriptText(words[w]->first) + ":\"";
     uint32_t previous = 0;
     for (const Posting& posting : postings) {
       if (posting.named) line += '+';
@@ -665,14 +797,19 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
     }
     line += '"';
     lines[w] = std::move(line);
+  };
+  if (threads != nullptr && width > 1) {
+    threads->ForEach(words.size(), width, line_of);
+  } else {
+    for (size_t w = 0; w < words.size(); ++w) line_of(w);
   }
   std::vector<std::string> split, names;
   size_t i = 0;
   while (i < order.size()) {
-    const std::u32string start = words_[order[i]].first.substr(0, 2);
+    const std::u32string start = words[order[i]]->first.substr(0, 2);
     size_t j = i, bytes = 0;
-    while (j < order.size() && words_[order[j]].first.compare(0, 2, start) == 0 &&
-           words_[order[j]].first.size() >= 2) {
+    while (j < order.size() && words[order[j]]->first.compare(0, 2, start) == 0 &&
+           words[order[j]]->first.size() >= 2) {
       bytes += lines[order[j]].size() + 3;
       ++j;
     }
@@ -684,7 +821,7 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
         text += lines[order[k]];
       }
       text += "});\r\n";
-      files.push_back({g + "-w-" + ShardName(key) + ".js", std::move(text)});
+      files.push_back({"w-" + ShardName(key), std::move(text)});
       names.push_back("\"" + ShardName(key) + "\"");
     };
     if (bytes <= kShardSplitBytes) {
@@ -692,12 +829,12 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
     } else {
       split.push_back("\"" + ShardName(start) + "\"");
       size_t k = i;
-      while (k < j && words_[order[k]].first.size() == 2) ++k;
+      while (k < j && words[order[k]]->first.size() == 2) ++k;
       if (k > i) shard(i, k, start);
       while (k < j) {
-        const std::u32string three = words_[order[k]].first.substr(0, 3);
+        const std::u32string three = words[order[k]]->first.substr(0, 3);
         size_t m = k;
-        while (m < j && words_[order[m]].first.compare(0, 3, three) == 0) ++m;
+        while (m < j && words[order[m]]->first.compare(0, 3, three) == 0) ++m;
         shard(k, m, three);
         k = m;
       }
@@ -711,7 +848,16 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
       text += pages_[k].address + "," + pages_[k].title + "," + pages_[k].excerpt + "]";
     }
     text += "]);\r\n";
-    files.push_back({g + "-d-" + std::to_string(s) + ".js", std::move(text)});
+    files.push_back({"d-" + std::to_string(s), std::move(text)});
+  }
+  // Each shard named by its content: "w-ta" holding C is "HHHH-w-ta.js", H
+  // the hash of C, as index.js tells it ("wta":"HHHH").
+  std::string hashes;
+  for (auto& [name, content] : files) {
+    const std::string hash = ContentHash(content);
+    const size_t dash = name.find('-');
+    hashes += (hashes.empty() ? "\"" : ",\"") + name.substr(0, dash) + name.substr(dash + 1) + "\":\"" + hash + "\"";
+    name = hash + "-" + name + ".js";
   }
   std::string list, shards;
   for (size_t k = 0; k < split.size(); ++k) list += (k ? "," : "") + split[k];
@@ -719,23 +865,11 @@ std::vector<std::pair<std::string, std::string>> TextIndex::Files(uint64_t gener
   files.push_back({"index.js", std::string(kTextIndexMark) + "\r\nquorvoTexte.start({\"g\":" + g +
                                    ",\"pages\":" + std::to_string(pages_.size()) +
                                    ",\"per\":" + std::to_string(kTextIndexPagesPerShard) + ",\"split\":[" + list +
-                                   "],\"shards\":[" + shards + "]});\r\n"});
+                                   "],\"shards\":[" + shards + "],\"h\":{" + hashes + "}});\r\n"});
   return files;
 }
 
 namespace {
-
-// The generation a file of the index belongs to ("12-w-ta.js": 12), or none.
-std::optional<uint64_t> GenerationOf(std::string_view name) {
-  const size_t dash = name.find('-');
-  if (dash == 0 || dash == std::string_view::npos || !name.ends_with(".js")) return std::nullopt;
-  uint64_t g = 0;
-  for (size_t i = 0; i < dash; ++i) {
-    if (name[i] < '0' || name[i] > '9') return std::nullopt;
-    g = g * 10 + static_cast<uint64_t>(name[i] - '0');
-  }
-  return g;
-}
 
 // The generation index.js names, or none.
 std::optional<uint64_t> CurrentGeneration(FileSystem& fs, const std::string& folder, bool* marked) {
@@ -750,7 +884,11 @@ std::optional<uint64_t> CurrentGeneration(FileSystem& fs, const std::string& fol
   if (!reader->ReadLine(&line)) return std::nullopt;
   const size_t at = line.find("\"g\":");
   if (at == std::string::npos) return std::nullopt;
-  return GenerationOf(line.substr(at + 4, line.find(',', at) - at - 4) + "-.js");
+  uint64_t g = 0;
+  size_t i = at + 4;
+  for (; i < line.size() && i < at + 24 && line[i] >= '0' && line[i] <= '9'; ++i) g = g * 10 + static_cast<uint64_t>(line[i] - '0');
+  if (i == at + 4) return std::nullopt;
+  return g;
 }
 
 }  // namespace
@@ -772,26 +910,55 @@ bool TextIndexFolderIsOurs(FileSystem& fs, const std::string& folder, bool* empt
   return marked;
 }
 
-void RemoveTextIndexLeftovers(FileSystem& fs, const std::string& folder) {
-  bool marked = false;
-  const std::optional<uint64_t> current = CurrentGeneration(fs, folder, &marked);
-  if (!marked) return;
+namespace {
+
+// Whether `name` is that of a shard of an index: "P-w-K.js" or "P-d-S.js",
+// P in hex digits (a content's hash, or the generation of an index of old).
+bool IsShardName(std::string_view name) {
+  const size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 20 || !name.ends_with(".js")) return false;
+  for (size_t i = 0; i < dash; ++i) {
+    if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
+  }
+  return name.compare(dash, 3, "-w-") == 0 || name.compare(dash, 3, "-d-") == 0;
+}
+
+// Removes the shards of `folder` that are not `kept`, and the files that
+// runs which ended before renaming them left.
+void RemoveLeftovers(FileSystem& fs, const std::string& folder, const std::set<std::string>& kept) {
   std::vector<DirEntry> entries;
   std::vector<std::string> warnings;
   std::string err;
   if (!fs.ListDirectory(folder, &entries, &warnings, &err)) return;
   for (const DirEntry& e : entries) {
     if (e.kind != EntryKind::kFile) continue;
-    const std::optional<uint64_t> g = GenerationOf(e.name);
-    const bool replacement = ReplacedFileName(e.name).has_value();
-    if ((g && g != current) || replacement) fs.RemoveFile(folder + "\\" + e.name, &err);
+    if ((IsShardName(e.name) && !kept.contains(e.name)) || ReplacedFileName(e.name).has_value()) {
+      fs.RemoveFile(folder + "\\" + e.name, &err);
+    }
   }
 }
 
-bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, uint64_t generation,
-                    std::string* err, Threads* threads, int width) {
+}  // namespace
+
+bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, std::string* err,
+                    Threads* threads, int width) {
   if (!DirectoryExists(fs, folder) && !MakeDirectories(fs, folder, err)) return false;
-  const auto files = index.Files(generation);
+  bool marked = false;
+  const uint64_t generation = CurrentGeneration(fs, folder, &marked).value_or(0) + 1;
+  const auto files = index.Files(generation, threads, width);
+  // A shard whose name (its content's hash) is there already is kept as it
+  // is: a run after a few pages changed writes only the shards they change.
+  std::set<std::string> there;
+  {
+    std::vector<DirEntry> entries;
+    std::vector<std::string> warnings;
+    std::string list_err;
+    if (marked && fs.ListDirectory(folder, &entries, &warnings, &list_err)) {
+      for (const DirEntry& e : entries) {
+        if (e.kind == EntryKind::kFile && IsShardName(e.name)) there.insert(e.name);
+      }
+    }
+  }
   // The shards, by several threads when given (a disk answers each file's
   // sync alone), then index.js.
   std::vector<char> written(files.size(), 0);
@@ -803,6 +970,7 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
     // compiler the project builds with.
     const std::string& name = files[i].first;
     const std::string& content = files[i].second;
+    if (there.contains(name)) return;
     std::string file_err;
     const bool ok = ReplaceFile(
         fs, folder + "\\" + name,
@@ -844,7 +1012,9 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
     drop();
     return false;
   }
-  RemoveTextIndexLeftovers(fs, folder);
+  std::set<std::string> kept;
+  for (const auto& file : files) kept.insert(file.first);
+  RemoveLeftovers(fs, folder, kept);
   return true;
 }
 

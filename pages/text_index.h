@@ -7,8 +7,11 @@
 // takes anew):
 //  - "index.js", written last, whose first line is kTextIndexMark (the mark
 //    that the folder is this program's): quorvoTexte.start({"g":G,
-//    "pages":N,"per":P,"split":[...],"shards":[every word shard's K]});
-//  - word shards "G-w-K.js": quorvoTexte.w("K",{"word":"postings",...});
+//    "pages":N,"per":P,"split":[...],"shards":[every word shard's K],
+//    "h":{"wK":H,...,"dS":H,...}}); H the hash of each shard's content
+//    (16 hex digits), which names its file: a shard that did not change
+//    keeps its file from run to run;
+//  - word shards "H-w-K.js": quorvoTexte.w("K",{"word":"postings",...});
 //    where K is the word's first two characters, or three for a two-letter
 //    start listed in "split" (a shard that would be too large), each
 //    character a-z or 0-9 as it is and any other "_" and its hex code and
@@ -17,7 +20,7 @@
 //    "+" when the page's title or address holds the word, a weight letter A-Z
 //    (its BM25 impact in 26 steps, A the least) then the page's number less
 //    the previous one's in base 36 (the first: the number).
-//  - page shards "G-d-S.js": quorvoTexte.d(S,[[address,title,text],...]);
+//  - page shards "H-d-S.js": quorvoTexte.d(S,[[address,title,text],...]);
 //    pages S*P to S*P+P-1: the address from the search page, the title (or
 //    ""), and the start of the text (kTextIndexExcerptChars characters).
 // Every text is ASCII, other characters as \uXXXX escapes. The words are
@@ -25,7 +28,9 @@
 #ifndef QUORVO_PAGES_TEXT_INDEX_H_
 #define QUORVO_PAGES_TEXT_INDEX_H_
 
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +64,35 @@ std::u32string DecodePage(std::string_view bytes);
 // The texts of a page's decoded content.
 PageText ReadPageText(std::u32string_view page);
 
+// Words and their counts, the words one after another in one text: no
+// allocation for each word.
+class CountedWords {
+ public:
+  void clear() {
+    text_.clear();
+    entries_.clear();
+  }
+  void reserve(size_t words) { entries_.reserve(words); }
+  void push_back(std::u32string_view word, uint32_t count) {
+    text_.append(word);
+    entries_.push_back({static_cast<uint32_t>(text_.size()), count});
+  }
+  size_t size() const { return entries_.size(); }
+  std::u32string_view word(size_t i) const {
+    const uint32_t from = i == 0 ? 0 : entries_[i - 1].end;
+    return std::u32string_view(text_).substr(from, entries_[i].end - from);
+  }
+  uint32_t count(size_t i) const { return entries_[i].count; }
+
+ private:
+  struct Entry {
+    uint32_t end;  // where the word ends in text_
+    uint32_t count;
+  };
+  std::u32string text_;
+  std::vector<Entry> entries_;
+};
+
 // One page of the index.
 struct IndexedPage {
   std::u32string address;  // from the search page, "/" between names
@@ -67,7 +101,7 @@ struct IndexedPage {
   PageText text;
   // Its words with their weighed counts, and their sum: made by CountWords
   // (on any thread), else by TextIndex::Add.
-  std::vector<std::pair<std::u32string, uint32_t>> counts;
+  CountedWords counts;
   uint32_t length = 0;
   bool counted = false;
 };
@@ -104,10 +138,17 @@ class TextIndex {
  public:
   // Adds a page; keeps its words and the start of its text only.
   void Add(const IndexedPage& page);
+  // Makes room for `pages` pages, numbered from 0, that Put gives.
+  void Resize(size_t pages);
+  // Gives page `number` (below the size given to Resize), counted
+  // (CountWords): from any thread, each page from one.
+  void Put(size_t number, const IndexedPage& page);
   size_t pages() const { return pages_.size(); }
 
-  // The files of the index, name and content, for generation `generation`.
-  std::vector<std::pair<std::string, std::string>> Files(uint64_t generation) const;
+  // The files of the index, name and content, for generation `generation`;
+  // made by `threads`, `width` at once, when given.
+  std::vector<std::pair<std::string, std::string>> Files(uint64_t generation, Threads* threads = nullptr,
+                                                         int width = 1) const;
 
  private:
   struct Page {
@@ -121,27 +162,36 @@ class TextIndex {
     uint16_t count;  // the word's weighed count in the page
     bool named;      // in the page's title or address
   };
+  using Word = std::pair<std::u32string, std::vector<Posting>>;
+  // The words, in parts by their first two characters (PartOf), each with
+  // its hash table and its lock: threads fill the parts at once. A word's
+  // postings come in any order.
+  static constexpr size_t kParts = 16;
+  struct Part {
+    std::vector<Word> words;
+    std::vector<int32_t> slots;
+    Word& Of(std::u32string_view key);
+  };
+  static size_t PartOf(std::u32string_view key);
   std::vector<Page> pages_;
-  std::vector<std::pair<std::u32string, std::vector<Posting>>> words_;  // in order of first appearance
-  std::vector<int32_t> slots_;                                          // hash table into words_
-  int32_t Slot(const std::u32string& key);
+  std::array<Part, kParts> parts_;
+  std::vector<std::mutex> locks_ = std::vector<std::mutex>(kParts);
 };
 
 // Writes the index into `folder` (a path, the folder made when missing) as
-// one: the new files first, then index.js, then the files of any other
-// generation removed. A failure leaves the previous index as it was, the new
+// one, its generation one more than that of the index in place (1 when
+// there is none with the mark): the new shards first (a shard whose file is
+// there already, in a folder with the mark, is not written again), then
+// index.js, then the shards it does not name removed, and what runs killed
+// while they wrote left. A failure leaves the previous index as it was, the new
 // files removed; false with a message.
 // The shards are written by `threads`, `width` at once, when given.
-bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, uint64_t generation,
-                    std::string* err, Threads* threads = nullptr, int width = 1);
+bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, std::string* err,
+                    Threads* threads = nullptr, int width = 1);
 
 // Whether `folder` may be taken by the index: missing, empty, or holding
 // index.js with the mark. `ours` tells whether the mark is there.
 bool TextIndexFolderIsOurs(FileSystem& fs, const std::string& folder, bool* empty);
-
-// Removes the files of `folder` of a generation that its index.js does not
-// name (what a run killed while it wrote the index left).
-void RemoveTextIndexLeftovers(FileSystem& fs, const std::string& folder);
 
 }  // namespace quorvo
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "testing/memory_file_system.h"
 
 namespace quorvo {
@@ -27,6 +31,30 @@ TextIndex TwoPages() {
   return index;
 }
 
+// A shard's file name less its hash ("0123456789abcdef-w-ro.js": "w-ro");
+// the name itself when it has none.
+std::string Unhashed(const std::string& name) {
+  const size_t dash = name.find('-');
+  if (dash != 16 || name.find_first_not_of("0123456789abcdef") != 16) return name;
+  return name.substr(17, name.size() - 17 - 3);
+}
+
+// The text with every run of 16 hex digits made "#".
+std::string HashesHidden(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 0;
+    while (i + n < text.size() && std::string_view("0123456789abcdef").find(text[i + n]) != std::string::npos) ++n;
+    if (n == 16) {
+      out += '#';
+      i += n;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> Names(MemoryFileSystem& fs) {
   std::vector<DirEntry> entries;
   std::vector<std::string> warnings;
@@ -38,6 +66,34 @@ std::vector<std::string> Names(MemoryFileSystem& fs) {
   return names;
 }
 
+// The files of the index by their names less the hashes, and what index.js
+// tells of each shard's hash.
+struct Files {
+  std::map<std::string, std::string> content;  // "w-ro": its content
+  std::map<std::string, std::string> file;     // "w-ro": its file's name
+};
+Files FilesOf(MemoryFileSystem& fs) {
+  Files files;
+  for (const std::string& name : Names(fs)) {
+    files.content[Unhashed(name)] = fs.Content(std::string(kFolder) + "\\" + name);
+    files.file[Unhashed(name)] = name;
+  }
+  return files;
+}
+
+// The file names that writes made since `from` writes (their replacements'
+// names told back).
+std::vector<std::string> Written(const MemoryFileSystem& fs, size_t from) {
+  std::vector<std::string> names;
+  for (size_t i = from; i < fs.created().size(); ++i) {
+    const std::string& path = fs.created()[i];
+    const std::string name = path.substr(path.rfind('\\') + 1);
+    names.push_back(Unhashed(ReplacedFileName(name).value_or(name)));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // The files as the search page reads them: the words' shards by their two
 // first characters, postings in page order with their weight letters, the
 // pages' shard, the marked index.js naming every shard.
@@ -45,13 +101,29 @@ TEST(TextIndexTest, WritesShardsOfWordsAndPages) {
   MemoryFileSystem fs;
   fs.AddDirectory("C:\\site");
   std::string err;
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 7, &err)) << err;
-  EXPECT_EQ(Names(fs), (std::vector<std::string>{"7-d-0.js", "7-w-li.js", "7-w-mo.js", "7-w-ro.js", "7-w-to.js",
-                                                 "index.js"}));
-  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"),
-            "/* Quorvo : index du texte des pages */\r\nquorvoTexte.start({\"g\":7,\"pages\":2,\"per\":32,"
-            "\"split\":[],\"shards\":[\"li\",\"mo\",\"ro\",\"to\"]});\r\n");
-  const std::string roue = fs.Content(std::string(kFolder) + "\\7-w-ro.js");
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err)) << err;
+  Files files = FilesOf(fs);
+  std::vector<std::string> shards;
+  for (const auto& [name, content] : files.content) shards.push_back(name);
+  EXPECT_EQ(shards, (std::vector<std::string>{"d-0", "index.js", "w-li", "w-mo", "w-ro", "w-to"}));
+  const std::string index = files.content["index.js"];
+  EXPECT_EQ(HashesHidden(index),
+            "/* Quorvo : index du texte des pages */\r\nquorvoTexte.start({\"g\":1,\"pages\":2,\"per\":32,"
+            "\"split\":[],\"shards\":[\"li\",\"mo\",\"ro\",\"to\"],"
+            "\"h\":{\"wli\":\"#\",\"wmo\":\"#\",\"wro\":\"#\",\"wto\":\"#\",\"d0\":\"#\"}});\r\n");
+  // Each shard's file is named by the hash index.js gives it, the hashes
+  // of different contents different.
+  std::set<std::string> hashes;
+  for (const char* id : {"wli", "wmo", "wro", "wto", "d0"}) {
+    const size_t at = index.find(std::string("\"") + id + "\":\"");
+    ASSERT_NE(at, std::string::npos) << id;
+    const std::string hash = index.substr(at + std::strlen(id) + 4, 16);
+    const std::string shard = std::string(1, id[0]) + "-" + (id + 1);
+    EXPECT_EQ(files.file[shard], hash + "-" + shard + ".js");
+    hashes.insert(hash);
+  }
+  EXPECT_EQ(hashes.size(), 5u);
+  const std::string roue = files.content["w-ro"];
   // Both pages, the second (more often, in its title) weighing more.
   ASSERT_EQ(roue.find("quorvoTexte.w(\"ro\",{\r\n\"roue\":\""), 0u) << roue;
   // The second holds it in its title: "+" before its weight.
@@ -61,11 +133,11 @@ TEST(TextIndexTest, WritesShardsOfWordsAndPages) {
   EXPECT_EQ(roue[at + 4], '1');
   EXPECT_LT(roue[at], roue[at + 3]) << roue;
   // "moulin" is in the first one's title and address, "tourne" in its text only.
-  const std::string mo = fs.Content(std::string(kFolder) + "\\7-w-mo.js");
+  const std::string mo = files.content["w-mo"];
   EXPECT_NE(mo.find("\"moulin\":\"+"), std::string::npos) << mo;
-  const std::string to = fs.Content(std::string(kFolder) + "\\7-w-to.js");
+  const std::string to = files.content["w-to"];
   EXPECT_EQ(to.find('+'), std::string::npos) << to;
-  EXPECT_EQ(fs.Content(std::string(kFolder) + "\\7-d-0.js"),
+  EXPECT_EQ(files.content["d-0"],
             "quorvoTexte.d(0,[\r\n[\"a/moulin.htm\",\"Le moulin\",\"La roue tourne.\"],\r\n"
             "[\"b.htm\",\"Roue\",\"roue roue libre\"]]);\r\n");
 }
@@ -81,9 +153,10 @@ TEST(TextIndexTest, AWordOfEveryPageWeighsLeast) {
     index.Add(Page(name, U"<body>salle vide</body>"));
   }
   std::string err;
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, index, 1, &err)) << err;
-  const std::string salle = fs.Content(std::string(kFolder) + "\\1-w-sa.js");
-  const std::string rare = fs.Content(std::string(kFolder) + "\\1-w-ra.js");
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, index, &err)) << err;
+  Files files = FilesOf(fs);
+  const std::string salle = files.content["w-sa"];
+  const std::string rare = files.content["w-ra"];
   // Each page's posting: its weight letter, then its number (0 first).
   EXPECT_NE(salle.find("\"salle\":\"A0A1A1A1A1\""), std::string::npos) << salle;
   EXPECT_NE(rare.find("\"rare\":\"D0\""), std::string::npos) << rare;
@@ -99,7 +172,7 @@ TEST(TextIndexTest, EveryTextIsEscapedForAClassicScript) {
   const std::u32string nasty = U"a\"b\\c\u2028d\u2029e &lt;/script&gt;&lt;!--f--&gt; g\U0001F600h";
   index.Add(Page(U"x\"</script>.htm", U"<title>" + nasty + U"</title><body>" + nasty + U"</body>"));
   std::string err;
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, index, 1, &err)) << err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, index, &err)) << err;
   for (const std::string& name : Names(fs)) {
     const std::string content = fs.Content(std::string(kFolder) + "\\" + name);
     for (size_t i = 0; i < content.size(); ++i) {
@@ -109,7 +182,7 @@ TEST(TextIndexTest, EveryTextIsEscapedForAClassicScript) {
     }
     EXPECT_EQ(content.find('<'), std::string::npos) << name;
   }
-  const std::string pages = fs.Content(std::string(kFolder) + "\\1-d-0.js");
+  const std::string pages = FilesOf(fs).content["d-0"];
   EXPECT_NE(pages.find("\"a\\\"b\\\\c\\u2028d\\u2029e \\u003c/script\\u003e\\u003c!--f--\\u003e g\\ud83d\\ude00h\""),
             std::string::npos)
       << pages;
@@ -128,7 +201,9 @@ TEST(TextIndexTest, KeptPagesComeBackAndOnlyTheyDo) {
   EXPECT_EQ(back.text.title, page.text.title);
   EXPECT_EQ(back.text.body, page.text.body);
   EXPECT_EQ(back.length, page.length);
-  auto sorted = [](auto counts) {
+  auto sorted = [](const CountedWords& words) {
+    std::vector<std::pair<std::u32string, uint32_t>> counts;
+    for (size_t k = 0; k < words.size(); ++k) counts.emplace_back(words.word(k), words.count(k));
     std::sort(counts.begin(), counts.end());
     return counts;
   };
@@ -164,41 +239,115 @@ TEST(TextIndexTest, KeptPagesComeBackAndOnlyTheyDo) {
   EXPECT_TRUE(PageFromKept({"t", "a", "tarte:2 pomme"}, &out));
 }
 
-// A new index replaces the old one as a whole: the old generation's files
-// go once index.js names the new one; leftovers of a killed run go too.
+// A new index replaces the old one as a whole: the old index's shards go
+// once index.js names the new ones; leftovers of a killed run go too, the
+// owner's other files stay.
 TEST(TextIndexTest, ReplacesTheWholeIndexAndRemovesLeftovers) {
   MemoryFileSystem fs;
   fs.AddDirectory("C:\\site");
   std::string err;
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err)) << err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err)) << err;
   fs.AddFile(std::string(kFolder) + "\\5-w-zz.js", "left by a killed run");
+  fs.AddFile(std::string(kFolder) + "\\0123456789abcdef-d-3.js", "left by a killed run");
+  fs.AddFile(std::string(kFolder) + "\\" + ReplacementName("index.js", "a1b2c3"), "left by a killed run");
   fs.AddFile(std::string(kFolder) + "\\notes.txt", "the owner's");
+  fs.AddFile(std::string(kFolder) + "\\x-w-ab.js", "the owner's");
   TextIndex one;
   one.Add(Page(U"c.htm", U"<body>lanterne</body>"));
-  ASSERT_TRUE(WriteTextIndex(fs, kFolder, one, 2, &err)) << err;
-  EXPECT_EQ(Names(fs), (std::vector<std::string>{"2-d-0.js", "2-w-la.js", "index.js", "notes.txt"}));
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, one, &err)) << err;
+  std::vector<std::string> names;
+  for (const std::string& name : Names(fs)) names.push_back(Unhashed(name));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"d-0", "index.js", "notes.txt", "w-la", "x-w-ab.js"}));
+  EXPECT_NE(FilesOf(fs).content["index.js"].find("{\"g\":2,"), std::string::npos);
+}
+
+// A run after one page changed writes only the shards that hold what
+// changed, and index.js; the index is the same as one written anew.
+TEST(TextIndexTest, ARunWritesOnlyTheShardsThatChanged) {
+  auto three = [](const char32_t* third) {
+    TextIndex index;
+    index.Add(Page(U"a.htm", U"<title>Moulin</title><body>roue</body>"));
+    index.Add(Page(U"b.htm", U"<title>Lanterne</title><body>tarte</body>"));
+    index.Add(Page(U"c.htm", third));
+    return index;
+  };
+  MemoryFileSystem fs;
+  fs.AddDirectory("C:\\site");
+  std::string err;
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, three(U"<title>Verger</title><body>tarte pomme</body>"), &err)) << err;
+  const size_t before = fs.created().size();
+  const TextIndex changed = three(U"<title>Verger</title><body>tarte poire</body>");
+  ASSERT_TRUE(WriteTextIndex(fs, kFolder, changed, &err)) << err;
+  EXPECT_EQ(Written(fs, before), (std::vector<std::string>{"d-0", "index.js", "w-po"}));
+  MemoryFileSystem anew;
+  anew.AddDirectory("C:\\site");
+  ASSERT_TRUE(WriteTextIndex(anew, kFolder, changed, &err)) << err;
+  Files kept = FilesOf(fs), fresh = FilesOf(anew);
+  EXPECT_EQ(kept.file, fresh.file);
+  for (Files* files : {&kept, &fresh}) {
+    std::string& index = files->content["index.js"];
+    index.erase(index.find("\"g\":") + 4, 1);
+  }
+  EXPECT_EQ(kept.content, fresh.content);
+  EXPECT_NE(kept.content["w-po"].find("\"poire\""), std::string::npos);
+  EXPECT_EQ(kept.content["w-po"].find("\"pomme\""), std::string::npos);
 }
 
 // A failure keeps the previous index whole, and nothing of the new one.
 // Written by one thread or several, a failure on any shard keeps the
 // previous index whole.
 TEST(TextIndexTest, AFailureKeepsThePreviousIndex) {
+  TextIndex changed = TwoPages();
+  changed.Add(Page(U"c.htm", U"<body>route mouette</body>"));
+  const auto new_files = changed.Files(2);
+  auto file_of = [&](const std::string& shard) {
+    for (const auto& [name, content] : new_files) {
+      if (Unhashed(name) == shard) return name;
+    }
+    return std::string("none");
+  };
   for (const int width : {1, 4}) {
     Threads threads(4);
-    for (const char* failing : {"2-w-ro.js", "2-d-0.js", "index.js"}) {
+    for (const std::string& failing : {file_of("w-ro"), file_of("d-0"), std::string("index.js")}) {
       MemoryFileSystem fs;
       fs.AddDirectory("C:\\site");
       std::string err;
-      ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), 1, &err, &threads, width)) << err;
+      ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err, &threads, width)) << err;
       const std::vector<std::string> before = Names(fs);
       const std::string index = fs.Content(std::string(kFolder) + "\\index.js");
       fs.FailOn(MemoryFileSystem::Op::kRename, std::string(kFolder) + "\\" + failing);
-      EXPECT_FALSE(WriteTextIndex(fs, kFolder, TwoPages(), 2, &err, &threads, width)) << failing;
+      EXPECT_FALSE(WriteTextIndex(fs, kFolder, changed, &err, &threads, width)) << failing;
       EXPECT_FALSE(err.empty());
       EXPECT_EQ(Names(fs), before) << width << " " << failing;
       EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"), index);
     }
   }
+}
+
+// Pages put by several threads, in any order, make the same files as pages
+// added one after the other.
+TEST(TextIndexTest, PagesPutByThreadsMakeTheSameIndex) {
+  const char32_t* words[] = {U"moulin", U"roue", U"tarte", U"pomme", U"lanterne", U"verger", U"rivière", U"château"};
+  std::vector<IndexedPage> pages;
+  for (int n = 0; n < 200; ++n) {
+    std::u32string body;
+    for (int k = 0; k < 1 + n % 7; ++k) body += std::u32string(words[(n * 5 + k * 3) % 8]) + U" ";
+    IndexedPage page = Page(U"p" + std::u32string(1, U'a' + n % 26) + U".htm",
+                            U"<title>" + std::u32string(words[n % 8]) + U"</title><body>" + body + U"</body>");
+    CountWords(&page);
+    pages.push_back(page);
+  }
+  TextIndex in_order;
+  for (const IndexedPage& page : pages) in_order.Add(page);
+  Threads threads(4);
+  TextIndex by_threads;
+  by_threads.Resize(pages.size());
+  threads.ForEach(pages.size(), 4, [&](size_t i) {
+    const size_t number = pages.size() - 1 - i;  // the last first
+    by_threads.Put(number, pages[number]);
+  });
+  EXPECT_EQ(by_threads.Files(3, &threads, 4), in_order.Files(3));
 }
 
 TEST(TextIndexTest, AFolderIsOursByTheMarkOfItsIndex) {

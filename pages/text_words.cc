@@ -40,9 +40,37 @@ constexpr std::array<std::u32string_view, 50> kCommonWords = {
     U"se",   U"sa",  U"son", U"ses", U"the",  U"and", U"of",  U"to",   U"in",  U"is",  U"for", U"on",  U"it",
     U"by",   U"with", U"as", U"at",  U"or",   U"be",  U"this", U"that", U"are", U"a",   U"y"};
 
+// The ASCII word characters.
+constexpr std::array<bool, 128> kAsciiWord = [] {
+  std::array<bool, 128> table{};
+  for (int c = 0; c < 128; ++c) table[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return table;
+}();
+
+// A word of two to four ASCII characters as one number, 0 for any other.
+constexpr uint32_t Packed(std::u32string_view w) {
+  if (w.size() < 2 || w.size() > 4) return 0;
+  uint32_t packed = 0;
+  for (const char32_t c : w) {
+    if (c >= 0x80) return 0;
+    packed = packed << 8 | c;
+  }
+  return packed;
+}
+
+// The common words of two characters or more, packed and sorted.
+constexpr auto kCommonPacked = [] {
+  std::array<uint32_t, kCommonWords.size()> packed{};
+  size_t n = 0;
+  for (const std::u32string_view w : kCommonWords) packed[n++] = Packed(w);  // 0 for "a" and "y"
+  std::sort(packed.begin(), packed.end());
+  return packed;
+}();
+
 bool IsCommon(std::u32string_view w) {
-  if (w.size() > 4) return false;  // none is longer
-  return std::find(kCommonWords.begin(), kCommonWords.end(), w) != kCommonWords.end();
+  if (w.size() == 1) return std::find(kCommonWords.begin(), kCommonWords.end(), w) != kCommonWords.end();
+  const uint32_t packed = Packed(w);
+  return packed != 0 && std::binary_search(kCommonPacked.begin(), kCommonPacked.end(), packed);
 }
 
 bool IsElided(std::u32string_view run) {
@@ -59,14 +87,58 @@ bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsUpper(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7); }
 bool IsLower(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= 0xdf && c <= 0xff && c != 0xf7); }
 
-void Push(std::u32string&& word, int32_t position, std::vector<TextWord>* out) {
-  if (word.size() < 2 || word.size() > 32 || IsCommon(word)) return;
-  out->push_back({PluralKey(std::move(word)), position});
+// A word being made: at most 64 characters, the fold of a run of 32 at
+// most (a longer run's fold is longer than any word kept).
+struct Word {
+  char32_t chars[64];
+  size_t size = 0;
+  std::u32string_view view() const { return std::u32string_view(chars, size); }
+  bool EndsWith(std::u32string_view end) const { return size >= end.size() && view().ends_with(end); }
+};
+
+// Folds `run` (32 characters at most) into `out`.
+void FoldInto(std::u32string_view run, Word* out) {
+  char32_t* to = out->chars;
+  for (const char32_t c : run) {
+    if (c < 0x80) {
+      *to++ = c >= U'A' && c <= U'Z' ? c + 32 : c;
+    } else if (c >= 0xc0 && c <= 0x17f) {
+      for (const char32_t* f = kFolded[c - 0xc0]; *f != 0; ++f) *to++ = *f;
+    } else {
+      *to++ = c;
+    }
+  }
+  out->size = static_cast<size_t>(to - out->chars);
+}
+
+// The key of a folded word in place (step 7).
+void ToPluralKey(Word* w) {
+  const std::u32string_view v = w->view();
+  if (w->size < 4 || std::any_of(v.begin(), v.end(), IsDigit)) return;
+  if (w->EndsWith(U"eaux")) {
+    --w->size;
+  } else if (w->EndsWith(U"aux") && w->size >= 5) {
+    w->chars[w->size - 2] = U'l';  // "...aux": "...al"
+    --w->size;
+  } else if ((v.back() == U's' || v.back() == U'x') && v[w->size - 2] != U's') {
+    --w->size;
+  }
+}
+
+// Folds `run` and tells whether its fold is kept (step 6); if so, `word`
+// is its key.
+bool Keep(std::u32string_view run, Word* word) {
+  if (run.size() > 32) return false;  // folded, longer still
+  FoldInto(run, word);
+  if (word->size < 2 || word->size > 32 || IsCommon(word->view())) return false;
+  ToPluralKey(word);
+  return true;
 }
 
 }  // namespace
 
 bool IsWordCharacter(char32_t c) {
+  if (c < 0x80) return kAsciiWord[c];
   return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
          (c >= 0xc0 && c <= 0xd6) || (c >= 0xd8 && c <= 0xf6) || (c >= 0xf8 && c <= 0x1fff) ||
          (c >= 0x2c00 && c <= 0xd7ff) || (c >= 0xf900 && c <= 0xffef);
@@ -95,47 +167,57 @@ std::u32string PluralKey(std::u32string w) {
   return w;
 }
 
-std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position) {
-  std::vector<TextWord> out;
+void WalkWords(std::u32string_view text, int32_t first_position, const WordSink& sink) {
   int32_t position = first_position;
   size_t i = 0;
-  while (i < text.size()) {
+  const size_t size = text.size();
+  while (i < size) {
     if (!IsWordCharacter(text[i])) {
       ++i;
       continue;
     }
-    size_t end = i;
-    while (end < text.size() && IsWordCharacter(text[end])) ++end;
+    size_t end = i + 1;
+    while (end < size && IsWordCharacter(text[end])) ++end;
     const std::u32string_view run = text.substr(i, end - i);
-    const bool elided = end + 1 < text.size() && (text[end] == U'\'' || text[end] == 0x2019) &&
+    const bool elided = end + 1 < size && (text[end] == U'\'' || text[end] == 0x2019) &&
                         IsWordCharacter(text[end + 1]) && IsElided(run);
     i = end;
     if (elided) continue;
-    std::u32string whole;
-    whole.reserve(run.size() + 2);
-    for (char32_t c : run) AppendFolded(c, &whole);
-    const size_t before = out.size();
-    Push(std::move(whole), position, &out);
+    bool pushed = false;
+    Word word;
+    if (Keep(run, &word)) {
+      sink(word.view(), position);
+      pushed = true;
+    }
     // The pieces (step 5).
     size_t from = 0;
-    std::vector<std::u32string_view> pieces;
+    bool cut = false;
     for (size_t k = 1; k < run.size(); ++k) {
       const char32_t a = run[k - 1], b = run[k];
       if ((IsLower(a) && IsUpper(b)) || IsDigit(a) != IsDigit(b)) {
-        pieces.push_back(run.substr(from, k - from));
+        if (Keep(run.substr(from, k - from), &word)) {
+          sink(word.view(), position);
+          pushed = true;
+        }
         from = k;
+        cut = true;
       }
     }
-    if (!pieces.empty()) {
-      pieces.push_back(run.substr(from));
-      for (std::u32string_view piece : pieces) {
-        std::u32string folded;
-        for (char32_t c : piece) AppendFolded(c, &folded);
-        Push(std::move(folded), position, &out);
+    if (cut) {
+      if (Keep(run.substr(from), &word)) {
+        sink(word.view(), position);
+        pushed = true;
       }
     }
-    if (out.size() > before) ++position;
+    if (pushed) ++position;
   }
+}
+
+std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position) {
+  std::vector<TextWord> out;
+  WalkWords(text, first_position, [&](std::u32string_view key, int32_t position) {
+    out.push_back({std::u32string(key), position});
+  });
   return out;
 }
 

@@ -39,6 +39,7 @@
 #define QUORVO_PAGES_TEXT_WORDS_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,11 @@ bool IsWordCharacter(char32_t c);
 
 // The folded form of one character (step 4), appended to `out`.
 void AppendFolded(char32_t c, std::u32string* out);
+
+// The words of `text` (steps 2 to 7) into a sink, one after another, each
+// key valid in the sink only: no allocation.
+using WordSink = std::function<void(std::u32string_view key, int32_t position)>;
+void WalkWords(std::u32string_view text, int32_t first_position, const WordSink& sink);
 
 // The words of `text` (steps 2 to 7), positions from `first_position`.
 std::vector<TextWord> TextWords(std::u32string_view text, int32_t first_position = 0);
