@@ -31,8 +31,10 @@ function indexFiles(pages) {
     files.set(`1-w-${shard}.js`, `quorvoTexte.w(${JSON.stringify(shard)},{${lines.join(",")}});`);
   }
   files.set("1-d-0.js", `quorvoTexte.d(0,${JSON.stringify(pages.map(([address, title]) => [address, title, title]))});`);
+  // Each shard's file is named by its content's hash in index.js; here "1" for all.
+  const hashes = Object.fromEntries([...[...shards.keys()].map((shard) => "w" + shard), "d0"].map((id) => [id, "1"]));
   files.set("index.js", `quorvoTexte.start({"g":1,"pages":${pages.length},"per":32,"split":[],` +
-    `"shards":${JSON.stringify([...shards.keys()])}});`);
+    `"shards":${JSON.stringify([...shards.keys()])},"h":${JSON.stringify(hashes)}});`);
   return files;
 }
 function textIndexOf(pages) {
