@@ -21,7 +21,7 @@ for (const q of queries) {
   const p = await browser.newPage();
   let shardBytes = 0;
   p.on("response", async (r) => {
-    if (!/-texte\/\d+-[wd]-/.test(r.url())) return;
+    if (!/-texte\/[0-9a-z]+-[wd]-/.test(r.url())) return;
     try { shardBytes += (await r.body()).length; } catch { /* gone */ }
   });
   await p.addInitScript(() => {
@@ -33,7 +33,7 @@ for (const q of queries) {
     // A shard's script has run when its load event comes.
     document.addEventListener("load", (e) => {
       const src = e.target && e.target.tagName === "SCRIPT" ? e.target.src : "";
-      if (/-texte\/(\d+-[wd]-|index\.js)/.test(src)) window.benchShardsAt = performance.now();
+      if (/-texte\/([0-9a-z]+-[wd]-|index\.js)/.test(src)) window.benchShardsAt = performance.now();
     }, true);
   });
   const url = where === "file" ? `file://${sitesDir}/${q.site}/search.htm` : `${where}/${q.site}/search.htm`;

@@ -35,8 +35,8 @@ sizes() {
   local folder="$1/search-texte"
   local files bytes
   files=$(find "$folder" -type f | wc -l)
-  bytes=$(du -sb "$folder" | cut -f1)
-  echo "index: $files files, $((bytes / 1024)) KB ($bytes bytes)"
+  bytes=$(find "$folder" -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')
+  echo "index: $files files, $((bytes / 1024)) KB ($bytes bytes in its files; du -sb: $(du -sb "$folder" | cut -f1))"
 }
 
 sites="$work/sites"
