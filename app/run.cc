@@ -19,6 +19,7 @@
 #include "pages/page_stage.h"
 #include "pages/sitemap.h"
 #include "pages/text_index.h"
+#include "pages/walk_reads.h"
 #include "platform/files.h"
 #include "platform/progress.h"
 #include "platform/real_file_system.h"
@@ -294,7 +295,8 @@ class SiteRun {
   // not changed.
   void PrepareThreads() {
     sizes_ = Threads::SizesFor(Threads::UsableCores(), host_.fs.OpenFilesLeft(), host_.fs.ConcurrentReads());
-    threads_.emplace(std::max({sizes_.slow_readers - 1, sizes_.listers, sizes_.makers - 1}));
+    // During the walk: its listers, the cache's reading and the readers.
+    threads_.emplace(std::max({sizes_.slow_readers - 1, sizes_.listers + sizes_.readers - 1, sizes_.makers - 1}));
     texts_.emplace(host_.fs, host_.ui, &*threads_, sizes_.readers);
     texts_->WidenWhenOpensWait(host_.clock, sizes_.slow_readers);
   }
@@ -324,7 +326,21 @@ class SiteRun {
       expected_pages = opened.site_pages;
       cache = ReadCacheAside(host_, *threads_, std::move(opened));
     }
-    RecordSite(host_.fs, host_.ui, Root(), &record_, expected_pages, &*threads_, sizes_.listers);
+    // The pages the stages will read are read as their folders are listed,
+    // when the file system reads several files at once and the run reads
+    // them by their walk's dates (a site kept in git is dated after the
+    // walk; a check reads none).
+    std::optional<WalkReads> reads;
+    if (host_.fs.ConcurrentReads() > 1 && sizes_.readers > 1 && !state_.check_only &&
+        !ReadsAsOne(state_.settings.ACTUEL)) {
+      reads.emplace(host_.fs, host_.ui, *threads_, sizes_.readers, ReadsWanted(), Root(), std::move(cache));
+    }
+    RecordSite(host_.fs, host_.ui, Root(), &record_, expected_pages, &*threads_, sizes_.listers,
+               reads ? &*reads : nullptr);
+    if (reads) {
+      reads->Finish();
+      cache = reads->TakeCache();
+    }
     if (!record_.unreadable.empty() && record_.unreadable.front().first == Root()) {
       refusal->text = UnreadableBaseText(record_.unreadable.front().second);
       return false;
@@ -363,6 +379,8 @@ class SiteRun {
                       Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(cache_file_));
       }
     }
+    // What was read during the walk, once the cache's texts are held.
+    if (reads) reads->GiveTo(record_.pages, &*texts_);
     host_.ui.Yield();
     // The pages' texts read, counted on the status line as they come.
     int64_t unread = 0;
@@ -403,6 +421,24 @@ class SiteRun {
     const DateTime window_start = WindowStart(ReferenceDay(host_.clock.Now()), days);
     std::erase_if(rows, [&](int32_t r) { return !RowListed(record_.pages.row(r), window_start); });
     return rows;
+  }
+
+  // Whether a page the walk lists is one RowsAhead will give: the same
+  // filter, window and pages left out, from the walk's dates.
+  WalkReads::Wanted ReadsWanted() const {
+    const SiteSettings& s = state_.settings;
+    int days = 0;
+    std::vector<std::string> own;
+    for (const PageKindTraits& kind : kPageKinds) {
+      days = std::max(days, ListedDays(s, kind.kind));
+      own.push_back(s.REPERTOIRE + PageFileName(s, kind.kind));
+    }
+    const DateTime window_start = WindowStart(ReferenceDay(host_.clock.Now()), days);
+    return [filter = OwnFilter(), root = Root(), own = std::move(own), window_start](std::string_view dir,
+                                                                                      const PageRow& row) {
+      if (!RowListed(row, window_start) || std::find(own.begin(), own.end(), row.path) != own.end()) return false;
+      return WalkTakes(filter, root, dir, std::string_view(row.path).substr(dir.size()));
+    };
   }
 
   // The three pages, in order, until the user asks the run to stop; then the

@@ -1,0 +1,151 @@
+#include "pages/walk_reads.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "pages/page_reading.h"
+#include "util/text.h"
+
+namespace quorvo {
+namespace {
+
+// What reading a page on a reader's thread would have told.
+class Told : public QuietWindowSystem {
+ public:
+  void ShowMessage(std::string_view text) override { warnings.emplace_back(text); }
+  void Warn(std::string_view text) override { warnings.emplace_back(text); }
+  std::vector<std::string> warnings;
+};
+
+}  // namespace
+
+WalkReads::WalkReads(FileSystem& fs, WindowSystem& ui, Threads& threads, int readers, Wanted wanted, std::string base,
+                     Threads::Task<CacheContent> cache)
+    : fs_(fs), ui_(ui), threads_(threads), wanted_(std::move(wanted)), base_(std::move(base)),
+      cache_(std::move(cache)),
+      has_cache_(cache_.valid()) {
+  try {
+    for (int t = 1; t < readers; ++t) readers_.push_back(threads_.Aside([this] {
+      Read();
+      return true;
+    }));
+  } catch (...) {
+    // No memory for more: those given, or Finish alone, read.
+  }
+}
+
+WalkReads::~WalkReads() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    dropped_ = true;
+  }
+  queued_.notify_all();
+  readers_.clear();  // each waited for, or never started
+}
+
+void WalkReads::Listed(std::string_view dir, std::span<const PageRow> rows, size_t first) {
+  std::vector<Item> items;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (wanted_(dir, rows[i])) items.push_back({first + i, rows[i].path, rows[i].identity});
+  }
+  if (items.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    for (Item& item : items) queue_.push_back(std::move(item));
+  }
+  if (items.size() == 1) {
+    queued_.notify_one();
+  } else {
+    queued_.notify_all();
+  }
+}
+
+void WalkReads::Placed(std::span<const int32_t> row_of) { row_of_.assign(row_of.begin(), row_of.end()); }
+
+bool WalkReads::Cached(const Item& item) {
+  std::call_once(cache_once_, [this] {
+    cache_read_ = true;
+    if (!cache_.valid()) return;
+    try {
+      content_ = cache_.Get();
+      if (content_.load != CacheLoad::kUsed) return;
+      cached_identity_.reserve(content_.pages.size());
+      for (const CacheContent::Page& page : content_.pages) cached_identity_.emplace(page.path_hash, page.identity);
+    } catch (...) {
+      // Given to the run with the cache; meanwhile every page is read.
+      cache_failure_ = std::current_exception();
+      cached_identity_.clear();
+    }
+  });
+  if (cached_identity_.empty() || item.identity == 0 || !item.path.starts_with(base_)) return false;
+  const auto found = cached_identity_.find(WordHash(std::string_view(item.path).substr(base_.size())));
+  return found != cached_identity_.end() && found->second == item.identity;
+}
+
+void WalkReads::Read() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [&] { return closed_ || !queue_.empty(); });
+    if (dropped_ || queue_.empty()) return;
+    Item item = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    std::optional<Done> done;
+    try {
+      if (!ui_.StopRequested() && !Cached(item)) {
+        Told told;
+        done.emplace();
+        done->read = PageTitleAndKeywords(fs_, told, item.path);
+        done->warnings = std::move(told.warnings);
+        done->page = item.page;
+        done->path = std::move(item.path);
+      }
+    } catch (...) {
+      // Out of memory: the page is read again after the walk, where it is told.
+      done.reset();
+    }
+    lock.lock();
+    if (done) {
+      try {
+        done_.push_back(std::move(*done));
+      } catch (...) {
+        // The same.
+      }
+    }
+  }
+}
+
+void WalkReads::Finish() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  queued_.notify_all();
+  Read();
+  for (Threads::Task<bool>& reader : readers_) reader.Get();
+  readers_.clear();
+}
+
+Threads::Task<CacheContent> WalkReads::TakeCache() {
+  if (!has_cache_ || !cache_read_) return std::move(cache_);
+  auto content = std::make_shared<CacheContent>(std::move(content_));
+  auto failure = cache_failure_;
+  return threads_.Later([content, failure]() -> CacheContent {
+    if (failure) std::rethrow_exception(failure);
+    return std::move(*content);
+  });
+}
+
+void WalkReads::GiveTo(const PageTable& table, PageTexts* texts) {
+  for (Done& done : done_) {
+    if (done.page >= row_of_.size()) continue;
+    const int32_t r = row_of_[done.page];
+    if (r < 1 || r > table.size() || table.row(r).path != done.path) continue;
+    texts->KeepRead(table.row(r), std::move(done.read), std::move(done.warnings));
+  }
+  done_.clear();
+}
+
+}  // namespace quorvo
