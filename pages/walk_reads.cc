@@ -48,7 +48,9 @@ WalkReads::~WalkReads() {
 void WalkReads::Listed(std::string_view dir, std::span<const PageRow> rows, size_t first) {
   std::vector<Item> items;
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (wanted_(dir, rows[i])) items.push_back({first + i, rows[i].path, rows[i].identity});
+    if (!wanted_(dir, rows[i])) continue;
+    if (items.empty() || items.back().pages.size() == kItemPages) items.push_back({std::string(dir), {}});
+    items.back().pages.push_back({first + i, rows[i].path, rows[i].identity});
   }
   if (items.empty()) return;
   {
@@ -64,7 +66,7 @@ void WalkReads::Listed(std::string_view dir, std::span<const PageRow> rows, size
 
 void WalkReads::Placed(std::span<const int32_t> row_of) { row_of_.assign(row_of.begin(), row_of.end()); }
 
-bool WalkReads::Cached(const Item& item) {
+bool WalkReads::Cached(const Page& item) {
   std::call_once(cache_once_, [this] {
     cache_read_ = true;
     if (!cache_.valid()) return;
@@ -92,27 +94,27 @@ void WalkReads::Read() {
     Item item = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    std::optional<Done> done;
+    std::vector<Done> done;
     try {
-      if (!ui_.StopRequested() && !Cached(item)) {
+      std::unique_ptr<FileSystem::Folder> folder;
+      for (Page& page : item.pages) {
+        if (ui_.StopRequested()) break;
+        if (Cached(page)) continue;
+        if (!folder) folder = fs_.OpenFolder(item.dir);
         Told told;
-        done.emplace();
-        done->read = PageTitleAndKeywords(fs_, told, item.path);
-        done->warnings = std::move(told.warnings);
-        done->page = item.page;
-        done->path = std::move(item.path);
+        TitleAndKeywords read = PageTitleAndKeywords(fs_, told, page.path, folder.get(), item.dir.size());
+        done.push_back({page.page, std::move(page.path), std::move(read), std::move(told.warnings)});
       }
     } catch (...) {
-      // Out of memory: the page is read again after the walk, where it is told.
-      done.reset();
+      // Out of memory: the pages are read again after the walk, where it is
+      // told.
+      done.clear();
     }
     lock.lock();
-    if (done) {
-      try {
-        done_.push_back(std::move(*done));
-      } catch (...) {
-        // The same.
-      }
+    try {
+      for (Done& d : done) done_.push_back(std::move(d));
+    } catch (...) {
+      // The same.
     }
   }
 }

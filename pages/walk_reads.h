@@ -59,11 +59,19 @@ class WalkReads : public WalkWatcher {
   void GiveTo(const PageTable& table, PageTexts* texts);
 
  private:
-  struct Item {
+  // Pages of one folder, read from it held open (FileSystem::OpenFolder).
+  struct Page {
     size_t page;  // the walk's number of it
     std::string path;
     uint64_t identity;
   };
+  struct Item {
+    std::string dir;
+    std::vector<Page> pages;
+  };
+  // Pages of one folder in one item at most, so that the pages of a large
+  // folder are read by several readers.
+  static constexpr size_t kItemPages = 32;
   struct Done {
     size_t page;
     std::string path;
@@ -74,7 +82,7 @@ class WalkReads : public WalkWatcher {
   void Read();
   // Whether the cache holds the page unchanged; reads the cache first when
   // no one did.
-  bool Cached(const Item& item);
+  bool Cached(const Page& page);
 
   FileSystem& fs_;
   WindowSystem& ui_;
