@@ -67,6 +67,7 @@ struct CacheUse {
   CacheLoad load = CacheLoad::kNone;
   std::string why;  // for kUnusable
   KeptIndexPages index;  // what the text index kept of the pages, when the run writes one
+  std::vector<int32_t> read_again;  // the serials of the pages the cache marks to be read again
 };
 
 // The pages of the site's cache, read while the site is walked when the file
@@ -91,7 +92,7 @@ Threads::Task<CacheUse> MatchCacheAside(Threads& threads, Threads::Task<CacheCon
     int64_t loaded = 0;
     CacheContent content = held->Get();
     if (text_index) use.index = TakeKeptIndexPages(&content, base, table);
-    use.load = UsePageCache(std::move(content), base, table, &texts, &loaded, &use.why);
+    use.load = UsePageCache(std::move(content), base, table, &texts, &loaded, &use.why, &use.read_again);
     if (use.load != CacheLoad::kUsed) use.index.clear();
     return use;
   });
@@ -374,6 +375,7 @@ class SiteRun {
     if (used.valid()) {
       CacheUse use = used.Get();
       cached_index_ = std::move(use.index);
+      read_again_ = std::move(use.read_again);
       if (use.load == CacheLoad::kUnusable) {
         host_.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + use.why +
                       Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(cache_file_));
@@ -934,7 +936,7 @@ class SiteRun {
     const size_t sep = cache_file_.rfind('\\');
     if (lock_) RemoveLeftoverReplacements(host_.fs, cache_file_.substr(0, sep), {cache_file_.substr(sep + 1)});
     if (!SavePageCache(host_.fs, cache_file_, Root(), VersionNumber(host_.program), record_.pages, *texts_,
-                       site_walk_ns_, &err, kept_index_.empty() ? nullptr : &kept_index_)) {
+                       site_walk_ns_, &err, kept_index_.empty() ? nullptr : &kept_index_, &read_again_)) {
       host_.ui.Warn(
           Cp1252Literal("Cache des titres non enregistré, la prochaine mise à jour relira toutes les pages : ") + err);
     }
@@ -1005,6 +1007,7 @@ class SiteRun {
   // What the text index kept of each page, by row serial: from the cache,
   // for the pages that did not change; of this run, for the next one.
   KeptIndexPages cached_index_, kept_index_;
+  std::vector<int32_t> read_again_;  // the serials of the pages the cache marked to be read again, ascending
   SearchScript script_;
   SiteRecord record_;             // what the counting walk saw, and the pages written since
   int64_t total_page_count_ = 0;  // pages counted by the counting walk
