@@ -335,6 +335,7 @@ class SiteRun {
     if (host_.fs.ConcurrentReads() > 1 && sizes_.readers > 1 && !state_.check_only &&
         !ReadsAsOne(state_.settings.ACTUEL)) {
       reads.emplace(host_.fs, host_.ui, *threads_, sizes_.readers, ReadsWanted(), Root(), std::move(cache));
+      reads->WidenWhenOpensWait(host_.clock, sizes_.slow_readers);
     }
     RecordSite(host_.fs, host_.ui, Root(), &record_, expected_pages, &*threads_, sizes_.listers,
                reads ? &*reads : nullptr);

@@ -117,7 +117,7 @@ Outcome RunOn(MemoryFileSystem& fs, int runs, bool use_cache) {
   return out;
 }
 
-TEST(WalkReadsTest, PagesAreReadWhileTheSiteIsStillWalked) {
+TEST(RunReadsDuringWalkTest, PagesAreReadWhileTheSiteIsStillWalked) {
   // The last folder is listed only once a page of the base folder is open.
   ListingAfterOpenFileSystem fs("C:\\site\\zz\\", "C:\\site\\a.htm");
   AddSite(&fs);
@@ -132,7 +132,7 @@ TEST(WalkReadsTest, PagesAreReadWhileTheSiteIsStillWalked) {
 // One reader after the walk against several during it: the same pages, the
 // same warnings, and each page opened as often, the first run and a run
 // taking the titles from the cache.
-TEST(WalkReadsTest, ReadingDuringTheWalkChangesNothingTheRunTells) {
+TEST(RunReadsDuringWalkTest, ReadingDuringTheWalkChangesNothingTheRunTells) {
   const struct {
     const char* name;
     int runs;

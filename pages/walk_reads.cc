@@ -25,14 +25,30 @@ WalkReads::WalkReads(FileSystem& fs, WindowSystem& ui, Threads& threads, int rea
     : fs_(fs), ui_(ui), threads_(threads), wanted_(std::move(wanted)), base_(std::move(base)),
       cache_(std::move(cache)),
       has_cache_(cache_.valid()) {
+  std::lock_guard lock(mutex_);
+  for (int t = 1; t < readers; ++t) StartReader();
+}
+
+void WalkReads::StartReader() {
   try {
-    for (int t = 1; t < readers; ++t) readers_.push_back(threads_.Aside([this] {
+    readers_.push_back(threads_.Aside([this] {
       Read();
       return true;
     }));
   } catch (...) {
     // No memory for more: those given, or Finish alone, read.
   }
+}
+
+void WalkReads::Timed(size_t pages, int64_t ns) {
+  // Pages the system holds are read in some tens of microseconds; a sample
+  // this large tells a disk that waits on each open from one that does not.
+  constexpr size_t kSample = 64;
+  timed_pages_ += pages;
+  timed_ns_ += ns;
+  if (widened_ || dropped_ || timed_pages_ < kSample || !Threads::OpensWait(timed_ns_, timed_pages_, 1)) return;
+  widened_ = true;
+  while (static_cast<int>(readers_.size()) + 1 < wide_readers_) StartReader();
 }
 
 WalkReads::~WalkReads() {
@@ -42,7 +58,16 @@ WalkReads::~WalkReads() {
     dropped_ = true;
   }
   queued_.notify_all();
-  readers_.clear();  // each waited for, or never started
+  // Each waited for, or never started; none starts another once dropped.
+  for (;;) {
+    Threads::Task<bool> reader;
+    {
+      std::lock_guard lock(mutex_);
+      if (readers_.empty()) return;
+      reader = std::move(readers_.back());
+      readers_.pop_back();
+    }
+  }
 }
 
 void WalkReads::Listed(std::string_view dir, std::span<const PageRow> rows, size_t first) {
@@ -66,7 +91,7 @@ void WalkReads::Listed(std::string_view dir, std::span<const PageRow> rows, size
 
 void WalkReads::Placed(std::span<const int32_t> row_of) { row_of_.assign(row_of.begin(), row_of.end()); }
 
-bool WalkReads::Cached(const Page& item) {
+void WalkReads::ReadCache() {
   std::call_once(cache_once_, [this] {
     cache_read_ = true;
     if (!cache_.valid()) return;
@@ -81,6 +106,9 @@ bool WalkReads::Cached(const Page& item) {
       cached_identity_.clear();
     }
   });
+}
+
+bool WalkReads::Cached(const Page& item) {
   if (cached_identity_.empty() || item.identity == 0 || !item.path.starts_with(base_)) return false;
   const auto found = cached_identity_.find(WordHash(std::string_view(item.path).substr(base_.size())));
   return found != cached_identity_.end() && found->second == item.identity;
@@ -93,9 +121,13 @@ void WalkReads::Read() {
     if (dropped_ || queue_.empty()) return;
     Item item = std::move(queue_.front());
     queue_.pop_front();
+    const bool timed = clock_ != nullptr && !widened_;
     lock.unlock();
     std::vector<Done> done;
+    int64_t start = 0;
     try {
+      ReadCache();  // not timed: the disk's opens are
+      if (timed) start = clock_->SteadyNs();
       std::unique_ptr<FileSystem::Folder> folder;
       for (Page& page : item.pages) {
         if (ui_.StopRequested()) break;
@@ -110,12 +142,14 @@ void WalkReads::Read() {
       // told.
       done.clear();
     }
+    const int64_t took = timed ? clock_->SteadyNs() - start : 0;
     lock.lock();
     try {
       for (Done& d : done) done_.push_back(std::move(d));
     } catch (...) {
       // The same.
     }
+    if (timed) Timed(done.size(), took);
   }
 }
 
@@ -126,8 +160,17 @@ void WalkReads::Finish() {
   }
   queued_.notify_all();
   Read();
-  for (Threads::Task<bool>& reader : readers_) reader.Get();
-  readers_.clear();
+  // The readers, those a reader started included.
+  for (;;) {
+    Threads::Task<bool> reader;
+    {
+      std::lock_guard lock(mutex_);
+      if (readers_.empty()) return;
+      reader = std::move(readers_.back());
+      readers_.pop_back();
+    }
+    reader.Get();
+  }
 }
 
 Threads::Task<CacheContent> WalkReads::TakeCache() {

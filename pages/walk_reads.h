@@ -19,6 +19,7 @@
 
 #include "pages/page_cache.h"
 #include "pages/page_texts.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/window_system.h"
 #include "util/threads.h"
@@ -40,6 +41,14 @@ class WalkReads : public WalkWatcher {
             Threads::Task<CacheContent> cache);
   // Reads no more and waits for the readers.
   ~WalkReads() override;
+
+  // Times the readings on `clock`: once opens are seen to wait on the disk
+  // (Threads::OpensWait), `readers` read at once (the caller's thread
+  // included, in Finish).
+  void WidenWhenOpensWait(Clock& clock, int readers) {
+    clock_ = &clock;
+    wide_readers_ = readers;
+  }
 
   void Listed(std::string_view dir, std::span<const PageRow> rows, size_t first) override;
   void Placed(std::span<const int32_t> row_of) override;
@@ -80,8 +89,14 @@ class WalkReads : public WalkWatcher {
   };
   // A reader: reads the pages queued until the queue is closed and empty.
   void Read();
-  // Whether the cache holds the page unchanged; reads the cache first when
-  // no one did.
+  // Starts a reader more, unless none can be made; with mutex_ held.
+  void StartReader();
+  // Notes that `pages` were read in `ns`, and widens when they waited; with
+  // mutex_ held.
+  void Timed(size_t pages, int64_t ns);
+  // Reads the cache, unless a reader did.
+  void ReadCache();
+  // Whether the cache holds the page unchanged; after ReadCache.
   bool Cached(const Page& page);
 
   FileSystem& fs_;
@@ -105,9 +120,14 @@ class WalkReads : public WalkWatcher {
   bool closed_ = false;
   bool dropped_ = false;
   std::vector<Done> done_;
+  Clock* clock_ = nullptr;
+  int wide_readers_ = 0;
+  size_t timed_pages_ = 0;  // read and timed, by all readers
+  int64_t timed_ns_ = 0;    // the time they took, summed over the readers
+  bool widened_ = false;
 
+  std::vector<Threads::Task<bool>> readers_;  // guarded by mutex_ too
   std::vector<int32_t> row_of_;  // the walk's thread's alone
-  std::vector<Threads::Task<bool>> readers_;  // last: dropped first
 };
 
 }  // namespace quorvo
