@@ -135,7 +135,7 @@ void WalkReads::Read() {
         if (!folder) folder = fs_.OpenFolder(item.dir);
         Told told;
         TitleAndKeywords read = PageTitleAndKeywords(fs_, told, page.path, folder.get(), item.dir.size());
-        done.push_back({page.page, std::move(page.path), std::move(read), std::move(told.warnings)});
+        done.push_back({page.page, page.identity, std::move(read), std::move(told.warnings)});
       }
     } catch (...) {
       // Out of memory: the pages are read again after the walk, where it is
@@ -187,7 +187,7 @@ void WalkReads::GiveTo(const PageTable& table, PageTexts* texts) {
   for (Done& done : done_) {
     if (done.page >= row_of_.size()) continue;
     const int32_t r = row_of_[done.page];
-    if (r < 1 || r > table.size() || table.row(r).path != done.path) continue;
+    if (r < 1 || r > table.size() || table.row(r).identity != done.identity) continue;
     texts->KeepRead(table.row(r), std::move(done.read), std::move(done.warnings));
   }
   done_.clear();

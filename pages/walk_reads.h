@@ -83,7 +83,7 @@ class WalkReads : public WalkWatcher {
   static constexpr size_t kItemPages = 32;
   struct Done {
     size_t page;
-    std::string path;
+    uint64_t identity;  // what tells it is the row's page
     TitleAndKeywords read;
     std::vector<std::string> warnings;
   };
