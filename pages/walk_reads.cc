@@ -72,8 +72,9 @@ WalkReads::~WalkReads() {
 
 void WalkReads::Listed(std::string_view dir, std::span<const PageRow> rows, size_t first) {
   std::vector<Item> items;
+  const bool known = cache_known_.load(std::memory_order_acquire);
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (!wanted_(dir, rows[i])) continue;
+    if (!wanted_(dir, rows[i]) || (known && Cached(rows[i].path, rows[i].identity))) continue;
     if (items.empty() || items.back().pages.size() == kItemPages) items.push_back({std::string(dir), {}});
     items.back().pages.push_back({first + i, rows[i].path, rows[i].identity});
   }
@@ -105,13 +106,14 @@ void WalkReads::ReadCache() {
       cache_failure_ = std::current_exception();
       cached_identity_.clear();
     }
+    cache_known_.store(true, std::memory_order_release);
   });
 }
 
-bool WalkReads::Cached(const Page& item) {
-  if (cached_identity_.empty() || item.identity == 0 || !item.path.starts_with(base_)) return false;
-  const auto found = cached_identity_.find(WordHash(std::string_view(item.path).substr(base_.size())));
-  return found != cached_identity_.end() && found->second == item.identity;
+bool WalkReads::Cached(const std::string& path, uint64_t identity) const {
+  if (cached_identity_.empty() || identity == 0 || !path.starts_with(base_)) return false;
+  const auto found = cached_identity_.find(WordHash(std::string_view(path).substr(base_.size())));
+  return found != cached_identity_.end() && found->second == identity;
 }
 
 void WalkReads::Read() {
@@ -131,7 +133,7 @@ void WalkReads::Read() {
       std::unique_ptr<FileSystem::Folder> folder;
       for (Page& page : item.pages) {
         if (ui_.StopRequested()) break;
-        if (Cached(page)) continue;
+        if (Cached(page.path, page.identity)) continue;
         if (!folder) folder = fs_.OpenFolder(item.dir);
         Told told;
         TitleAndKeywords read = PageTitleAndKeywords(fs_, told, page.path, folder.get(), item.dir.size());

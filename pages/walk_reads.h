@@ -6,6 +6,7 @@
 #ifndef QUORVO_PAGES_WALK_READS_H_
 #define QUORVO_PAGES_WALK_READS_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -96,8 +97,8 @@ class WalkReads : public WalkWatcher {
   void Timed(size_t pages, int64_t ns);
   // Reads the cache, unless a reader did.
   void ReadCache();
-  // Whether the cache holds the page unchanged; after ReadCache.
-  bool Cached(const Page& page);
+  // Whether the cache holds the page of `path` unchanged; after ReadCache.
+  bool Cached(const std::string& path, uint64_t identity) const;
 
   FileSystem& fs_;
   WindowSystem& ui_;
@@ -113,6 +114,9 @@ class WalkReads : public WalkWatcher {
   CacheContent content_;
   std::exception_ptr cache_failure_;
   std::unordered_map<uint64_t, uint64_t> cached_identity_;  // by the hash of the path below `base_`
+  // Set once the above is made: then the walk's thread, too, looks pages up
+  // in it, and queues none the cache holds.
+  std::atomic<bool> cache_known_{false};
 
   std::mutex mutex_;  // guards what follows, until the readers
   std::condition_variable queued_;
