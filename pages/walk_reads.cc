@@ -126,25 +126,27 @@ void WalkReads::Read() {
     const bool timed = clock_ != nullptr && !widened_;
     lock.unlock();
     std::vector<Done> done;
-    int64_t start = 0;
+    // Only the pages' readings are timed: neither the cache's, nor the look
+    // at what it holds, which would make few pages read seem slow.
+    int64_t took = 0;
     try {
-      ReadCache();  // not timed: the disk's opens are
-      if (timed) start = clock_->SteadyNs();
+      ReadCache();
       std::unique_ptr<FileSystem::Folder> folder;
       for (Page& page : item.pages) {
         if (ui_.StopRequested()) break;
         if (Cached(page.path, page.identity)) continue;
+        const int64_t start = timed ? clock_->SteadyNs() : 0;
         if (!folder) folder = fs_.OpenFolder(item.dir);
         Told told;
         TitleAndKeywords read = PageTitleAndKeywords(fs_, told, page.path, folder.get(), item.dir.size());
         done.push_back({page.page, page.identity, std::move(read), std::move(told.warnings)});
+        if (timed) took += clock_->SteadyNs() - start;
       }
     } catch (...) {
       // Out of memory: the pages are read again after the walk, where it is
       // told.
       done.clear();
     }
-    const int64_t took = timed ? clock_->SteadyNs() - start : 0;
     lock.lock();
     try {
       for (Done& d : done) done_.push_back(std::move(d));
