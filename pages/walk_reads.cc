@@ -131,12 +131,14 @@ void WalkReads::Read() {
     int64_t took = 0;
     try {
       ReadCache();
+      std::erase_if(item.pages, [&](const Page& page) { return Cached(page.path, page.identity); });
+      // The folder held open for two pages or more: for one, it would be an
+      // opening more.
       std::unique_ptr<FileSystem::Folder> folder;
+      if (item.pages.size() > 1) folder = fs_.OpenFolder(item.dir);
       for (Page& page : item.pages) {
         if (ui_.StopRequested()) break;
-        if (Cached(page.path, page.identity)) continue;
         const int64_t start = timed ? clock_->SteadyNs() : 0;
-        if (!folder) folder = fs_.OpenFolder(item.dir);
         Told told;
         TitleAndKeywords read = PageTitleAndKeywords(fs_, told, page.path, folder.get(), item.dir.size());
         done.push_back({page.page, page.identity, std::move(read), std::move(told.warnings)});
