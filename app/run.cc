@@ -19,6 +19,7 @@
 #include "pages/page_stage.h"
 #include "pages/sitemap.h"
 #include "pages/text_index.h"
+#include "pages/walk_reads.h"
 #include "platform/files.h"
 #include "platform/progress.h"
 #include "platform/real_file_system.h"
@@ -66,6 +67,7 @@ struct CacheUse {
   CacheLoad load = CacheLoad::kNone;
   std::string why;  // for kUnusable
   KeptIndexPages index;  // what the text index kept of the pages, when the run writes one
+  std::vector<int32_t> read_again;  // the serials of the pages the cache marks to be read again
 };
 
 // The pages of the site's cache, read while the site is walked when the file
@@ -90,7 +92,7 @@ Threads::Task<CacheUse> MatchCacheAside(Threads& threads, Threads::Task<CacheCon
     int64_t loaded = 0;
     CacheContent content = held->Get();
     if (text_index) use.index = TakeKeptIndexPages(&content, base, table);
-    use.load = UsePageCache(std::move(content), base, table, &texts, &loaded, &use.why);
+    use.load = UsePageCache(std::move(content), base, table, &texts, &loaded, &use.why, &use.read_again);
     if (use.load != CacheLoad::kUsed) use.index.clear();
     return use;
   });
@@ -295,7 +297,8 @@ class SiteRun {
   // not changed.
   void PrepareThreads() {
     sizes_ = Threads::SizesFor(Threads::UsableCores(), host_.fs.OpenFilesLeft(), host_.fs.ConcurrentReads());
-    threads_.emplace(std::max({sizes_.slow_readers - 1, sizes_.listers, sizes_.makers - 1}));
+    // During the walk: its listers, the cache's reading and the readers.
+    threads_.emplace(std::max({sizes_.slow_readers - 1, sizes_.listers + sizes_.readers - 1, sizes_.makers - 1}));
     texts_.emplace(host_.fs, host_.ui, &*threads_, sizes_.readers);
     texts_->WidenWhenOpensWait(host_.clock, sizes_.slow_readers);
   }
@@ -325,7 +328,22 @@ class SiteRun {
       expected_pages = opened.site_pages;
       cache = ReadCacheAside(host_, *threads_, std::move(opened));
     }
-    RecordSite(host_.fs, host_.ui, Root(), &record_, expected_pages, &*threads_, sizes_.listers);
+    // The pages the stages will read are read as their folders are listed,
+    // when the file system reads several files at once and the run reads
+    // them by their walk's dates (a site kept in git is dated after the
+    // walk; a check reads none).
+    std::optional<WalkReads> reads;
+    if (host_.fs.ConcurrentReads() > 1 && sizes_.readers > 1 && !state_.check_only &&
+        !ReadsAsOne(state_.settings.ACTUEL)) {
+      reads.emplace(host_.fs, host_.ui, *threads_, sizes_.readers, ReadsWanted(), Root(), std::move(cache));
+      reads->WidenWhenOpensWait(host_.clock, sizes_.slow_readers);
+    }
+    RecordSite(host_.fs, host_.ui, Root(), &record_, expected_pages, &*threads_, sizes_.listers,
+               reads ? &*reads : nullptr);
+    if (reads) {
+      reads->Finish();
+      cache = reads->TakeCache();
+    }
     if (!record_.unreadable.empty() && record_.unreadable.front().first == Root()) {
       refusal->text = UnreadableBaseText(record_.unreadable.front().second);
       return false;
@@ -359,11 +377,14 @@ class SiteRun {
     if (used.valid()) {
       CacheUse use = used.Get();
       cached_index_ = std::move(use.index);
+      read_again_ = std::move(use.read_again);
       if (use.load == CacheLoad::kUnusable) {
         host_.ui.Warn(Cp1252Literal("Cache des titres inutilisable (") + use.why +
                       Cp1252Literal("), toutes les pages sont relues : ") + ShownPath(cache_file_));
       }
     }
+    // What was read during the walk, once the cache's texts are held.
+    if (reads) reads->GiveTo(record_.pages, &*texts_);
     host_.ui.Yield();
     // The pages' texts read, counted on the status line as they come.
     int64_t unread = 0;
@@ -404,6 +425,24 @@ class SiteRun {
     const DateTime window_start = WindowStart(ReferenceDay(host_.clock.Now()), days);
     std::erase_if(rows, [&](int32_t r) { return !RowListed(record_.pages.row(r), window_start); });
     return rows;
+  }
+
+  // Whether a page the walk lists is one RowsAhead will give: the same
+  // filter, window and pages left out, from the walk's dates.
+  WalkReads::Wanted ReadsWanted() const {
+    const SiteSettings& s = state_.settings;
+    int days = 0;
+    std::vector<std::string> own;
+    for (const PageKindTraits& kind : kPageKinds) {
+      days = std::max(days, ListedDays(s, kind.kind));
+      own.push_back(s.REPERTOIRE + PageFileName(s, kind.kind));
+    }
+    const DateTime window_start = WindowStart(ReferenceDay(host_.clock.Now()), days);
+    return [filter = filter_, root = Root(), own = std::move(own), window_start](std::string_view dir,
+                                                                                      const PageRow& row) {
+      if (!RowListed(row, window_start) || std::find(own.begin(), own.end(), row.path) != own.end()) return false;
+      return WalkTakes(filter, root, dir, std::string_view(row.path).substr(dir.size()));
+    };
   }
 
   // The three pages, in order, until the user asks the run to stop; then the
@@ -870,7 +909,7 @@ class SiteRun {
     const size_t sep = cache_file_.rfind('\\');
     if (lock_) RemoveLeftoverReplacements(host_.fs, cache_file_.substr(0, sep), {cache_file_.substr(sep + 1)});
     if (!SavePageCache(host_.fs, cache_file_, Root(), VersionNumber(host_.program), record_.pages, *texts_,
-                       site_walk_ns_, &err, kept_index_.empty() ? nullptr : &kept_index_)) {
+                       site_walk_ns_, &err, kept_index_.empty() ? nullptr : &kept_index_, &read_again_)) {
       host_.ui.Warn(
           Cp1252Literal("Cache des titres non enregistré, la prochaine mise à jour relira toutes les pages : ") + err);
     }
@@ -941,6 +980,7 @@ class SiteRun {
   // What the text index kept of each page, by row serial: from the cache,
   // for the pages that did not change; of this run, for the next one.
   KeptIndexPages cached_index_, kept_index_;
+  std::vector<int32_t> read_again_;  // the serials of the pages the cache marked to be read again, ascending
   SearchScript script_;
   WalkFilter filter_;             // the run's filter, made once the settings are read
   SiteRecord record_;             // what the counting walk saw, and the pages written since

@@ -580,10 +580,11 @@ TEST_P(RunCacheTest, ALaterRunOpensOnlyThePagesThatChanged) {
   EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }
 
-TEST_P(RunCacheTest, APageChangedWithinAClockTickOfTheWalkIsReadAgainNextTime) {
+TEST_P(RunCacheTest, APageChangedWithinAClockTickOfTheWalkIsReadAgainOnceThenTrusted) {
   // b may change again unseen, keeping its date: dated the second the pages
   // are written, or a second before the walk of a run that takes 20 s (the
-  // pages are dated 20 s after the walk began).
+  // pages are dated 20 s after the walk began). The clock stands still: b
+  // stays within the tick of every walk.
   const DateTime now = clock_.Now();
   ASSERT_EQ(now, (DateTime{2024, 3, 6, 15, 30, 0}));
   const struct {
@@ -595,6 +596,7 @@ TEST_P(RunCacheTest, APageChangedWithinAClockTickOfTheWalkIsReadAgainNextTime) {
       {"a short run", now, now, 0},
       {"a long run", {2024, 3, 6, 15, 29, 59}, {2024, 3, 6, 15, 30, 20}, 20'000'000'000},
   };
+  const std::vector<std::string> b_alone = {"C:\\site\\b.htm"};
   for (const auto& c : cases) {
     fs_.AddFile("C:\\site\\b.htm", "<title>Page b</title>", c.b_date);
     fs_.set_write_time(c.written);
@@ -602,7 +604,20 @@ TEST_P(RunCacheTest, APageChangedWithinAClockTickOfTheWalkIsReadAgainNextTime) {
     ASSERT_EQ(Run(true), kRunCompleted) << c.name;
     std::vector<std::string> opened;
     ASSERT_EQ(Run(true, &opened), kRunCompleted) << c.name;
-    EXPECT_EQ(opened, std::vector<std::string>{"C:\\site\\b.htm"}) << c.name;
+    EXPECT_EQ(opened, b_alone) << c.name;
+    ASSERT_EQ(Run(true, &opened), kRunCompleted) << c.name;
+    EXPECT_EQ(opened, std::vector<std::string>{}) << c.name;
+    // Changed again, within the tick: read again once more, what it then
+    // says published.
+    fs_.AddFile("C:\\site\\b.htm", "<title>Page B</title>", c.b_date);
+    ASSERT_EQ(Run(true, &opened), kRunCompleted) << c.name;
+    EXPECT_EQ(opened, b_alone) << c.name;
+    ASSERT_EQ(Run(true, &opened), kRunCompleted) << c.name;
+    EXPECT_EQ(opened, b_alone) << c.name;
+    ASSERT_EQ(Run(true, &opened), kRunCompleted) << c.name;
+    EXPECT_EQ(opened, std::vector<std::string>{}) << c.name;
+    EXPECT_NE(Pages().at("all.htm").find("Page B"), std::string::npos) << c.name;
+    EXPECT_EQ(Pages(), PagesWithoutCache()) << c.name;
   }
 }
 
@@ -620,7 +635,7 @@ TEST_P(RunCacheTest, ACacheThatIsNotWholeAndRightIsNotUsedAndIsRebuilt) {
       {"a malformed escape", good.substr(0, title) + "\\q" + good.substr(title + 2), true},
       {"not a cache", "hello\r\n", true},
       {"a header without the site's count", good.substr(0, count) + "x" + good.substr(good.find("\r\n")), true},
-      {"an older format", std::string(good).replace(good.find("\t6\t"), 3, "\t5\t"), false},
+      {"an older format", std::string(good).replace(good.find("\t7\t"), 3, "\t6\t"), false},
       {"another version", std::string(good).replace(good.find("1.0.0"), 5, "0.9.0"), false},
       {"another site", std::string(good).replace(good.find("C:\\\\site"), 9, "C:\\\\other"), false},
   };

@@ -18,7 +18,11 @@ namespace {
 constexpr std::string_view kMagic = "QUORVO-CACHE";
 // 5: a byte 0x81 of a page is held as its wide form (pages/page_reading.h).
 // 6: what the text index keeps of a page.
-constexpr std::string_view kFormat = "6";
+// 7: a page read within a clock tick of its change, marked to be read again.
+constexpr std::string_view kFormat = "7";
+// Before the identity of a page whose texts may have changed since they were
+// read, unseen: changed within a clock tick before the walk.
+constexpr char kReadAgain = '~';
 constexpr std::string_view kEnd = "END";
 // The longest line a cache written by a run can hold: a path of the longest
 // a system allows (32,767 characters, each up to kWideLength bytes), an
@@ -248,8 +252,11 @@ CacheContent ReadPages(OpenedCache& opened) {
     uint64_t identity = 0;
     const auto at_line = [&] { return Cp1252Literal("ligne ") + std::to_string(count + 2); };
     if (line.size() > kLongestLine) return unusable(at_line() + Cp1252Literal(" trop longue"));
-    if (!SplitFields(line, &fields) || (fields.size() != 4 && fields.size() != 5 && fields.size() != 7) ||
-        !ParseHex(fields[1], &identity)) {
+    if (!SplitFields(line, &fields) || (fields.size() != 4 && fields.size() != 5 && fields.size() != 7)) {
+      return unusable(at_line() + Cp1252Literal(" malformée"));
+    }
+    const bool again = !fields[1].empty() && fields[1][0] == kReadAgain;
+    if (!ParseHex(std::string_view(fields[1]).substr(again ? 1 : 0), &identity)) {
       return unusable(at_line() + Cp1252Literal(" malformée"));
     }
     const bool titles = fields.size() != 5;
@@ -258,17 +265,39 @@ CacheContent ReadPages(OpenedCache& opened) {
     if (titles && !CouldBeRead(fields[2], fields[3])) {
       return unusable(at_line() + Cp1252Literal(" : titre ou mots clés qu'aucune page ne donne"));
     }
-    if (fields.size() != 4 && !KeepIndexPage(fields, identity, &content)) {
+    if (fields.size() != 4 && !again && !KeepIndexPage(fields, identity, &content)) {
       return unusable(at_line() + Cp1252Literal(" : texte pour l'index qu'aucune page ne donne"));
     }
     sum = WordHash(line, sum);
     ++count;
+    if (again) {
+      // Only its identity is kept: the read that follows it is trusted.
+      content.read_again.push_back({WordHash(fields[0]), identity});
+      continue;
+    }
     if (!titles) continue;
     content.pages.push_back({WordHash(fields[0]), identity, content.texts.size(),
                              static_cast<uint32_t>(fields[2].size()), static_cast<uint32_t>(fields[3].size())});
     content.texts += fields[2];
     content.texts += fields[3];
   }
+}
+
+// The serials of the rows of `table` that `content` marks to be read again,
+// with the identity it gives them, ascending.
+std::vector<int32_t> RowsReadAgain(const CacheContent& content, const std::string& base, const PageTable& table) {
+  std::vector<int32_t> serials;
+  if (content.read_again.empty()) return serials;
+  std::unordered_map<uint64_t, uint64_t> identity_of;
+  for (const CacheContent::Marked& marked : content.read_again) identity_of.emplace(marked.path_hash, marked.identity);
+  for (int32_t r = 1; r <= table.size(); ++r) {
+    const PageRow& row = table.row(r);
+    if (row.identity == 0 || !row.path.starts_with(base)) continue;
+    const auto found = identity_of.find(WordHash(std::string_view(row.path).substr(base.size())));
+    if (found != identity_of.end() && found->second == row.identity) serials.push_back(row.serial);
+  }
+  std::sort(serials.begin(), serials.end());
+  return serials;
 }
 
 int64_t MatchPages(CacheContent& content, const std::string& base, const PageTable& table, PageTexts* texts) {
@@ -355,14 +384,17 @@ CacheContent ReadPageCache(OpenedCache opened) {
 }
 
 CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
-                       int64_t* loaded, std::string* why) {
+                       int64_t* loaded, std::string* why, std::vector<int32_t>* read_again) {
   *loaded = 0;
+  if (read_again != nullptr) read_again->clear();
   if (content.load != CacheLoad::kUsed) {
     *why = std::move(content.why);
     return content.load;
   }
   try {
+    std::vector<int32_t> again = RowsReadAgain(content, base, table);
     *loaded = MatchPages(content, base, table, texts);
+    if (read_again != nullptr) *read_again = std::move(again);
   } catch (const std::bad_alloc&) {
     *why = NoMemoryText();  // `texts` holds nothing from the cache
     return CacheLoad::kUnusable;
@@ -403,7 +435,7 @@ bool CacheIsPrivate(FileSystem& fs, const std::string& file, std::string* why) {
 
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
                    const PageTable& table, const PageTexts& texts, int64_t site_walk_ns, std::string* err,
-                   const KeptIndexPages* index) {
+                   const KeptIndexPages* index, const std::vector<int32_t>* read_again) {
   const size_t sep = file.find_last_of("\\/");
   if (sep != std::string::npos && !MakeDirectories(fs, file.substr(0, sep), err, Access::kOwnerOnly)) return false;
   return ReplaceFile(
@@ -418,13 +450,17 @@ bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& b
           const PageRow& row = table.row(r);
           const std::string_view kept = KeptOf(index, row);
           const bool titles = texts.Held(row, &held);
-          if (row.identity == 0 || row.changed_ns >= site_walk_ns - kCacheTickNs || !row.path.starts_with(base) ||
-              (!titles && kept.empty())) {
-            continue;
-          }
+          if (row.identity == 0 || !row.path.starts_with(base) || (!titles && kept.empty())) continue;
+          // Read within a tick of its change: maybe before a change that kept
+          // its identity. Read again once by the next run, which trusts what
+          // it reads then.
+          const bool again = row.changed_ns >= site_walk_ns - kCacheTickNs &&
+                             !(read_again != nullptr &&
+                               std::binary_search(read_again->begin(), read_again->end(), row.serial));
           line.clear();
           AppendEscaped(&line, std::string_view(row.path).substr(base.size()));
           line += '\t';
+          if (again) line += kReadAgain;
           line += Hex(row.identity);
           if (titles) {
             line += '\t';

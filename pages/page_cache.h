@@ -7,7 +7,8 @@
 // The file is text in Windows-1252: a header line "QUORVO-CACHE", the format,
 // the program's version, the base folder and the number of pages the site
 // had (cached or not); a line per page (path below the
-// base folder, identity in hex, then title and keywords, then, for a page of
+// base folder, identity in hex, "~" before it for a page to be read again,
+// then title and keywords, then, for a page of
 // the text index, what the index keeps of it: its title, excerpt and words,
 // pages/text_index.h KeptPage; a page of the index whose title and keywords
 // were not read has the index's three fields only); a last line "END", the number of pages and a
@@ -30,7 +31,8 @@ namespace quorvo {
 // A page changed this close before the walk that saw it may change again
 // within the same tick of the file system's clock (two seconds on FAT disks)
 // keeping the date the walk saw, and so the identity, while the run reads it
-// or after: it is read again by the next run.
+// or after: the cache marks it, and the next run reads it again once and
+// trusts that reading.
 inline constexpr int64_t kCacheTickNs = 2'000'000'000;
 
 // The cache file of the site whose base folder is `base`, in the program's
@@ -71,6 +73,13 @@ struct CacheContent {
   };
   std::string index_texts;
   std::vector<IndexPage> index_pages;
+  // The pages marked to be read again (kCacheTickNs), with the identity
+  // they had: their texts are not taken.
+  struct Marked {
+    uint64_t path_hash;
+    uint64_t identity;
+  };
+  std::vector<Marked> read_again;
 };
 
 // What the text index kept of each page of a table, by row serial: its
@@ -101,9 +110,11 @@ CacheContent ReadPageCache(OpenedCache opened);
 
 // Gives `texts` (which holds nothing yet) the title and keywords `content`
 // holds for each page of `table` whose identity is the one cached; `loaded`
-// counts them. Gives the content's state.
+// counts them. `read_again`, when given, gets the serials, ascending, of the
+// rows the cache marks to be read again with the identity they have now.
+// Gives the content's state.
 CacheLoad UsePageCache(CacheContent content, const std::string& base, const PageTable& table, PageTexts* texts,
-                       int64_t* loaded, std::string* why);
+                       int64_t* loaded, std::string* why, std::vector<int32_t>* read_again = nullptr);
 
 // Whether the cache file `file` may be trusted: it and its folder, where they
 // exist, are the user's alone (FileSystem::IsPrivate), so that no one else
@@ -112,14 +123,16 @@ bool CacheIsPrivate(FileSystem& fs, const std::string& file, std::string* why);
 
 // Writes the cache file by replacement, for its owner alone (its folder made
 // so when missing): each
-// page of `table` with a known identity whose texts `texts` holds as read,
-// unless it changed less than kCacheTickNs before `site_walk_ns` (the file
-// system's time when the walk began, as the pages written tell it). Pages the
-// table no longer has are gone from it. What `index` holds of a page, when
-// given, is written with it. False with a message on failure.
+// page of `table` with a known identity whose texts `texts` holds as read;
+// one that changed less than kCacheTickNs before `site_walk_ns` (the file
+// system's time when the walk began, as the pages written tell it) marked to
+// be read again, unless its serial is in `read_again` (ascending: the rows
+// UsePageCache found marked, read again by this run). Pages the table no
+// longer has are gone from it. What `index` holds of a page, when given, is
+// written with it. False with a message on failure.
 bool SavePageCache(FileSystem& fs, const std::string& file, const std::string& base, const std::string& version,
                    const PageTable& table, const PageTexts& texts, int64_t site_walk_ns, std::string* err,
-                   const KeptIndexPages* index = nullptr);
+                   const KeptIndexPages* index = nullptr, const std::vector<int32_t>* read_again = nullptr);
 
 }  // namespace quorvo
 

@@ -90,6 +90,55 @@ TEST(PageCacheTest, TheTextsOfUnchangedPagesComeBackAsTheyWere) {
             CacheLoad::kNone);
 }
 
+// A page changed within a tick of the walk is marked in the cache: the next
+// run takes none of its texts but knows it, and what that run reads of it,
+// its identity the same, is saved unmarked.
+TEST(PageCacheTest, APageReadWithinATickIsMarkedThenTrustedOnceReadAgain) {
+  MemoryFileSystem fs;
+  RecordingWindowSystem ui;
+  const std::string base = "C:\\site\\";
+  const std::string file = CacheFilePath("C:\\cache", base);
+  const int64_t walk_ns = 1'000'000'000'000;
+  PageTable table;
+  table.Assign({PageRow{base + "c.htm", {}, 13, walk_ns - kCacheTickNs / 2}});
+  fs.AddFile(base + "c.htm", "<title>C</title>");
+  const auto save = [&](const std::vector<int32_t>* read_again) {
+    PageTexts read(fs, ui);
+    read.Of(table.row(1));
+    std::string err;
+    EXPECT_TRUE(SavePageCache(fs, file, base, "1.0.0", table, read, walk_ns, &err, nullptr, read_again)) << err;
+  };
+  const auto load = [&](PageTexts* texts, std::vector<int32_t>* read_again) {
+    int64_t loaded = 0;
+    std::string why;
+    EXPECT_EQ(UsePageCache(ReadPageCache(OpenPageCache(fs, file, base, "1.0.0")), base, table, texts, &loaded, &why,
+                           read_again),
+              CacheLoad::kUsed)
+        << why;
+  };
+  save(nullptr);
+  EXPECT_NE(fs.Content(file).find("c.htm\t~000000000000000d\tC\t"), std::string::npos) << fs.Content(file);
+  PageTexts first(fs, ui);
+  std::vector<int32_t> again;
+  load(&first, &again);
+  EXPECT_FALSE(first.Held(table.row(1)));
+  EXPECT_EQ(again, std::vector<int32_t>{table.row(1).serial});
+  // Changed since it was marked: a read of another version, marked again.
+  table.row(1).identity = 14;
+  std::vector<int32_t> changed;
+  PageTexts other(fs, ui);
+  load(&other, &changed);
+  EXPECT_EQ(changed, std::vector<int32_t>{});
+  table.row(1).identity = 13;
+  save(&again);
+  PageTexts next(fs, ui);
+  load(&next, &again);
+  TitleAndKeywords texts;
+  ASSERT_TRUE(next.Held(table.row(1), &texts));
+  EXPECT_EQ(texts.title, "C");
+  EXPECT_EQ(again, std::vector<int32_t>{});
+}
+
 // A cache whose title was rewritten, its check line made right again: a
 // reference to a line break, which a read makes a blank, makes it unusable.
 TEST(PageCacheTest, ATitleNoReadGivesMakesTheCacheUnusable) {

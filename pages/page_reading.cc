@@ -214,10 +214,15 @@ PageEntry MakeEntry(const PageRow& row, std::string_view repertoire, std::string
 
 namespace {
 
-std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std::string& path, std::string* limit) {
+// `folder`, when given, holds open the folder of the file `path.substr(name_at)`.
+std::unique_ptr<LineReader> OpenPage(FileSystem& fs, WindowSystem& ui, const std::string& path, std::string* limit,
+                                     const FileSystem::Folder* folder = nullptr, size_t name_at = 0) {
   std::string err;
   bool limited = false;
-  std::unique_ptr<LineReader> page = fs.OpenForReading(path, &err, &limited);
+  std::unique_ptr<LineReader> page =
+      folder == nullptr ? fs.OpenForReading(path, &err, &limited)
+                        : fs.OpenInFolder(folder, std::string_view(path).substr(0, name_at),
+                                          std::string_view(path).substr(name_at), true, &err, &limited);
   if (page) return page;
   if (limited) {
     *limit = err;
@@ -303,9 +308,14 @@ bool CouldBeRead(std::string_view title, std::string_view keywords) {
 }
 
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path) {
+  return PageTitleAndKeywords(fs, ui, path, nullptr, 0);
+}
+
+TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path,
+                                      const FileSystem::Folder* folder, size_t name_at) {
   TitleAndKeywords out;
   out.unreadable = true;
-  std::unique_ptr<LineReader> page = OpenPage(fs, ui, path, &out.limit);
+  std::unique_ptr<LineReader> page = OpenPage(fs, ui, path, &out.limit, folder, name_at);
   if (!page) return out;
   page->LimitTo(kPageReadBytes);
   // Both texts from the same bytes: the keywords looked for from the start

@@ -83,6 +83,11 @@ bool CouldBeRead(std::string_view title, std::string_view keywords);
 // taken for a wide character. A page that cannot be opened or read gives empty texts and
 // a warning, but for a limit of the process or the machine (`limit`).
 TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path);
+// The same, `path` being the file `path.substr(name_at)` of the folder that
+// `folder` holds open (FileSystem::OpenInFolder), which a listing told is a
+// file.
+TitleAndKeywords PageTitleAndKeywords(FileSystem& fs, WindowSystem& ui, const std::string& path,
+                                      const FileSystem::Folder* folder, size_t name_at);
 
 }  // namespace quorvo
 

@@ -46,7 +46,9 @@ Read ReadWith(const std::string& page, const Disk& disk, Reading reading) {
 
 // What differs between the two readings of `page`, empty when nothing does.
 std::string Differences(const std::string& page, const Disk& disk) {
-  const Read bytes = ReadWith(page, disk, PageTitleAndKeywords);
+  const Read bytes = ReadWith(page, disk, [](FileSystem& fs, WindowSystem& ui, const std::string& path) {
+    return PageTitleAndKeywords(fs, ui, path);
+  });
   const Read lines = ReadWith(page, disk, line_reading::TitleAndKeywordsByLines);
   std::string out;
   const auto compare = [&](const char* what, const auto& got, const auto& want) {

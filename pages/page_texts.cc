@@ -105,6 +105,12 @@ void PageTexts::ReadAhead(const PageTable& table, const std::vector<int32_t>& ro
   }
 }
 
+void PageTexts::KeepRead(const PageRow& row, TitleAndKeywords read, std::vector<std::string> warnings) {
+  if (!Unread(row.serial) || !read.limit.empty()) return;
+  Keep(row.serial, read.title, read.keywords, read.unreadable);
+  if (read.unreadable) pending_warnings_[row.path] = std::move(warnings);
+}
+
 void PageTexts::Keep(int32_t serial, std::string_view title, std::string_view keywords, bool unreadable) {
   const auto at = static_cast<size_t>(serial);
   if (at >= slot_of_serial_.size()) slot_of_serial_.resize(at + 1, kUnread);

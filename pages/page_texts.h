@@ -62,6 +62,12 @@ class PageTexts {
     wide_readers_ = readers;
   }
 
+  // Holds what reading the page of `row` elsewhere gave (`read`, and the
+  // warnings it told), as ReadAhead would have: the warnings are told when
+  // Of gives it. A page held already, or whose reading met a limit of the
+  // process or the machine, is left as it is.
+  void KeepRead(const PageRow& row, TitleAndKeywords read, std::vector<std::string> warnings);
+
   // The page of `row` was written since it was read: the next Of reads it
   // again.
   void WrittenSince(const PageRow& row);

@@ -18,7 +18,7 @@ class Clock {
   // Waits `milliseconds` of real time, whatever the clock shows.
   virtual void Sleep(int milliseconds) = 0;
   // Nanoseconds from some fixed moment, counted steadily: how long something
-  // took, whatever was done to the date meanwhile.
+  // took, whatever was done to the date meanwhile. From any thread.
   virtual int64_t SteadyNs() = 0;
   // The host's offset from UTC, in minutes east, at the local date-time
   // `local` (a summer date has its summer offset, whenever it is asked).

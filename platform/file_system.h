@@ -175,6 +175,35 @@ class FileSystem {
     return OpenForReading(path, err, &limited);
   }
 
+  // A folder held open, for its files to be opened relative to it
+  // (OpenInFolder), and closed when it is destroyed.
+  class Folder {
+   public:
+    virtual ~Folder() = default;
+  };
+
+  // Opens the folder `dir` (with its "\") for OpenInFolder; null when it
+  // cannot be opened, or where the system opens files by their paths only
+  // (the default).
+  virtual std::unique_ptr<Folder> OpenFolder(std::string_view dir) {
+    (void)dir;
+    return nullptr;
+  }
+
+  // As OpenForReading of the file `name` of the folder `dir` (with its "\"),
+  // which `folder` holds open when given (OpenFolder of `dir`): opened from
+  // the folder, not by its whole path. `listed_file`: a listing of the folder
+  // told that the name is a file of its own, no link, so that it need not be
+  // looked at again once open. The default opens the joined path.
+  virtual std::unique_ptr<LineReader> OpenInFolder(const Folder* folder, std::string_view dir, std::string_view name,
+                                                   bool listed_file, std::string* err, bool* limited) {
+    (void)folder;
+    (void)listed_file;
+    std::string path(dir);
+    path += name;
+    return OpenForReading(path, err, limited);
+  }
+
   // How many more files the process may open at once: its limit less those
   // it holds now; a large number where the system sets none that matters.
   virtual int OpenFilesLeft() const = 0;

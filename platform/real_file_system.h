@@ -79,6 +79,11 @@ class RealFileSystem : public FileSystem {
   int ConcurrentReads() const override { return 64; }
   using FileSystem::OpenForReading;
   std::unique_ptr<LineReader> OpenForReading(std::string_view path, std::string* err, bool* limited) override;
+#ifndef _WIN32
+  std::unique_ptr<Folder> OpenFolder(std::string_view dir) override;
+  std::unique_ptr<LineReader> OpenInFolder(const Folder* folder, std::string_view dir, std::string_view name,
+                                           bool listed_file, std::string* err, bool* limited) override;
+#endif
   int OpenFilesLeft() const override;
   std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
                                                 Access access) override;

@@ -367,6 +367,61 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
   return std::make_unique<FdLineReader>(fd, st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0);
 }
 
+namespace {
+
+class FdFolder : public FileSystem::Folder {
+ public:
+  explicit FdFolder(int fd) : fd(fd) {}
+  ~FdFolder() override { ::close(fd); }
+  const int fd;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem::Folder> RealFileSystem::OpenFolder(std::string_view dir) {
+#ifdef O_PATH
+  const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+  const int fd = ::open(HostPath(dir).c_str(), flags);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdFolder>(fd);
+}
+
+std::unique_ptr<LineReader> RealFileSystem::OpenInFolder(const Folder* folder, std::string_view dir,
+                                                         std::string_view name, bool listed_file, std::string* err,
+                                                         bool* limited) {
+  const auto* held = dynamic_cast<const FdFolder*>(folder);
+  if (held == nullptr || name.find('\\') != std::string_view::npos) {
+    return FileSystem::OpenInFolder(nullptr, dir, name, listed_file, err, limited);
+  }
+  *limited = false;
+  const int fd = ::openat(held->fd, HostPath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) {
+    // A link now: read under the link rule, by its path.
+    return FileSystem::OpenInFolder(nullptr, dir, name, false, err, limited);
+  }
+  std::string path(dir);
+  path += name;
+  if (fd < 0) {
+    *limited = IsLimitError(errno);
+    *err = ErrorText(path, errno);
+    return nullptr;
+  }
+  // A file the listing saw as one is not looked at again: had it become a
+  // FIFO since, it was opened without blocking and reads as empty; a
+  // folder fails its first read.
+  struct stat st {};
+  if (!listed_file && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    *err = ErrorText(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    ::close(fd);
+    return nullptr;
+  }
+  // Its size when looked at; unknown (0: read to its end) when not.
+  return std::make_unique<FdLineReader>(fd, st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0);
+}
+
 std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
                                                               std::string* err, Access access) {
   // The folder part ends at the last separator, "\\" or "/" alike, in the

@@ -348,17 +348,59 @@ TEST_F(RealFileSystemTest, APageIsReadThroughALinkOnlyWhenItsOwnerMatches) {
     const std::string host = host_dir_ + "/" + c.link;
     ASSERT_EQ(::symlink(c.target, host.c_str()), 0) << c.link;
     ASSERT_EQ(::lchown(host.c_str(), c.owner, c.owner), 0) << c.link;
-    std::string err;
-    bool limited = true;
-    auto in = fs_.OpenForReading(dir_ + "\\" + c.link, &err, &limited);
-    EXPECT_EQ(in != nullptr, c.read) << c.link << ": " << err;
-    EXPECT_FALSE(limited) << c.link;
-    if (!c.read) {
-      EXPECT_NE(err.find(Cp1252Literal("Lien ignoré (son propriétaire n'est ni vous ni celui de sa cible)")),
-                std::string::npos)
-          << err;
+    // By its path, and from its folder held open, as the walk's readers do.
+    const std::unique_ptr<FileSystem::Folder> folder = fs_.OpenFolder(dir_ + "\\");
+    ASSERT_NE(folder, nullptr);
+    for (const bool from_folder : {false, true}) {
+      std::string err;
+      bool limited = true;
+      auto in = from_folder ? fs_.OpenInFolder(folder.get(), dir_ + "\\", c.link, true, &err, &limited)
+                            : fs_.OpenForReading(dir_ + "\\" + c.link, &err, &limited);
+      EXPECT_EQ(in != nullptr, c.read) << c.link << from_folder << ": " << err;
+      EXPECT_FALSE(limited) << c.link;
+      if (!c.read) {
+        EXPECT_NE(err.find(Cp1252Literal("Lien ignoré (son propriétaire n'est ni vous ni celui de sa cible)")),
+                  std::string::npos)
+            << err;
+      }
     }
   }
+}
+
+TEST_F(RealFileSystemTest, APageIsOpenedFromItsFolderHeldOpen) {
+  ::mkdir((host_dir_ + "/d").c_str(), 0755);
+  std::ofstream(host_dir_ + "/d/" + Utf8FromCp1252("\xe9t\xe9.htm")) << "<title>Ete</title>";
+  ::mkdir((host_dir_ + "/d/sub.htm").c_str(), 0755);
+  const std::string dir = dir_ + "\\d\\";
+  const std::unique_ptr<FileSystem::Folder> folder = fs_.OpenFolder(dir);
+  ASSERT_NE(folder, nullptr);
+  // Renamed after it was opened: the folder, not its path, is read from.
+  ASSERT_EQ(::rename((host_dir_ + "/d").c_str(), (host_dir_ + "/moved").c_str()), 0);
+  const struct {
+    const char* name;
+    bool listed_file;
+    const char* first_line;  // null: not opened
+  } cases[] = {
+      {"\xe9t\xe9.htm", true, "<title>Ete</title>"},
+      {"missing.htm", true, nullptr},
+      {"sub.htm", false, nullptr},  // a folder, the listing not telling
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    bool limited = true;
+    auto in = fs_.OpenInFolder(folder.get(), dir, c.name, c.listed_file, &err, &limited);
+    EXPECT_FALSE(limited) << c.name;
+    if (c.first_line == nullptr) {
+      EXPECT_EQ(in, nullptr) << c.name;
+      EXPECT_NE(err.find(c.name), std::string::npos) << err;  // the message names the page
+      continue;
+    }
+    ASSERT_NE(in, nullptr) << c.name << ": " << err;
+    std::string line;
+    ASSERT_TRUE(in->ReadLine(&line)) << c.name;
+    EXPECT_EQ(line, c.first_line) << c.name;
+  }
+  EXPECT_EQ(fs_.OpenFolder(dir), nullptr);  // gone from its path
 }
 
 TEST_F(RealFileSystemTest, OwnerOnlyFoldersAndFilesAndWhatIsPrivate) {

@@ -4,6 +4,8 @@
 #ifndef QUORVO_TESTING_FIXED_CLOCK_H_
 #define QUORVO_TESTING_FIXED_CLOCK_H_
 
+#include <atomic>
+
 #include "platform/clock.h"
 
 namespace quorvo {
@@ -13,10 +15,7 @@ class FixedClock : public Clock {
   explicit FixedClock(DateTime now) : now_(now) {}
   DateTime Now() override { return now_; }
   void Sleep(int milliseconds) override { slept_ += milliseconds; }
-  int64_t SteadyNs() override {
-    steady_ns_ += step_ns_;
-    return steady_ns_ + slept_ * 1'000'000;
-  }
+  int64_t SteadyNs() override { return steady_ns_.fetch_add(step_ns_) + step_ns_ + slept_ * 1'000'000; }
   int UtcOffsetMinutes(const DateTime&) override { return offset_minutes_; }
   int UtcOffsetMinutesAt(int64_t) override { return offset_minutes_; }
   void set_steady_step(int64_t ns) { step_ns_ = ns; }
@@ -27,8 +26,8 @@ class FixedClock : public Clock {
 
  private:
   DateTime now_;
-  long slept_ = 0;
-  int64_t steady_ns_ = 0;
+  std::atomic<long> slept_ = 0;
+  std::atomic<int64_t> steady_ns_ = 0;  // read by the readers' threads too
   int64_t step_ns_ = 0;
   int offset_minutes_ = 0;
 };

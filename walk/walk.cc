@@ -281,12 +281,13 @@ class SiteWalk {
   // ahead by `threads`, when given, `listers` at once.
   SiteWalk(FileSystem& fs, WindowSystem& ui, const WalkFilter& filter, std::vector<std::string>* shown = nullptr,
            std::vector<std::pair<std::string, std::string>>* unreadable = nullptr, Threads* threads = nullptr,
-           int listers = 1)
+           int listers = 1, WalkWatcher* watcher = nullptr)
       : fs_(fs),
         ui_(ui),
         filter_(filter),
         shown_(shown),
         unreadable_(unreadable),
+        watcher_(watcher),
         ahead_(fs, filter_, threads, listers) {}
 
   // Makes room for about `pages` rows and the table's row 0: a site grows
@@ -320,6 +321,18 @@ class SiteWalk {
     return std::move(rows_);
   }
 
+  // Tells the watcher the row of each page, once the table holds the rows
+  // Run gave (in key order, each key once: the row of the page now at place
+  // i is i + 1).
+  void Place() {
+    if (watcher_ == nullptr) return;
+    std::vector<int32_t> row_of(moved_to_.empty() ? listed_ : moved_to_.size());
+    for (size_t k = 0; k < row_of.size(); ++k) {
+      row_of[k] = static_cast<int32_t>(moved_to_.empty() ? k : moved_to_[k]) + 1;
+    }
+    watcher_->Placed(row_of);
+  }
+
  private:
   // Shows and lists one folder; pushes its frame when it can be walked.
   // `info`: the folder's identity as its parent's listing gave it.
@@ -349,8 +362,13 @@ class SiteWalk {
     frame.folder = folders_.size();
     if (!stack_.empty()) folders_[stack_.back().folder].children.push_back(frame.folder);
     folders_.push_back(WalkedFolder{frame.dir, rows_.size(), rows_.size() + listing->rows.size(), {}});
+    const size_t first = rows_.size();
     rows_.insert(rows_.end(), std::make_move_iterator(listing->rows.begin()),
                  std::make_move_iterator(listing->rows.end()));
+    listed_ = rows_.size();
+    if (watcher_ != nullptr) {
+      watcher_->Listed(frame.dir, std::span<const PageRow>(rows_).subspan(first), first);
+    }
     frame.subdirs = std::move(listing->subdirs);
     stack_.push_back(std::move(frame));
     AskAhead();
@@ -413,6 +431,7 @@ class SiteWalk {
     }
     if (!moved) return;
     std::vector<uint32_t>().swap(order);
+    if (watcher_ != nullptr) moved_to_ = to;
     for (uint32_t i = 0; i < to.size(); ++i) {
       while (to[i] != i) {
         const uint32_t j = to[i];
@@ -451,6 +470,9 @@ class SiteWalk {
   const WalkFilter filter_;  // a copy: the walk may be given a temporary
   std::vector<std::string>* shown_;
   std::vector<std::pair<std::string, std::string>>* unreadable_;
+  WalkWatcher* watcher_;
+  size_t listed_ = 0;              // the pages listed so far
+  std::vector<uint32_t> moved_to_;  // for the watcher: each page's place in key order, when one moved
   std::set<std::pair<uint64_t, uint64_t>> entered_;  // device and inode of each folder entered
   std::vector<WalkedFolder> folders_;                // in walk order, the root first
   std::vector<PageRow> rows_;                        // each folder's pages together
@@ -486,13 +508,21 @@ void Walk(FileSystem& fs, WindowSystem& ui, std::string_view root, const WalkFil
 }
 
 void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record, int64_t expected_pages,
-                Threads* threads, int listers) {
+                Threads* threads, int listers, WalkWatcher* watcher) {
   record->root = std::string(root);
   record->folders.clear();
   record->unreadable.clear();
-  SiteWalk walk(fs, ui, CountingFilter(), &record->folders, &record->unreadable, threads, listers);
+  SiteWalk walk(fs, ui, CountingFilter(), &record->folders, &record->unreadable, threads, listers, watcher);
   walk.Expect(expected_pages);
   record->pages.Assign(walk.Run(root));
+  walk.Place();
+}
+
+bool WalkTakes(const WalkFilter& filter, std::string_view root, std::string_view dir, std::string_view name) {
+  std::string_view in = BelowRoot(dir, root);
+  if (!in.empty() && in.back() == '\\') in.remove_suffix(1);
+  if (!in.empty() && !Reaches(filter, in, false)) return false;
+  return filter.TakesEntry(name) && !(in.empty() && filter.IsOwnOutput(name)) && filter.TakesFile(name);
 }
 
 int32_t NotePage(SiteRecord* record, const std::string& path, const DateTime& modified, bool* inserted) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -97,14 +98,32 @@ struct SiteRecord {
   PageTable pages;  // the counting walk's table
 };
 
+// Told of the pages a walk finds as it lists them, so that work on them may
+// start before the walk ends. Called on the walk's thread.
+class WalkWatcher {
+ public:
+  virtual ~WalkWatcher() = default;
+  // The pages of the folder `dir` (with its "\"), just listed and entered:
+  // `rows[i]` is the walk's page `first + i`, the walk's pages being numbered
+  // from 0 in the order they are listed.
+  virtual void Listed(std::string_view dir, std::span<const PageRow> rows, size_t first) = 0;
+  // Once the table is made: `row_of[k]` is the row of the walk's page k.
+  virtual void Placed(std::span<const int32_t> row_of) = 0;
+};
+
 // The counting walk (CountingFilter), kept in `record`. `expected_pages`, when
 // known (the last run's count), lets the walk make room for its rows at once.
 // `threads`, when given, list folders ahead of the walk, `listers` at once
 // (the walk's thread included). A folder that cannot be listed because of a
 // limit of the process or the machine, even tried again alone, ends the walk
-// with LimitReached: the record would lack its pages.
+// with LimitReached: the record would lack its pages. `watcher`, when given,
+// is told of each folder's pages as they are listed, and of their rows.
 void RecordSite(FileSystem& fs, WindowSystem& ui, std::string_view root, SiteRecord* record, int64_t expected_pages = 0,
-                Threads* threads = nullptr, int listers = 1);
+                Threads* threads = nullptr, int listers = 1, WalkWatcher* watcher = nullptr);
+
+// Whether the walk under `filter` of the tree at `root` takes the page `name`
+// of the folder `dir` (with its "\"): whether RecordRows gives its row.
+bool WalkTakes(const WalkFilter& filter, std::string_view root, std::string_view dir, std::string_view name);
 
 // A walk of the same tree under `filter`, from the record, the disk not
 // touched: each folder that walk enters shown in the status label as it

@@ -158,6 +158,73 @@ TEST_F(WalkTest, TheRunsOwnFilesAreNotPages) {
   }
 }
 
+// What a watcher of the walk is told: each folder's pages as it is listed,
+// then the row of each, which is where the table holds that page; with
+// folders listed ahead too. And, of each page, whether a filtered walk takes
+// it, as RecordRows says.
+TEST_F(WalkTest, AWatcherIsToldEachFoldersPagesAndTheirRows) {
+  // Folders whose keys put their pages among the base folder's, "d1" after
+  // "d10", and names the filters leave out.
+  for (const char* page : {"z.htm", "a.htm", "index.htm", "d1\\p.htm", "d10\\p.htm", "d10\\q.htm", "images\\i.htm",
+                           "m\\n\\deep.htm", "mTEST\\t.htm", "flux.htm", "b.html"}) {
+    fs_.AddFile(std::string("C:\\site\\") + page, "", {2024, 1, 1});
+  }
+  class Watcher : public WalkWatcher {
+   public:
+    void Listed(std::string_view dir, std::span<const PageRow> rows, size_t first) override {
+      EXPECT_EQ(first, paths.size()) << dir;
+      for (const PageRow& row : rows) {
+        EXPECT_EQ(row.path.substr(0, dir.size()), dir);
+        paths.push_back(row.path);
+        dirs.emplace_back(dir);
+      }
+    }
+    void Placed(std::span<const int32_t> row_of) override { rows.assign(row_of.begin(), row_of.end()); }
+    std::vector<std::string> paths;
+    std::vector<std::string> dirs;
+    std::vector<int32_t> rows;
+  };
+  SiteSettings s;
+  s.FLUX = "flux.htm";
+  s.IMAGES = "0";
+  WalkFilter today = FilterOfSettings(s, "C:\\site\\");
+  today.today = true;
+  const struct {
+    const char* name;
+    WalkFilter filter;
+  } filters[] = {
+      {"counting", CountingFilter()},
+      {"the settings'", FilterOfSettings(s, "C:\\site\\")},
+      {"every folder, one excluded", Skipping(false, false, false, false, "d10")},
+      {"today's", today},
+  };
+  for (const int listers : {1, 8}) {
+    fs_.set_concurrent_reads(listers);
+    Threads threads(listers);
+    Watcher watcher;
+    SiteRecord record;
+    RecordSite(fs_, ui_, "C:\\site\\", &record, 0, &threads, listers, &watcher);
+    ASSERT_EQ(watcher.paths.size(), 10u) << listers;
+    ASSERT_EQ(watcher.rows.size(), watcher.paths.size()) << listers;
+    std::vector<int32_t> sorted = watcher.rows;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t k = 0; k < sorted.size(); ++k) EXPECT_EQ(sorted[k], static_cast<int32_t>(k) + 1) << listers;
+    EXPECT_NE(sorted, watcher.rows) << "the walk's order is the key order: nothing moved";
+    for (size_t k = 0; k < watcher.paths.size(); ++k) {
+      EXPECT_EQ(record.pages.row(watcher.rows[k]).path, watcher.paths[k]) << listers;
+    }
+    for (const auto& f : filters) {
+      const std::vector<int32_t> taken = RecordRows(record, f.filter);
+      for (size_t k = 0; k < watcher.paths.size(); ++k) {
+        const std::string& path = watcher.paths[k];
+        const bool in_rows = std::find(taken.begin(), taken.end(), watcher.rows[k]) != taken.end();
+        EXPECT_EQ(WalkTakes(f.filter, "C:\\site\\", watcher.dirs[k], path.substr(watcher.dirs[k].size())), in_rows)
+            << f.name << " " << path;
+      }
+    }
+  }
+}
+
 // A site kept today (ACTUEL=1): .html pages and every name, but in the base
 // folder the run's own files and the home pages; the names the usual walk
 // leaves out are counted, the run's own pages not among them.
