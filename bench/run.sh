@@ -14,8 +14,6 @@
 #              process may use, on one queue, the walk
 #              and the reads overlapping; nothing written;
 #   floor-title - the same, each page read only until its title ends;
-#   indexer  - the same site indexed by pagefind (npm), the tool a user would
-#              otherwise pick (up to 100,000 pages unless INDEXER_MAX says more).
 # Medians of RUNS runs (default 3), page cache warm. Then, up to SLOW_MAX pages
 # (default 100000), a slow disk: bench/slow_open.c preloaded makes each open
 # of a page wait 1 ms, as a network disk's round trip does; the bare walk
@@ -27,18 +25,15 @@
 # CPUS (a list for taskset, "2" or "2-3") runs everything on those processors.
 # Environment: SIZES (default "10000 100000 1000000"), PAGE_BYTES (6000),
 # BENCH_DIR (/tmp/quorvo-bench), QUORVO (the program to measure, default
-# build/quorvo), INDEXER_MAX (0 leaves the indexer out).
+# build/quorvo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test time findutils strace >/dev/null
 . tests/lib.sh
 scripts/build.sh default >/dev/null
-# The indexer is installed only when it is measured.
-[ "${INDEXER_MAX:-100000}" -eq 0 ] || (cd bench/indexer && npm ci --no-audit --no-fund --loglevel=error)
 sizes="${SIZES:-10000 100000 1000000}"
 runs="${RUNS:-3}"
 bytes="${PAGE_BYTES:-6000}"
-indexer_max="${INDEXER_MAX:-100000}"
 slow_max="${SLOW_MAX:-100000}"
 work="${BENCH_DIR:-/tmp/quorvo-bench}"
 mkdir -p "$work"
@@ -112,14 +107,6 @@ for pages in $sizes; do
   ratios="$ratios  quorvo/floor-title $(awk -v a="$q_wall" -v b="$g_wall" 'BEGIN { printf "%.2f", a / b }')"
   ratios="$ratios  options/quorvo $(awk -v a="$o_wall" -v b="$q_wall" 'BEGIN { printf "%.2f", a / b }')"
   ratios="$ratios  bytes/page $(awk -v k="$q_kb" -v p="$pages" 'BEGIN { printf "%.0f", k * 1024 / p }')"
-  if [ "$indexer_max" -gt 0 ] && [ "$pages" -le "$indexer_max" ]; then
-    rm -rf "$work/indexer-out"
-    read -r i_wall i_cpu i_kb <<< "$(measure bench/indexer/node_modules/.bin/pagefind --site "$site" \
-      --output-path "$work/indexer-out" --glob '**/*.{htm,html}')"
-    row indexer "$i_wall" "$i_cpu" "$i_kb"
-    ratios="$ratios  quorvo/indexer time $(awk -v a="$q_wall" -v b="$i_wall" 'BEGIN { printf "%.3f", a / b }')"
-    ratios="$ratios  memory $(awk -v a="$q_kb" -v b="$i_kb" 'BEGIN { printf "%.3f", a / b }')"
-  fi
   echo "          $ratios"
   # Quorvo and the floor in turn, round by round, so that a machine whose
   # speed drifts weighs on both alike: the median ratio and its spread.
