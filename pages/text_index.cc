@@ -679,17 +679,24 @@ KeptPage KeepOf(const IndexedPage& counted) {
 }
 
 bool PageFromKept(const KeptPage& kept, IndexedPage* page) {
+  return PageFromKept(kept.title, kept.excerpt, kept.words, page);
+}
+
+bool PageFromKept(std::string_view title, std::string_view excerpt, std::string_view kept_words, IndexedPage* page) {
+  // Cleared, not made anew: a page taken again and again keeps its buffers.
   page->title.clear();
-  page->text = PageText();
-  if (!FromSystemText(kept.title, &page->text.title) || !IsCollapsed(page->text.title)) return false;
-  if (!FromSystemText(kept.excerpt, &page->text.body) || !IsCollapsed(page->text.body) ||
+  page->text.title.clear();
+  page->text.keywords.clear();
+  page->text.body.clear();
+  if (!FromSystemText(title, &page->text.title) || !IsCollapsed(page->text.title)) return false;
+  if (!FromSystemText(excerpt, &page->text.body) || !IsCollapsed(page->text.body) ||
       ExcerptOf(page->text.body).size() != page->text.body.size()) {
     return false;
   }
   page->counts.clear();
   page->length = 0;
   std::u32string key;
-  std::string_view words = kept.words;
+  std::string_view words = kept_words;
   while (!words.empty()) {
     const size_t blank = words.find(' ');
     std::string_view word = words.substr(0, blank);

@@ -132,6 +132,8 @@ KeptPage KeepOf(const IndexedPage& counted);
 // characters, two to 32), a count not above 1 in its shortest digits, a mark byte that starts
 // no wide character. Whatever it holds, the index's files escape it.
 bool PageFromKept(const KeptPage& kept, IndexedPage* page);
+// The same of a KeptPage's three fields; `page`'s buffers are reused.
+bool PageFromKept(std::string_view title, std::string_view excerpt, std::string_view words, IndexedPage* page);
 
 // The index being made, page by page.
 class TextIndex {
