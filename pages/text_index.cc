@@ -1005,6 +1005,7 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
   // written again.
   const std::set<std::string> named = marked ? NamedShards(fs, folder) : std::set<std::string>();
   std::map<std::string, uint64_t> there;  // the size of each shard's file in the folder
+  std::set<std::string> taken;            // shards' names of other entries but folders (a link)
   if (marked) {
     std::vector<DirEntry> entries;
     std::vector<std::string> warnings;
@@ -1012,7 +1013,12 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
     bool limited = false;
     if (fs.ListDirectoryWithInfo(folder, &entries, &warnings, &list_err, &limited)) {
       for (const DirEntry& e : entries) {
-        if (e.kind == EntryKind::kFile && e.info && IsShardName(e.name)) there[e.name] = e.info->size;
+        if (!IsShardName(e.name) || e.kind == EntryKind::kDirectory) continue;
+        if (e.kind == EntryKind::kFile && e.info) {
+          there[e.name] = e.info->size;
+        } else {
+          taken.insert(e.name);
+        }
       }
     }
   }
@@ -1057,6 +1063,9 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
       return;
     }
     done[i] = kInPlace;  // removed on failure, however far it went
+    // What a killed run left under the name goes first: a file is made
+    // where the name is, never through a link.
+    if (it != there.end() || taken.contains(name)) fs.RemoveFile(path, &file_err);
     std::unique_ptr<LineWriter> out = fs.CreateInPlace(path, &file_err, Access::kUsual);
     if (out) {
       WriteContent(*out, content);

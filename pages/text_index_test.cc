@@ -376,15 +376,18 @@ TEST(TextIndexTest, IndexJsComesOnceEveryShardIsSynced) {
 
 // A shard's file that is not whole is never taken as it is: neither one the
 // index in place names, cut short, nor one a killed run left under the name
-// of a shard the new index needs.
+// of a shard the new index needs; nor is anything else under that name
+// written through.
 TEST(TextIndexTest, AShardFileCutShortIsWrittenAgain) {
   TextIndex changed = TwoPages();
   changed.Add(Page(U"c.htm", U"<body>route mouette</body>"));
   struct Case {
     const char* what;
     bool named;  // the cut file is one the index in place names
+    bool other;  // not a file but another kind of entry (a link)
   };
-  for (const Case c : {Case{"named", true}, Case{"left by a killed run", false}}) {
+  for (const Case c : {Case{"named", true, false}, Case{"left by a killed run", false, false},
+                       Case{"a link", false, true}}) {
     MemoryFileSystem fs;
     fs.AddDirectory("C:\\site");
     std::string err;
@@ -398,7 +401,11 @@ TEST(TextIndexTest, AShardFileCutShortIsWrittenAgain) {
     }
     ASSERT_FALSE(name.empty());
     const std::string path = std::string(kFolder) + "\\" + name;
-    fs.AddFile(path, whole.substr(0, whole.size() / 2));
+    if (c.other) {
+      fs.AddOther(path);
+    } else {
+      fs.AddFile(path, whole.substr(0, whole.size() / 2));
+    }
     ASSERT_TRUE(WriteTextIndex(fs, kFolder, next, &err)) << err;
     EXPECT_EQ(fs.Content(path), whole) << c.what;
   }
