@@ -386,8 +386,8 @@ TEST(TextIndexTest, AShardFileCutShortIsWrittenAgain) {
     bool named;  // the cut file is one the index in place names
     bool other;  // not a file but another kind of entry (a link)
   };
-  for (const Case c : {Case{"named", true, false}, Case{"left by a killed run", false, false},
-                       Case{"a link", false, true}}) {
+  for (const Case c :
+       {Case{"named", true, false}, Case{"left by a killed run", false, false}, Case{"a link", false, true}}) {
     MemoryFileSystem fs;
     fs.AddDirectory("C:\\site");
     std::string err;
