@@ -196,12 +196,12 @@ OpenedCache OpenPageCache(FileSystem& fs, const std::string& file, const std::st
 namespace {
 
 // Keeps in `content` what the text index kept of the page of a cache line's
-// `fields` (its last three), once checked as what a run can write.
-bool KeepIndexPage(const std::vector<std::string>& fields, uint64_t identity, CacheContent* content) {
+// `fields` (its last three), once checked as what a run can write (in
+// `page`, reused from line to line).
+bool KeepIndexPage(const std::vector<std::string>& fields, uint64_t identity, IndexedPage* page,
+                   CacheContent* content) {
   const size_t first = fields.size() - 3;
-  KeptPage kept{fields[first], fields[first + 1], fields[first + 2]};
-  IndexedPage page;
-  if (!PageFromKept(kept, &page)) return false;
+  if (!PageFromKept(fields[first], fields[first + 1], fields[first + 2], page)) return false;
   const uint64_t offset = content->index_texts.size();
   for (size_t i = first; i < fields.size(); ++i) {
     if (i > first) content->index_texts += '\t';
@@ -234,6 +234,7 @@ CacheContent ReadPages(OpenedCache& opened) {
   }
   std::string line;
   std::vector<std::string> fields;
+  IndexedPage checked;
   uint64_t sum = kFnvStart;
   int64_t count = 0;
   for (;;) {
@@ -265,7 +266,7 @@ CacheContent ReadPages(OpenedCache& opened) {
     if (titles && !CouldBeRead(fields[2], fields[3])) {
       return unusable(at_line() + Cp1252Literal(" : titre ou mots clés qu'aucune page ne donne"));
     }
-    if (fields.size() != 4 && !again && !KeepIndexPage(fields, identity, &content)) {
+    if (fields.size() != 4 && !again && !KeepIndexPage(fields, identity, &checked, &content)) {
       return unusable(at_line() + Cp1252Literal(" : texte pour l'index qu'aucune page ne donne"));
     }
     sum = WordHash(line, sum);

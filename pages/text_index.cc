@@ -1,12 +1,14 @@
 #include "pages/text_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <optional>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -677,17 +679,24 @@ KeptPage KeepOf(const IndexedPage& counted) {
 }
 
 bool PageFromKept(const KeptPage& kept, IndexedPage* page) {
+  return PageFromKept(kept.title, kept.excerpt, kept.words, page);
+}
+
+bool PageFromKept(std::string_view title, std::string_view excerpt, std::string_view kept_words, IndexedPage* page) {
+  // Cleared, not made anew: a page taken again and again keeps its buffers.
   page->title.clear();
-  page->text = PageText();
-  if (!FromSystemText(kept.title, &page->text.title) || !IsCollapsed(page->text.title)) return false;
-  if (!FromSystemText(kept.excerpt, &page->text.body) || !IsCollapsed(page->text.body) ||
+  page->text.title.clear();
+  page->text.keywords.clear();
+  page->text.body.clear();
+  if (!FromSystemText(title, &page->text.title) || !IsCollapsed(page->text.title)) return false;
+  if (!FromSystemText(excerpt, &page->text.body) || !IsCollapsed(page->text.body) ||
       ExcerptOf(page->text.body).size() != page->text.body.size()) {
     return false;
   }
   page->counts.clear();
   page->length = 0;
   std::u32string key;
-  std::string_view words = kept.words;
+  std::string_view words = kept_words;
   while (!words.empty()) {
     const size_t blank = words.find(' ');
     std::string_view word = words.substr(0, blank);
@@ -938,6 +947,50 @@ void RemoveLeftovers(FileSystem& fs, const std::string& folder, const std::set<s
   }
 }
 
+// The shards the index.js in `folder` names, by file name: those its run
+// wrote whole and synced before writing it.
+std::set<std::string> NamedShards(FileSystem& fs, const std::string& folder) {
+  std::set<std::string> named;
+  std::string err;
+  std::unique_ptr<LineReader> reader = fs.OpenForReading(folder + "\\index.js", &err);
+  if (!reader) return named;
+  reader->LimitTo(64 << 20);
+  std::string line;
+  if (!reader->ReadLine(&line) || line != kTextIndexMark || !reader->ReadLine(&line)) return named;
+  // ..."h":{"wta":"HHHH","d0":"HHHH",...}: "wta" is "HHHH-w-ta.js".
+  size_t at = line.find("\"h\":{");
+  if (at == std::string::npos) return named;
+  at += 5;
+  while (at < line.size() && line[at] == '"') {
+    const size_t key_end = line.find('"', at + 1);
+    if (key_end == std::string::npos || key_end - at < 3 || line.compare(key_end, 3, "\":\"") != 0) break;
+    const size_t hash_end = line.find('"', key_end + 3);
+    if (hash_end == std::string::npos) break;
+    const std::string key = line.substr(at + 1, key_end - at - 1);
+    named.insert(line.substr(key_end + 3, hash_end - key_end - 3) + "-" + key.substr(0, 1) + "-" + key.substr(1) +
+                 ".js");
+    at = hash_end + 1;
+    if (at < line.size() && line[at] == ',') ++at;
+  }
+  return named;
+}
+
+// The bytes a file of `content` takes once written by lines.
+uint64_t WrittenSize(const std::string& content) {
+  return content.size() + (content.empty() || content.ends_with("\r\n") ? 0 : 2);
+}
+
+// Writes `content`, lines each ended by CR LF already, without their ends.
+void WriteContent(LineWriter& out, const std::string& content) {
+  size_t from = 0;
+  while (from < content.size()) {
+    size_t end = content.find("\r\n", from);
+    if (end == std::string::npos) end = content.size();
+    out.WriteLine(std::string_view(content).substr(from, end - from));
+    from = end + 2;
+  }
+}
+
 }  // namespace
 
 bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, std::string* err,
@@ -946,70 +999,103 @@ bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& 
   bool marked = false;
   const uint64_t generation = CurrentGeneration(fs, folder, &marked).value_or(0) + 1;
   const auto files = index.Files(generation, threads, width);
-  // A shard whose name (its content's hash) is there already is kept as it
-  // is: a run after a few pages changed writes only the shards they change.
-  std::set<std::string> there;
-  {
+  // A shard the index in place names, at its size, is kept as it is: a run
+  // after a few pages changed writes only the shards they change. Any other
+  // file under a shard's name (one a killed run left, maybe cut short) is
+  // written again.
+  const std::set<std::string> named = marked ? NamedShards(fs, folder) : std::set<std::string>();
+  std::map<std::string, uint64_t> there;  // the size of each shard's file in the folder
+  std::set<std::string> taken;            // shards' names of other entries but folders (a link)
+  if (marked) {
     std::vector<DirEntry> entries;
     std::vector<std::string> warnings;
     std::string list_err;
-    if (marked && fs.ListDirectory(folder, &entries, &warnings, &list_err)) {
+    bool limited = false;
+    if (fs.ListDirectoryWithInfo(folder, &entries, &warnings, &list_err, &limited)) {
       for (const DirEntry& e : entries) {
-        if (e.kind == EntryKind::kFile && IsShardName(e.name)) there.insert(e.name);
+        if (!IsShardName(e.name) || e.kind == EntryKind::kDirectory) continue;
+        if (e.kind == EntryKind::kFile && e.info) {
+          there[e.name] = e.info->size;
+        } else {
+          taken.insert(e.name);
+        }
       }
     }
   }
-  // The shards, by several threads when given (a disk answers each file's
-  // sync alone), then index.js.
-  std::vector<char> written(files.size(), 0);
+  // The new shards are written in place under their names, by several
+  // threads when given, and not synced one by one: nothing names them until
+  // index.js does. Then all are synced (at once, the disk answering each
+  // alone), then the folder, then index.js replaced (written aside, synced,
+  // renamed). A shard the index in place names but that is not whole is
+  // replaced the same way, its old file staying until the new one is there.
+  enum Done : char { kNothing, kInPlace, kReplaced };
+  std::vector<char> done(files.size(), kNothing);
   std::mutex failure;
   std::string first_err;
-  bool failed = false;
+  std::atomic<bool> failed = false;
+  auto fail = [&](const std::string& why) {
+    std::lock_guard<std::mutex> hold(failure);
+    if (!failed) first_err = why;
+    failed = true;
+  };
   auto write = [&](size_t i) {
     // Named, not bound: a lambda cannot take a structured binding in every
     // compiler the project builds with.
     const std::string& name = files[i].first;
     const std::string& content = files[i].second;
-    if (there.contains(name)) return;
+    const auto it = there.find(name);
+    const bool is_named = named.contains(name);
+    if (is_named && it != there.end() && it->second == WrittenSize(content)) return;
     std::string file_err;
-    const bool ok = ReplaceFile(
-        fs, folder + "\\" + name,
-        [&](LineWriter& out) {
-          // Lines of the content, each ended by CR LF already: written without it.
-          size_t from = 0;
-          while (from < content.size()) {
-            size_t end = content.find("\r\n", from);
-            if (end == std::string::npos) end = content.size();
-            out.WriteLine(std::string_view(content).substr(from, end - from));
-            from = end + 2;
-          }
-          return true;
-        },
-        &file_err);
-    if (ok) {
-      written[i] = 1;
+    const std::string path = folder + "\\" + name;
+    if (is_named || name == "index.js") {
+      if (ReplaceFile(
+              fs, path,
+              [&](LineWriter& out) {
+                WriteContent(out, content);
+                return true;
+              },
+              &file_err)) {
+        done[i] = kReplaced;
+      } else {
+        fail(file_err);
+      }
       return;
     }
-    std::lock_guard<std::mutex> hold(failure);
-    if (!failed) first_err = file_err;
-    failed = true;
-  };
-  auto drop = [&] {
-    std::string ignored;
-    for (size_t i = 0; i < files.size(); ++i) {
-      if (written[i] && files[i].first != "index.js") fs.RemoveFile(folder + "\\" + files[i].first, &ignored);
+    done[i] = kInPlace;  // removed on failure, however far it went
+    // What a killed run left under the name goes first: a file is made
+    // where the name is, never through a link.
+    if (it != there.end() || taken.contains(name)) fs.RemoveFile(path, &file_err);
+    std::unique_ptr<LineWriter> out = fs.CreateInPlace(path, &file_err, Access::kUsual);
+    if (out) {
+      WriteContent(*out, content);
+      if (out->Close(&file_err)) return;
     }
+    fail(file_err);
+  };
+  auto sync = [&](size_t i) {
+    std::string file_err;
+    if (done[i] == kInPlace && !fs.SyncFile(folder + "\\" + files[i].first, &file_err)) fail(file_err);
   };
   const size_t shards = files.size() - 1;  // index.js is last
   if (threads != nullptr && width > 1) {
     threads->ForEach(shards, width, write);
+    if (!failed) threads->ForEach(shards, width, sync);
   } else {
     for (size_t i = 0; i < shards && !failed; ++i) write(i);
+    for (size_t i = 0; i < shards && !failed; ++i) sync(i);
+  }
+  if (!failed && std::find(done.begin(), done.end(), kInPlace) != done.end()) {
+    std::string dir_err;
+    if (!fs.SyncFile(folder, &dir_err)) fail(dir_err);
   }
   if (!failed) write(shards);
   if (failed) {
     *err = first_err;
-    drop();
+    std::string ignored;
+    for (size_t i = 0; i < shards; ++i) {
+      if (done[i] == kInPlace) fs.RemoveFile(folder + "\\" + files[i].first, &ignored);
+    }
     return false;
   }
   std::set<std::string> kept;

@@ -132,6 +132,8 @@ KeptPage KeepOf(const IndexedPage& counted);
 // characters, two to 32), a count not above 1 in its shortest digits, a mark byte that starts
 // no wide character. Whatever it holds, the index's files escape it.
 bool PageFromKept(const KeptPage& kept, IndexedPage* page);
+// The same of a KeptPage's three fields; `page`'s buffers are reused.
+bool PageFromKept(std::string_view title, std::string_view excerpt, std::string_view words, IndexedPage* page);
 
 // The index being made, page by page.
 class TextIndex {
@@ -180,12 +182,15 @@ class TextIndex {
 
 // Writes the index into `folder` (a path, the folder made when missing) as
 // one, its generation one more than that of the index in place (1 when
-// there is none with the mark): the new shards first (a shard whose file is
-// there already, in a folder with the mark, is not written again), then
-// index.js, then the shards it does not name removed, and what runs killed
-// while they wrote left. A failure leaves the previous index as it was, the new
-// files removed; false with a message.
-// The shards are written by `threads`, `width` at once, when given.
+// there is none with the mark): the new shards first, each written in place
+// under its name and none synced alone, then all synced at once, then the
+// folder, then index.js replaced; then the shards it does not name removed,
+// and what runs killed while they wrote left. A shard the index in place
+// names, at the size it should have, is not written again; any other file
+// under a new shard's name (left cut short by a killed run) is. A failure
+// leaves the previous index as it was, the new files removed; false with a
+// message. The shards are written and synced by `threads`, `width` at once,
+// when given.
 bool WriteTextIndex(FileSystem& fs, const std::string& folder, const TextIndex& index, std::string* err,
                     Threads* threads = nullptr, int width = 1);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -294,34 +295,119 @@ TEST(TextIndexTest, ARunWritesOnlyTheShardsThatChanged) {
   EXPECT_EQ(kept.content["w-po"].find("\"pomme\""), std::string::npos);
 }
 
-// A failure keeps the previous index whole, and nothing of the new one.
-// Written by one thread or several, a failure on any shard keeps the
-// previous index whole.
+// A failure at any step of a run (a new shard's creation, write or sync,
+// the folder's sync, index.js's write or rename) keeps the previous index
+// whole and leaves nothing of the new one, written by one thread or several.
 TEST(TextIndexTest, AFailureKeepsThePreviousIndex) {
   TextIndex changed = TwoPages();
   changed.Add(Page(U"c.htm", U"<body>route mouette</body>"));
   const auto new_files = changed.Files(2);
-  auto file_of = [&](const std::string& shard) {
+  auto path_of = [&](const std::string& shard) {
     for (const auto& [name, content] : new_files) {
-      if (Unhashed(name) == shard) return name;
+      if (Unhashed(name) == shard) return std::string(kFolder) + "\\" + name;
     }
     return std::string("none");
   };
+  using Op = MemoryFileSystem::Op;
+  const std::pair<Op, std::string> failures[] = {
+      {Op::kCreate, path_of("w-ro")},
+      {Op::kWrite, path_of("w-ro")},
+      {Op::kSync, path_of("w-ro")},
+      {Op::kWrite, path_of("d-0")},
+      {Op::kSync, path_of("d-0")},
+      {Op::kSync, kFolder},
+      {Op::kWrite, std::string(kFolder) + "\\.index.js.000001.tmp"},
+      {Op::kRename, std::string(kFolder) + "\\index.js"},
+  };
   for (const int width : {1, 4}) {
     Threads threads(4);
-    for (const std::string& failing : {file_of("w-ro"), file_of("d-0"), std::string("index.js")}) {
+    for (const auto& [op, path] : failures) {
       MemoryFileSystem fs;
       fs.AddDirectory("C:\\site");
       std::string err;
       ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err, &threads, width)) << err;
-      const std::vector<std::string> before = Names(fs);
-      const std::string index = fs.Content(std::string(kFolder) + "\\index.js");
-      fs.FailOn(MemoryFileSystem::Op::kRename, std::string(kFolder) + "\\" + failing);
-      EXPECT_FALSE(WriteTextIndex(fs, kFolder, changed, &err, &threads, width)) << failing;
-      EXPECT_FALSE(err.empty());
-      EXPECT_EQ(Names(fs), before) << width << " " << failing;
-      EXPECT_EQ(fs.Content(std::string(kFolder) + "\\index.js"), index);
+      const Files before = FilesOf(fs);
+      fs.FailOn(op, path);
+      EXPECT_FALSE(WriteTextIndex(fs, kFolder, changed, &err, &threads, width)) << path;
+      EXPECT_FALSE(err.empty()) << path;
+      const Files after = FilesOf(fs);
+      EXPECT_EQ(after.file, before.file) << width << " " << path;
+      EXPECT_EQ(after.content, before.content) << width << " " << path;
     }
+  }
+}
+
+// The new shards are written under their own names, not renamed, and
+// index.js, written last, is begun only once every shard it names is
+// synced and the folder too.
+TEST(TextIndexTest, IndexJsComesOnceEveryShardIsSynced) {
+  struct Watching : MemoryFileSystem {
+    std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
+                                                  Access access) override {
+      if (path.ends_with("\\index.js")) {
+        unsynced_then = unsynced();
+        log_then = durability();
+      }
+      return MemoryFileSystem::CreateReplacement(path, temp_path, err, access);
+    }
+    std::set<std::string> unsynced_then = {"not begun"};
+    std::vector<std::string> log_then;
+  };
+  for (const int width : {1, 4}) {
+    Threads threads(4);
+    Watching fs;
+    fs.AddDirectory("C:\\site");
+    std::string err;
+    ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err, &threads, width)) << err;
+    EXPECT_EQ(fs.unsynced_then, std::set<std::string>()) << width;
+    ASSERT_FALSE(fs.log_then.empty());
+    EXPECT_EQ(fs.log_then.back(), std::string("sync ") + kFolder) << width;
+    // Five shards, each made in place and synced, then the folder.
+    EXPECT_EQ(std::count_if(fs.log_then.begin(), fs.log_then.end(),
+                            [](const std::string& e) { return e.starts_with("create "); }),
+              5);
+    EXPECT_EQ(fs.log_then.size(), 11u);
+    for (const std::string& path : fs.created()) {
+      EXPECT_TRUE(!ReplacedFileName(path.substr(path.rfind('\\') + 1)) || path.find("index.js") != std::string::npos)
+          << path;
+    }
+  }
+}
+
+// A shard's file that is not whole is never taken as it is: neither one the
+// index in place names, cut short, nor one a killed run left under the name
+// of a shard the new index needs; nor is anything else under that name
+// written through.
+TEST(TextIndexTest, AShardFileCutShortIsWrittenAgain) {
+  TextIndex changed = TwoPages();
+  changed.Add(Page(U"c.htm", U"<body>route mouette</body>"));
+  struct Case {
+    const char* what;
+    bool named;  // the cut file is one the index in place names
+    bool other;  // not a file but another kind of entry (a link)
+  };
+  for (const Case c :
+       {Case{"named", true, false}, Case{"left by a killed run", false, false}, Case{"a link", false, true}}) {
+    MemoryFileSystem fs;
+    fs.AddDirectory("C:\\site");
+    std::string err;
+    ASSERT_TRUE(WriteTextIndex(fs, kFolder, TwoPages(), &err)) << err;
+    const TextIndex same = TwoPages();
+    const TextIndex& next = c.named ? same : changed;
+    const auto files = next.Files(2);
+    std::string name, whole;
+    for (const auto& [n, content] : files) {
+      if (Unhashed(n) == "w-ro") name = n, whole = content;
+    }
+    ASSERT_FALSE(name.empty());
+    const std::string path = std::string(kFolder) + "\\" + name;
+    if (c.other) {
+      fs.AddOther(path);
+    } else {
+      fs.AddFile(path, whole.substr(0, whole.size() / 2));
+    }
+    ASSERT_TRUE(WriteTextIndex(fs, kFolder, next, &err)) << err;
+    EXPECT_EQ(fs.Content(path), whole) << c.what;
   }
 }
 

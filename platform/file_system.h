@@ -219,6 +219,19 @@ class FileSystem {
   virtual std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
                                                         Access access) = 0;
 
+  // Creates the file at `path`, replacing one there, to be written in place:
+  // for a file that nothing names until it is whole and synced. What Close
+  // writes out is not made durable (a crash may leave the file cut short)
+  // until SyncFile. Null, with a message, when it cannot be created. This
+  // form writes a replacement (CreateReplacement) that Close makes durable
+  // and renames over `path`: SyncFile then has nothing left to do.
+  virtual std::unique_ptr<LineWriter> CreateInPlace(std::string_view path, std::string* err, Access access);
+
+  // Makes what was written to the file at `path` durable, or, for a folder,
+  // the names made or removed in it. False, with a message, when it cannot.
+  // This form: true (its CreateInPlace syncs at Close).
+  virtual bool SyncFile(std::string_view path, std::string* err);
+
   // Takes an exclusive lock on a directory without waiting; the lock adds no
   // file. Null when it is not taken: `busy` tells whether another process
   // holds it, else `err` says why it failed.

@@ -5,6 +5,38 @@
 
 namespace quorvo {
 
+namespace {
+
+// Writes a replacement of a file and renames it over the file at Close.
+class RenamingWriter : public LineWriter {
+ public:
+  RenamingWriter(FileSystem& fs, std::unique_ptr<LineWriter> out, std::string temp, std::string path)
+      : fs_(fs), out_(std::move(out)), temp_(std::move(temp)), path_(std::move(path)) {}
+  void WriteLine(std::string_view line) override { out_->WriteLine(line); }
+  bool Close(std::string* err) override {
+    if (out_->Close(err) && fs_.Rename(temp_, path_, err)) return true;
+    std::string ignored;
+    fs_.RemoveFile(temp_, &ignored);
+    return false;
+  }
+
+ private:
+  FileSystem& fs_;
+  std::unique_ptr<LineWriter> out_;
+  std::string temp_, path_;
+};
+
+}  // namespace
+
+std::unique_ptr<LineWriter> FileSystem::CreateInPlace(std::string_view path, std::string* err, Access access) {
+  std::string temp;
+  std::unique_ptr<LineWriter> out = CreateReplacement(path, &temp, err, access);
+  if (!out) return nullptr;
+  return std::make_unique<RenamingWriter>(*this, std::move(out), std::move(temp), std::string(path));
+}
+
+bool FileSystem::SyncFile(std::string_view, std::string*) { return true; }
+
 bool FileExists(FileSystem& fs, std::string_view path) {
   if (path.empty()) return false;
   EntryInfo info;

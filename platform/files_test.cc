@@ -51,6 +51,31 @@ TEST(FilesTest, LeftoverReplacementsAreRemovedAndNothingElse) {
                                                     "C:\\site\\.news.htm.q1w2e3.tmp"}));
 }
 
+// Where a file system has no writing in place of its own, the file is
+// written beside and renamed at Close: no file beside it is left, and a
+// failed rename leaves the old file.
+TEST(FilesTest, WritingInPlaceWithoutItsOwnFormRenamesAtClose) {
+  struct Plain : MemoryFileSystem {
+    std::unique_ptr<LineWriter> CreateInPlace(std::string_view path, std::string* err, Access access) override {
+      return FileSystem::CreateInPlace(path, err, access);
+    }
+  };
+  for (const bool rename_fails : {false, true}) {
+    Plain fs;
+    fs.AddFile("C:\\d\\a.js", "old");
+    if (rename_fails) fs.FailOn(MemoryFileSystem::Op::kRename, "C:\\d\\a.js");
+    std::string err;
+    auto out = fs.CreateInPlace("C:\\d\\a.js", &err, Access::kUsual);
+    ASSERT_TRUE(out) << err;
+    out->WriteLine("new");
+    EXPECT_EQ(fs.Content("C:\\d\\a.js"), "old");
+    EXPECT_EQ(out->Close(&err), !rename_fails);
+    EXPECT_EQ(fs.Content("C:\\d\\a.js"), rename_fails ? "old" : "new\r\n");
+    EXPECT_EQ(fs.Paths(), (std::vector<std::string>{"C:", "C:\\d", "C:\\d\\a.js"}));
+    EXPECT_TRUE(fs.SyncFile("C:\\d\\a.js", &err));
+  }
+}
+
 TEST(VolumesTest, HomeDisksAndSharesNotThePseudoFileSystems) {
   const char* table =
       "/dev/sda2 / ext4 rw 0 0\n"

@@ -87,6 +87,10 @@ class RealFileSystem : public FileSystem {
   int OpenFilesLeft() const override;
   std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
                                                 Access access) override;
+#ifndef _WIN32
+  std::unique_ptr<LineWriter> CreateInPlace(std::string_view path, std::string* err, Access access) override;
+  bool SyncFile(std::string_view path, std::string* err) override;
+#endif
   std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;
 
  private:

@@ -66,7 +66,8 @@ class FdLineReader : public ChunkedLineReader {
 
 class FdLineWriter : public BufferedLineWriter {
  public:
-  FdLineWriter(int fd, std::string path) : BufferedLineWriter(std::move(path)), fd_(fd) {}
+  FdLineWriter(int fd, std::string path, bool sync = true)
+      : BufferedLineWriter(std::move(path)), fd_(fd), sync_(sync) {}
   ~FdLineWriter() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -94,7 +95,7 @@ class FdLineWriter : public BufferedLineWriter {
     return 0;
   }
   int Finish(bool sync) override {
-    int error = sync && ::fsync(fd_) != 0 ? errno : 0;
+    int error = sync && sync_ && ::fsync(fd_) != 0 ? errno : 0;
     if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
     return error;
@@ -103,6 +104,7 @@ class FdLineWriter : public BufferedLineWriter {
  private:
   static constexpr off_t kStartEvery = 1024 * 1024;
   int fd_;
+  bool sync_;  // whether Close makes the file durable
   off_t written_ = 0;
   off_t started_ = 0;  // the bytes the disk was asked to start on
 };
@@ -459,6 +461,31 @@ std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view p
   // Its failures name the file it replaces, the one the owner knows: the
   // temporary name goes with them.
   return std::make_unique<FdLineWriter>(fd, std::string(path));
+}
+
+std::unique_ptr<LineWriter> RealFileSystem::CreateInPlace(std::string_view path, std::string* err, Access access) {
+  // Never through a link: the file is made where the path says. The system
+  // takes the umask off a new file's bits (no umask call, which other
+  // threads would see); a file there keeps its own.
+  const mode_t mode = access == Access::kOwnerOnly ? 0600 : 0666;
+  const int fd = ::open(HostPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  if (fd < 0) {
+    *err = ErrorText(path, errno);
+    return nullptr;
+  }
+  return std::make_unique<FdLineWriter>(fd, std::string(path), false);
+}
+
+bool RealFileSystem::SyncFile(std::string_view path, std::string* err) {
+  const int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    *err = ErrorText(path, errno);
+    return false;
+  }
+  int error = ::fsync(fd) != 0 ? errno : 0;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) *err = ErrorText(path, error);
+  return error == 0;
 }
 
 std::unique_ptr<DirectoryLock> RealFileSystem::TryLockDirectory(std::string_view path, bool* busy, std::string* err) {

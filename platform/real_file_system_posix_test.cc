@@ -134,6 +134,35 @@ TEST_F(RealFileSystemTest, MapsBackslashesAndWritesCrLf) {
   EXPECT_TRUE(fs_.RemoveFile(dir_ + "\\moved.htm", &err));
 }
 
+// A file written in place is there under its own name, replacing the one
+// there, with no file beside it; never through a link. It and its folder
+// sync; a missing file does not.
+TEST_F(RealFileSystemTest, WritesAFileInPlaceAndSyncsIt) {
+  std::string err;
+  {
+    std::ofstream old(host_dir_ + "/shard.js", std::ios::binary);
+    old << "an older and longer content";
+  }
+  auto out = fs_.CreateInPlace(dir_ + "\\shard.js", &err, Access::kUsual);
+  ASSERT_TRUE(out) << err;
+  out->WriteLine("quorvo");
+  ASSERT_TRUE(out->Close(&err)) << err;
+  std::ifstream in(host_dir_ + "/shard.js", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, "quorvo\r\n");
+  std::vector<DirEntry> entries;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(fs_.ListDirectory(dir_, &entries, &warnings, &err)) << err;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "shard.js");
+  EXPECT_TRUE(fs_.SyncFile(dir_ + "\\shard.js", &err)) << err;
+  EXPECT_TRUE(fs_.SyncFile(dir_, &err)) << err;
+  EXPECT_FALSE(fs_.SyncFile(dir_ + "\\missing.js", &err));
+  EXPECT_NE(err.find("missing.js"), std::string::npos) << err;
+  ASSERT_EQ(::symlink((host_dir_ + "/shard.js").c_str(), (host_dir_ + "/link.js").c_str()), 0);
+  EXPECT_FALSE(fs_.CreateInPlace(dir_ + "\\link.js", &err, Access::kUsual));
+}
+
 TEST_F(RealFileSystemTest, ADanglingLinkDoesNotEndTheListing) {
   Touch("a.htm");
   ASSERT_EQ(::symlink((host_dir_ + "/nothing").c_str(), (host_dir_ + "/dangling.htm").c_str()), 0);

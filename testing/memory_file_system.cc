@@ -255,6 +255,7 @@ bool MemoryFileSystem::RemoveFile(std::string_view path, std::string* err) {
   }
   removed_.push_back(Key(path));
   nodes_.erase(Key(path));
+  unsynced_.erase(Key(path));
   return true;
 }
 
@@ -360,6 +361,7 @@ std::unique_ptr<LineWriter> MemoryFileSystem::Create(std::string_view path, std:
     return nullptr;
   }
   created_.push_back(key);
+  unsynced_.erase(key);
   Node& file = nodes_[key];
   if (file.inode == 0) file.inode = next_inode_++;
   file.kind = EntryKind::kFile;
@@ -386,6 +388,36 @@ std::unique_ptr<LineWriter> MemoryFileSystem::CreateReplacement(std::string_view
   std::unique_ptr<LineWriter> out = Create(*temp_path, err);
   if (out && access == Access::kOwnerOnly) owner_only_.insert(Key(*temp_path));
   return out;
+}
+
+std::unique_ptr<LineWriter> MemoryFileSystem::CreateInPlace(std::string_view path, std::string* err, Access access) {
+  auto hold = Hold();
+  std::unique_ptr<LineWriter> out = Create(path, err);
+  if (!out) return nullptr;
+  if (access == Access::kOwnerOnly) owner_only_.insert(Key(path));
+  unsynced_.insert(Key(path));
+  durability_.push_back("create " + Key(path));
+  return out;
+}
+
+bool MemoryFileSystem::SyncFile(std::string_view path, std::string* err) {
+  auto hold = Hold();
+  if (Find(path) == nullptr || Fails(Op::kSync, path)) {
+    *err = Key(path) + ": cannot sync";
+    return false;
+  }
+  unsynced_.erase(Key(path));
+  durability_.push_back("sync " + Key(path));
+  return true;
+}
+
+std::set<std::string> MemoryFileSystem::unsynced() const {
+  auto hold = Hold();
+  std::set<std::string> files;
+  for (const std::string& key : unsynced_) {
+    if (nodes_.count(key) != 0) files.insert(key);
+  }
+  return files;
 }
 
 class MemoryFileSystem::Lock : public DirectoryLock {

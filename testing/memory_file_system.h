@@ -24,7 +24,7 @@ struct MemoryReadCounts {
 
 class MemoryFileSystem : public FileSystem {
  public:
-  enum class Op { kList, kInfo, kRemove, kRename, kRead, kCreate, kWrite, kLock };
+  enum class Op { kList, kInfo, kRemove, kRename, kRead, kCreate, kWrite, kLock, kSync };
 
   // Adds a directory and its missing parents. Paths take no trailing "\";
   // "/" is a separator as well, as it is on the host.
@@ -78,6 +78,10 @@ class MemoryFileSystem : public FileSystem {
   const std::vector<std::string>& opened() const { return opened_; }
   const std::vector<std::string>& created() const { return created_; }
   const std::vector<std::string>& removed() const { return removed_; }
+  // The files written in place (CreateInPlace) and not synced since.
+  std::set<std::string> unsynced() const;
+  // Every SyncFile and CreateInPlace, in order: "sync PATH", "create PATH".
+  const std::vector<std::string>& durability() const { return durability_; }
   // How many reads the readers opened here made (each asks the disk once),
   // and how many bytes they gave.
   size_t reads() const { return reads_.count->reads; }
@@ -107,6 +111,11 @@ class MemoryFileSystem : public FileSystem {
   // one exists.
   std::unique_ptr<LineWriter> CreateReplacement(std::string_view path, std::string* temp_path, std::string* err,
                                                 Access access) override;
+  // Creates the file as Create does, written in place.
+  std::unique_ptr<LineWriter> CreateInPlace(std::string_view path, std::string* err, Access access) override;
+  // Fails for the paths given to FailOn(Op::kSync, path), and for a path
+  // that names nothing.
+  bool SyncFile(std::string_view path, std::string* err) override;
   std::unique_ptr<DirectoryLock> TryLockDirectory(std::string_view path, bool* busy, std::string* err) override;
 
  private:
@@ -159,7 +168,8 @@ class MemoryFileSystem : public FileSystem {
   size_t read_size_ = 0;
   uint64_t next_inode_ = 1;
   uint64_t changes_ = 0;
-  std::vector<std::string> listed_, opened_, created_, removed_;
+  std::vector<std::string> listed_, opened_, created_, removed_, durability_;
+  std::set<std::string> unsynced_;
 };
 
 }  // namespace quorvo
