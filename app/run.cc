@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <set>
@@ -156,6 +157,43 @@ bool LockSite(const Host& host, const std::string& root, int wait_seconds, std::
 // One run over the site: made for the run, its stages in the order they
 // come, what it finds held until it ends. A run starts from nothing of the
 // one before but the session's state (the settings, the run's options).
+// The text index's buffers, each lent to one page's task at a time: as many
+// as tasks run at once, reused from page to page.
+class TextScratches {
+ public:
+  class Lent {
+   public:
+    explicit Lent(TextScratches& from) : from_(from), scratch_(from.Lend()) {}
+    ~Lent() { from_.GiveBack(scratch_); }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+    TextScratch* get() const { return scratch_; }
+
+   private:
+    TextScratches& from_;
+    TextScratch* scratch_;
+  };
+
+ private:
+  TextScratch* Lend() {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (free_.empty()) {
+      all_.push_back(std::make_unique<TextScratch>());
+      return all_.back().get();
+    }
+    TextScratch* scratch = free_.back();
+    free_.pop_back();
+    return scratch;
+  }
+  void GiveBack(TextScratch* scratch) {
+    std::lock_guard<std::mutex> hold(lock_);
+    free_.push_back(scratch);
+  }
+  std::mutex lock_;
+  std::vector<std::unique_ptr<TextScratch>> all_;
+  std::vector<TextScratch*> free_;
+};
+
 class SiteRun {
  public:
   SiteRun(const Host& host, RunState& state) : host_(host), state_(state), start_(host.clock.Now()) {}
@@ -529,6 +567,7 @@ class SiteRun {
       }
     }
     TextIndex index;
+    TextScratches scratches;
     // Each page read (or taken from the cache) and put into the index by
     // the same thread, in batches between which the run answers.
     constexpr size_t kBatch = 1024;
@@ -542,11 +581,12 @@ class SiteRun {
       const size_t count = std::min(kBatch, rows.size() - from);
       threads_->ForEach(count, std::max(sizes_.readers, sizes_.makers), [&](size_t i) {
         const PageRow& row = record_.pages.row(rows[from + i]);
+        TextScratches::Lent scratch(scratches);
         // Kept for the next run only when there is a cache to write.
-        IndexedPage page =
-            IndexedPageOf(row, cache_file_.empty() ? nullptr : &kept_index_[static_cast<size_t>(row.serial)]);
+        IndexedPage page = IndexedPageOf(
+            row, cache_file_.empty() ? nullptr : &kept_index_[static_cast<size_t>(row.serial)], scratch.get());
         const auto framing = shown_in.find(row.serial);
-        if (framing != shown_in.end()) ShowInFramingPage(framing->second, &page);
+        if (framing != shown_in.end()) ShowInFramingPage(framing->second, &page, scratch.get());
         index.Put(from + i, page);
       });
       host_.ui.Yield();
@@ -562,7 +602,7 @@ class SiteRun {
   // A page of the text index, counted: from the cache when it did not
   // change, else read; what the index keeps of it into `kept`, when given (a
   // page that could not be read leaves it empty).
-  IndexedPage IndexedPageOf(const PageRow& row, std::string* kept) {
+  IndexedPage IndexedPageOf(const PageRow& row, std::string* kept, TextScratch* scratch) {
     const auto serial = static_cast<size_t>(row.serial);
     IndexedPage page;
     if (serial < cached_index_.size() && !cached_index_[serial].empty()) {
@@ -580,9 +620,9 @@ class SiteRun {
       page = IndexedPage();
     }
     bool read = false;
-    page = ReadIndexedPage(row.path, &read);
+    page = ReadIndexedPage(row.path, &read, scratch);
     // Only the words and the start of the text are kept.
-    CountWords(&page);
+    CountWords(&page, scratch);
     page.text.body.resize(std::min(page.text.body.size(), 2 * kTextIndexExcerptChars));
     if (read && kept != nullptr) {
       KeptPage keep = KeepOf(page);
@@ -593,10 +633,10 @@ class SiteRun {
 
   // A frame part's record leads to the page at `framing_path` under its
   // title; the part's own words stay its words.
-  void ShowInFramingPage(const std::string& framing_path, IndexedPage* page) {
-    if (!page->counted) CountWords(page);
+  void ShowInFramingPage(const std::string& framing_path, IndexedPage* page, TextScratch* scratch) {
+    if (!page->counted) CountWords(page, scratch);
     bool read = false;
-    const IndexedPage framing = ReadIndexedPage(framing_path, &read);
+    const IndexedPage framing = ReadIndexedPage(framing_path, &read, scratch);
     page->address = framing.address;
     page->title = framing.text.title;
     page->text.title = framing.text.title;
@@ -617,7 +657,7 @@ class SiteRun {
 
   // A page of the text index, read from the disk (its first MiB); `read`
   // tells whether it could be.
-  IndexedPage ReadIndexedPage(const std::string& path, bool* read) {
+  IndexedPage ReadIndexedPage(const std::string& path, bool* read, TextScratch* scratch) {
     IndexedPage page;
     page.address = AddressOf(path);
     // The names of the address, less the extension, as words.
@@ -632,7 +672,7 @@ class SiteRun {
       bytes += '\n';
     }
     *read = !reader->failed();
-    page.text = ReadPageText(DecodePage(bytes));
+    page.text = ReadPageText(DecodePage(bytes), scratch);
     return page;
   }
 

@@ -240,12 +240,12 @@ bool Attribute(std::u32string_view tag, std::u32string_view name, std::u32string
 
 // The text with its references decoded, then its blanks in a row made one,
 // none at the ends.
-std::u32string DecodedAndCollapsed(std::u32string_view text) {
+// `scratch` is the buffer it works in.
+std::u32string DecodedAndCollapsed(std::u32string_view text, std::u32string* scratch) {
   // Never longer than the text: a reference is one character, a blank
   // written stands for one at least.
-  thread_local std::u32string scratch;
-  if (scratch.size() < text.size()) scratch.resize(text.size());
-  char32_t* const first = scratch.data();
+  if (scratch->size() < text.size()) scratch->resize(text.size());
+  char32_t* const first = scratch->data();
   char32_t* to = first;
   bool blank = false;
   const size_t size = text.size();
@@ -353,7 +353,73 @@ std::string ContentHash(std::string_view content) {
   return hex;
 }
 
+// A page's words and their counts, in the order they first come: a table
+// reused from page to page (TextScratch), its keys one after another in one
+// buffer.
+class WordCounts {
+ public:
+  void Clear() {
+    keys_.clear();
+    entries_.clear();
+    if (slots_.size() > 4096) slots_.assign(4096, -1);  // a large page's table is not kept
+    std::fill(slots_.begin(), slots_.end(), -1);
+  }
+  void Add(std::u32string_view key, uint32_t weight) {
+    if (slots_.size() < 2 * entries_.size() + 16) Grow();
+    const uint64_t hash = HashOf(key);
+    size_t s = hash & (slots_.size() - 1);
+    while (slots_[s] >= 0) {
+      Entry& e = entries_[static_cast<size_t>(slots_[s])];
+      if (e.hash == hash && KeyOf(e) == key) {
+        e.count += weight;
+        return;
+      }
+      s = (s + 1) & (slots_.size() - 1);
+    }
+    slots_[s] = static_cast<int32_t>(entries_.size());
+    entries_.push_back({hash, static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), weight});
+    keys_.append(key);
+  }
+  // The words, in the order they first came.
+  void Into(CountedWords* out) const {
+    out->clear();
+    out->reserve(entries_.size());
+    for (const Entry& e : entries_) out->push_back(KeyOf(e), e.count);
+  }
+
+ private:
+  struct Entry {
+    uint64_t hash;
+    uint32_t offset;
+    uint32_t size;
+    uint32_t count;
+  };
+  std::u32string_view KeyOf(const Entry& e) const { return std::u32string_view(keys_).substr(e.offset, e.size); }
+  void Grow() {
+    std::vector<int32_t> grown(std::max<size_t>(256, slots_.size() * 2), -1);
+    for (size_t k = 0; k < entries_.size(); ++k) {
+      size_t s = entries_[k].hash & (grown.size() - 1);
+      while (grown[s] >= 0) s = (s + 1) & (grown.size() - 1);
+      grown[s] = static_cast<int32_t>(k);
+    }
+    slots_.swap(grown);
+  }
+  std::u32string keys_;
+  std::vector<Entry> entries_;
+  std::vector<int32_t> slots_;
+};
+
+
 }  // namespace
+
+struct TextScratch::Buffers {
+  std::u32string collapsed;
+  std::u32string body;
+  WordCounts counts;
+};
+
+TextScratch::TextScratch() : buffers_(std::make_unique<Buffers>()) {}
+TextScratch::~TextScratch() = default;
 
 std::u32string DecodePage(std::string_view bytes) {
   const std::string charset = DeclaredCharset(bytes);
@@ -372,10 +438,15 @@ std::u32string DecodePage(std::string_view bytes) {
 }
 
 PageText ReadPageText(std::u32string_view page) {
+  TextScratch scratch;
+  return ReadPageText(page, &scratch);
+}
+
+PageText ReadPageText(std::u32string_view page, TextScratch* scratch) {
   PageText out;
-  // The body's text before its references are decoded: one buffer for
-  // every page a thread reads.
-  thread_local std::u32string body;
+  // The body's text before its references are decoded.
+  std::u32string& body = scratch->buffers().body;
+  std::u32string* const collapsed = &scratch->buffers().collapsed;
   body.clear();
   bool title_seen = false;
   bool in_head = false;
@@ -435,7 +506,7 @@ PageText ReadPageText(std::u32string_view page) {
       const size_t stop = FindLower(page, i, close);
       const std::u32string_view inner = page.substr(i, (stop == std::u32string_view::npos ? page.size() : stop) - i);
       if (name == U"title" && !title_seen) {
-        out.title = DecodedAndCollapsed(inner);
+        out.title = DecodedAndCollapsed(inner, collapsed);
         title_seen = true;
       } else if (name == U"textarea" && !in_head) {
         body.append(inner);
@@ -454,7 +525,7 @@ PageText ReadPageText(std::u32string_view page) {
         for (char32_t x : meta_name) low += Lower(x);
         if (low == U"keywords") {
           if (!out.keywords.empty()) out.keywords += U' ';
-          out.keywords += DecodedAndCollapsed(content);
+          out.keywords += DecodedAndCollapsed(content, collapsed);
         }
       }
     } else if (name == U"img" || name == U"area") {
@@ -463,7 +534,7 @@ PageText ReadPageText(std::u32string_view page) {
     }
     if (!IsInline(name)) body += U' ';
   }
-  out.body = DecodedAndCollapsed(body);
+  out.body = DecodedAndCollapsed(body, collapsed);
   return out;
 }
 
@@ -492,68 +563,14 @@ size_t TextIndex::PartOf(std::u32string_view key) {
   return (a * 131 + b) % kParts;
 }
 
-namespace {
-
-// A page's words and their counts, in the order they first come: a table
-// that one thread reuses from page to page, its keys one after another in
-// one buffer.
-class WordCounts {
- public:
-  void Clear() {
-    keys_.clear();
-    entries_.clear();
-    if (slots_.size() > 4096) slots_.assign(4096, -1);  // a large page's table is not kept
-    std::fill(slots_.begin(), slots_.end(), -1);
-  }
-  void Add(std::u32string_view key, uint32_t weight) {
-    if (slots_.size() < 2 * entries_.size() + 16) Grow();
-    const uint64_t hash = HashOf(key);
-    size_t s = hash & (slots_.size() - 1);
-    while (slots_[s] >= 0) {
-      Entry& e = entries_[static_cast<size_t>(slots_[s])];
-      if (e.hash == hash && KeyOf(e) == key) {
-        e.count += weight;
-        return;
-      }
-      s = (s + 1) & (slots_.size() - 1);
-    }
-    slots_[s] = static_cast<int32_t>(entries_.size());
-    entries_.push_back({hash, static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(key.size()), weight});
-    keys_.append(key);
-  }
-  // The words, in the order they first came.
-  void Into(CountedWords* out) const {
-    out->clear();
-    out->reserve(entries_.size());
-    for (const Entry& e : entries_) out->push_back(KeyOf(e), e.count);
-  }
-
- private:
-  struct Entry {
-    uint64_t hash;
-    uint32_t offset;
-    uint32_t size;
-    uint32_t count;
-  };
-  std::u32string_view KeyOf(const Entry& e) const { return std::u32string_view(keys_).substr(e.offset, e.size); }
-  void Grow() {
-    std::vector<int32_t> grown(std::max<size_t>(256, slots_.size() * 2), -1);
-    for (size_t k = 0; k < entries_.size(); ++k) {
-      size_t s = entries_[k].hash & (grown.size() - 1);
-      while (grown[s] >= 0) s = (s + 1) & (grown.size() - 1);
-      grown[s] = static_cast<int32_t>(k);
-    }
-    slots_.swap(grown);
-  }
-  std::u32string keys_;
-  std::vector<Entry> entries_;
-  std::vector<int32_t> slots_;
-};
-
-}  // namespace
 
 void CountWords(IndexedPage* page) {
-  thread_local WordCounts counts;
+  TextScratch scratch;
+  CountWords(page, &scratch);
+}
+
+void CountWords(IndexedPage* page, TextScratch* scratch) {
+  WordCounts& counts = scratch->buffers().counts;
   counts.Clear();
   uint32_t length = 0;
   auto add = [&](std::u32string_view text, uint32_t weight) {

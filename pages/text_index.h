@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -61,8 +62,27 @@ struct PageText {
 // bytes beyond ASCII are read as blanks.
 std::u32string DecodePage(std::string_view bytes);
 
-// The texts of a page's decoded content.
+// Buffers that reading pages' texts and counting their words reuse from page
+// to page, lent to one thread at a time: nothing of a page stays in them for
+// the next, so that pages read with one scratch or with another come out the
+// same.
+class TextScratch {
+ public:
+  TextScratch();
+  ~TextScratch();
+  TextScratch(const TextScratch&) = delete;
+  TextScratch& operator=(const TextScratch&) = delete;
+  struct Buffers;
+  Buffers& buffers() { return *buffers_; }
+
+ private:
+  std::unique_ptr<Buffers> buffers_;
+};
+
+// The texts of a page's decoded content; in the buffers of `scratch` when
+// given.
 PageText ReadPageText(std::u32string_view page);
+PageText ReadPageText(std::u32string_view page, TextScratch* scratch);
 
 // Words and their counts, the words one after another in one text: no
 // allocation for each word.
@@ -109,6 +129,7 @@ struct IndexedPage {
 // Counts the words of `page`, its fields weighed: the title counts three
 // times, the keywords and the address twice, the text once.
 void CountWords(IndexedPage* page);
+void CountWords(IndexedPage* page, TextScratch* scratch);
 
 // The start of a page's text that the index keeps: at most
 // kTextIndexExcerptChars characters, cut at a blank in its second half.

@@ -436,6 +436,43 @@ TEST(TextIndexTest, PagesPutByThreadsMakeTheSameIndex) {
   EXPECT_EQ(by_threads.Files(3, &threads, 4), in_order.Files(3));
 }
 
+// One scratch reused from page to page leaves nothing of a page for the
+// next: each page reads and counts as it does with a scratch of its own,
+// a long page before a short one included.
+TEST(TextIndexTest, AReusedScratchGivesWhatAFreshOneGives) {
+  const std::u32string pages[] = {
+      U"<title>Le moulin &amp; la roue</title><meta name=keywords content=\"eau, farine\"><body>"
+      U"La roue tourne, tourne encore &eacute;ternellement au moulin de la rivi&egrave;re haute</body>",
+      U"<body>pomme</body>",
+      U"<title>Verger</title><body>tarte</body>",
+      U"",
+  };
+  TextScratch scratch;
+  for (const std::u32string& html : pages) {
+    IndexedPage reused, fresh;
+    reused.text = ReadPageText(html, &scratch);
+    fresh.text = ReadPageText(html);
+    EXPECT_EQ(reused.text.title, fresh.text.title);
+    EXPECT_EQ(reused.text.keywords, fresh.text.keywords);
+    EXPECT_EQ(reused.text.body, fresh.text.body);
+    CountWords(&reused, &scratch);
+    CountWords(&fresh);
+    ASSERT_EQ(reused.counts.size(), fresh.counts.size());
+    for (size_t k = 0; k < fresh.counts.size(); ++k) {
+      EXPECT_EQ(reused.counts.word(k), fresh.counts.word(k));
+      EXPECT_EQ(reused.counts.count(k), fresh.counts.count(k));
+    }
+    EXPECT_EQ(reused.length, fresh.length);
+  }
+  // And what they give: the short page's words only.
+  IndexedPage pomme;
+  pomme.text = ReadPageText(pages[1], &scratch);
+  CountWords(&pomme, &scratch);
+  ASSERT_EQ(pomme.counts.size(), 1u);
+  EXPECT_EQ(pomme.counts.word(0), U"pomme");
+  EXPECT_EQ(pomme.text.body, U"pomme");
+}
+
 TEST(TextIndexTest, AFolderIsOursByTheMarkOfItsIndex) {
   MemoryFileSystem fs;
   bool empty = false;
