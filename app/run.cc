@@ -451,33 +451,35 @@ class SiteRun {
   // the longest window, the three pages themselves left out (they are
   // written before they are listed).
   std::vector<int32_t> RowsAhead() {
-    const SiteSettings& s = state_.settings;
     // The same walk as the stages', out of sight: they show it.
     std::vector<int32_t> rows = ListedRows(filter_);
     filtered_rows_ = rows;  // the stages walk the same
-    int days = 0;
-    for (const PageKindTraits& kind : kPageKinds) {
-      days = std::max(days, ListedDays(s, kind.kind));
-      std::erase(rows, FindRow(record_.pages, s.REPERTOIRE + PageFileName(s, kind.kind)));
-    }
-    const DateTime window_start = WindowStart(ReferenceDay(host_.clock.Now()), days);
+    for (const std::string& page : ThreePagesPaths()) std::erase(rows, FindRow(record_.pages, page));
+    const DateTime window_start = LongestWindowStart();
     std::erase_if(rows, [&](int32_t r) { return !RowListed(record_.pages.row(r), window_start); });
     return rows;
+  }
+
+  // The paths of the three pages the run writes.
+  std::vector<std::string> ThreePagesPaths() const {
+    const SiteSettings& s = state_.settings;
+    std::vector<std::string> paths;
+    for (const PageKindTraits& kind : kPageKinds) paths.push_back(s.REPERTOIRE + PageFileName(s, kind.kind));
+    return paths;
+  }
+
+  // Where the longest of the three pages' windows starts.
+  DateTime LongestWindowStart() const {
+    int days = 0;
+    for (const PageKindTraits& kind : kPageKinds) days = std::max(days, ListedDays(state_.settings, kind.kind));
+    return WindowStart(ReferenceDay(host_.clock.Now()), days);
   }
 
   // Whether a page the walk lists is one RowsAhead will give: the same
   // filter, window and pages left out, from the walk's dates.
   WalkReads::Wanted ReadsWanted() const {
-    const SiteSettings& s = state_.settings;
-    int days = 0;
-    std::vector<std::string> own;
-    for (const PageKindTraits& kind : kPageKinds) {
-      days = std::max(days, ListedDays(s, kind.kind));
-      own.push_back(s.REPERTOIRE + PageFileName(s, kind.kind));
-    }
-    const DateTime window_start = WindowStart(ReferenceDay(host_.clock.Now()), days);
-    return [filter = filter_, root = Root(), own = std::move(own), window_start](std::string_view dir,
-                                                                                      const PageRow& row) {
+    return [filter = filter_, root = Root(), own = ThreePagesPaths(), window_start = LongestWindowStart()](
+               std::string_view dir, const PageRow& row) {
       if (!RowListed(row, window_start) || std::find(own.begin(), own.end(), row.path) != own.end()) return false;
       return WalkTakes(filter, root, dir, std::string_view(row.path).substr(dir.size()));
     };

@@ -59,6 +59,11 @@ WalkReads::~WalkReads() {
   }
   queued_.notify_all();
   // Each waited for, or never started; none starts another once dropped.
+  JoinReaders(false);
+}
+
+void WalkReads::JoinReaders(bool get) {
+  // The readers, those a reader started included.
   for (;;) {
     Threads::Task<bool> reader;
     {
@@ -67,6 +72,7 @@ WalkReads::~WalkReads() {
       reader = std::move(readers_.back());
       readers_.pop_back();
     }
+    if (get) reader.Get();
   }
 }
 
@@ -166,17 +172,7 @@ void WalkReads::Finish() {
   }
   queued_.notify_all();
   Read();
-  // The readers, those a reader started included.
-  for (;;) {
-    Threads::Task<bool> reader;
-    {
-      std::lock_guard lock(mutex_);
-      if (readers_.empty()) return;
-      reader = std::move(readers_.back());
-      readers_.pop_back();
-    }
-    reader.Get();
-  }
+  JoinReaders(true);
 }
 
 Threads::Task<CacheContent> WalkReads::TakeCache() {

@@ -92,6 +92,9 @@ class WalkReads : public WalkWatcher {
   void Read();
   // Starts a reader more, unless none can be made; with mutex_ held.
   void StartReader();
+  // Takes back each reader: waits for it (and what it threw, with `get`),
+  // or drops it when it never started.
+  void JoinReaders(bool get);
   // Notes that `pages` were read in `ns`, and widens when they waited; with
   // mutex_ held.
   void Timed(size_t pages, int64_t ns);

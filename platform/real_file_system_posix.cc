@@ -333,6 +333,23 @@ bool RealFileSystem::Append(std::string_view path, std::string_view bytes, std::
   return true;
 }
 
+namespace {
+
+// The reader of the file opened as `fd` (`path`, for messages); with `look`,
+// only once fstat says it is a regular file, its size then known (else read
+// to its end). Closes `fd` when it gives none.
+std::unique_ptr<LineReader> ReaderOfOpened(int fd, std::string_view path, bool look, std::string* err) {
+  struct stat st {};
+  if (look && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    *err = ErrorText(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<FdLineReader>(fd, st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0);
+}
+
+}  // namespace
+
 std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path, std::string* err, bool* limited) {
   // Opened without blocking so that a FIFO cannot hang the run; only regular
   // files are read.
@@ -360,13 +377,7 @@ std::unique_ptr<LineReader> RealFileSystem::OpenForReading(std::string_view path
     *err = ErrorText(path, errno);
     return nullptr;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *err = ErrorText(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    ::close(fd);
-    return nullptr;
-  }
-  return std::make_unique<FdLineReader>(fd, st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0);
+  return ReaderOfOpened(fd, path, true, err);
 }
 
 namespace {
@@ -414,14 +425,7 @@ std::unique_ptr<LineReader> RealFileSystem::OpenInFolder(const Folder* folder, s
   // A file the listing saw as one is not looked at again: had it become a
   // FIFO since, it was opened without blocking and reads as empty; a
   // folder fails its first read.
-  struct stat st {};
-  if (!listed_file && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    *err = ErrorText(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    ::close(fd);
-    return nullptr;
-  }
-  // Its size when looked at; unknown (0: read to its end) when not.
-  return std::make_unique<FdLineReader>(fd, st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0);
+  return ReaderOfOpened(fd, path, !listed_file, err);
 }
 
 std::unique_ptr<LineWriter> RealFileSystem::CreateReplacement(std::string_view path, std::string* temp_path,
